@@ -1,0 +1,102 @@
+// wr.cfg and wr.pth: raw images of the settings record, read at set-up, written at exit.
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "shell/main_window.h"
+
+namespace wm {
+
+namespace {
+
+constexpr const char* kDefaultTails[] = {"QWK", "REP", "WORK", "BACKUPS", "DATABASE"};
+
+}  // namespace
+
+void MainWindow::SetDefaultPaths() {
+  std::string_view home = settings.HomeDir.view();
+  auto& p = settings.PathTable;
+  for (int k = 1; k <= 5; ++k) p.Entry(k).set(dos::FileSystem::Join(home, kDefaultTails[k - 1]));
+  p.Archiver.set("PKZIP");
+  p.Unarchiver.set("PKUNZIP");
+  p.Terminal.set("TELIX");
+  p.Editor.set("NOTEPAD useredit.txt");
+  p.LogFile.set(dos::FileSystem::Join(home, "WR.LOG"));
+}
+
+bool HomeDirFits(std::string_view home) {
+  if (home.size() > PathText::capacity()) return false;
+  for (const char* tail : kDefaultTails)
+    if (dos::FileSystem::Join(home, tail).size() > PathText::capacity()) return false;
+  return dos::FileSystem::Join(home, "WR.LOG").size() <= PathText::capacity();
+}
+
+// The file is looked for in the current directory, then in the home directory.
+static std::optional<std::string> FindSettingsFile(const dos::FileSystem& fs,
+                                                   std::string_view home, const char* name) {
+  if (fs.FileExists(name)) return std::string(name);
+  std::string inHome = dos::FileSystem::Join(home, name);
+  if (fs.FileExists(inHome)) return inHome;
+  return std::nullopt;
+}
+
+void MainWindow::LoadSettings() {
+  std::string startDir = settings.HomeDir.str();
+  fs.ChangeDir(startDir);
+  auto name = FindSettingsFile(fs, startDir, "wr.cfg");
+  if (!name) return;
+  dos::File f = fs.Open(*name);
+  std::uint64_t blocks = f.Size() / 128;
+  if (blocks == kSettingsFileSize / 128) {
+    if (f.Read(settings.Bytes(), kSettingsFileSize) != kSettingsFileSize)
+      throw dos::IoError(EIO, f.Path());
+    f.Close();
+    currentNumber = settings.CurrentNumber.get();
+    std::memcpy(currentMessage.text.data(), settings.MessageText, sizeof settings.MessageText);
+    // A home directory stored by another installation that no longer exists: stay in the
+    // directory we were started in, where this wr.cfg was found.
+    if (!fs.ChangeDir(settings.HomeDir.view())) settings.HomeDir.set(startDir);
+    return;
+  }
+  host.ShowMainWindow();
+  host.MessageBox(
+      "This new version of Wrenmail requires a new WR.CFG file.\r\nI must delete the old one, "
+      "it is no longer of use.\r\nYour Setup|Paths information is seperate and will not be "
+      "changed.",
+      "Wrenmail", ui::Buttons::Ok);
+  std::string path = f.Path();
+  f.Close();
+  fs.Delete(path);
+}
+
+void MainWindow::LoadPathTable() {
+  fs.ChangeDir(settings.HomeDir.view());
+  auto name = FindSettingsFile(fs, settings.HomeDir.view(), "wr.pth");
+  if (!name) return;
+  dos::File f = fs.Open(*name);
+  // A short file fills the start of the area; the rest keeps what it held.
+  char buffer[kPathFileSize];
+  std::size_t got = f.Read(buffer, kPathFileSize);
+  f.Close();
+  std::memcpy(settings.Bytes() + kPathFileOffset, buffer, got);
+}
+
+void MainWindow::SaveSettings() {
+  fs.ChangeDir(settings.HomeDir.view());
+  // Positions beyond the 16-bit field are saved as its largest value, which a view that
+  // long still holds, so the next start loads a valid position.
+  long n = currentNumber < 1 ? 1 : (currentNumber > 32767 ? 32767 : currentNumber);
+  settings.CurrentNumber.set(static_cast<int>(n));
+  std::memcpy(settings.MessageText, currentMessage.text.data(), sizeof settings.MessageText);
+  fs.WriteReplacing("wr.cfg", std::string_view(reinterpret_cast<const char*>(settings.Bytes()),
+                                               kSettingsFileSize));
+}
+
+void MainWindow::SavePathTable() {
+  fs.ChangeDir(settings.HomeDir.view());
+  fs.WriteReplacing(
+      "wr.pth", std::string_view(reinterpret_cast<const char*>(settings.Bytes()) + kPathFileOffset,
+                                 kPathFileSize));
+}
+
+}  // namespace wm

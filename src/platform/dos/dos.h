@@ -1,0 +1,125 @@
+#pragma once
+// DOS-style file services on POSIX: a current directory kept by the program, names matched
+// without regard to case, directory search with DOS wildcards, and file steps that throw
+// IoError with the error number.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wm::dos {
+
+enum Attribute : std::uint8_t {
+  kReadOnly = 0x01,
+  kHidden = 0x02,
+  kSystem = 0x04,
+  kDirectory = 0x10,
+  kArchive = 0x20,
+};
+
+// A failed file step: the error number and the path it concerned.
+class IoError : public std::runtime_error {
+ public:
+  IoError(int code, const std::string& path);
+  int code;
+  std::string path;
+};
+
+// One entry found by a directory search, with its DOS stamp.
+struct DirEntry {
+  std::string name;  // as stored on disk
+  std::uint8_t attribute = 0;
+  std::uint16_t dosDate = 0;  // (year - 1980) << 9 | month << 5 | day
+  std::uint16_t dosTime = 0;  // hour << 11 | minute << 5 | second / 2
+  std::uint32_t size = 0;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// DOS wildcard match without regard to case: "*.?w?" matches "MYBBS.QWK" and "a.qw1".
+// A name without a dot matches as if it ended in one ("*.*" matches "README").
+bool MatchWildcard(std::string_view pattern, std::string_view name);
+
+// Case-insensitive comparison of byte strings (ASCII letters only).
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+// An open file. Move-only; closes itself on destruction (errors ignored there).
+class File {
+ public:
+  File() = default;
+  File(int fd, std::string path, const std::function<bool(std::size_t)>* fault = nullptr);
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Reads up to n bytes; fewer only at the end of the file.
+  std::size_t Read(void* buffer, std::size_t n);
+  void Write(const void* data, std::size_t n);
+  void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+  void Seek(std::uint64_t position);
+  void SeekEnd();
+  std::uint64_t Size() const;
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  const std::function<bool(std::size_t)>* fault_ = nullptr;
+};
+
+class FileSystem {
+ public:
+  // startDir: the directory the program was started in (the process's own at first).
+  explicit FileSystem(std::string startDir);
+
+  const std::string& CurrentDir() const { return current_; }
+  // Makes a directory current (absolute, or relative to the current one); false on failure.
+  bool ChangeDir(std::string_view path);
+
+  // Joins with exactly one separator: ("/", "QWK") gives "/QWK", ("/a", "QWK") "/a/QWK".
+  static std::string Join(std::string_view dir, std::string_view name);
+  // The absolute path a name stands for: relative names start at the current directory;
+  // each existing component is matched without regard to case.
+  std::string Resolve(std::string_view name) const;
+
+  // A plain file of that name exists (not a directory).
+  bool FileExists(std::string_view name) const;
+  // Anything (file or directory) of that name exists.
+  bool Exists(std::string_view name) const;
+  // Directory search: pattern is "DIR/MASK" or a bare mask in the current directory.
+  // Entries come sorted by name, so results never depend on the directory's own order.
+  std::vector<DirEntry> Search(std::string_view pattern, bool withDirectories = false) const;
+  std::optional<DirEntry> FindFirst(std::string_view pattern, bool withDirectories = false) const;
+
+  File Open(std::string_view name) const;          // read only
+  File OpenForAppend(std::string_view name) const;  // read and write, positioned at the end
+  // Creates or empties a file; an existing file of the same name in another case is reused.
+  File Create(std::string_view name) const;
+  // Replaces a whole file through a temporary file in the same directory and a rename,
+  // so a failure leaves the old file as it was.
+  void WriteReplacing(std::string_view name, std::string_view bytes) const;
+  // Reads a whole file; nullopt when it does not exist.
+  std::optional<std::string> ReadAll(std::string_view name) const;
+
+  bool Delete(std::string_view name) const;
+  // Renames, replacing any target; false on failure.
+  bool Rename(std::string_view from, std::string_view to) const;
+  // 0 on success, else the error number.
+  int MakeDir(std::string_view path) const;
+
+  // Test hook: called before each write with the bytes about to be written; returning
+  // false makes that write fail with ENOSPC.
+  std::function<bool(std::size_t)> writeFault;
+
+ private:
+  std::string current_;
+};
+
+}  // namespace wm::dos

@@ -1,0 +1,123 @@
+#pragma once
+// The scripted host plays the user in tests: a test queues the answers to the questions and
+// the actions for the dialogs it expects, in order, runs a command, then checks what was
+// asked, shown, played and started. Anything unexpected throws ScriptError at once; steps
+// left unused are listed by Unused().
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/headless/recording_canvas.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/host.h"
+
+namespace wm::headless {
+
+class ScriptError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+struct ShownMessage {
+  std::string text, caption;
+  ui::Buttons buttons;
+};
+
+class ScriptedHost : public ui::Host {
+ public:
+  using DialogAction = std::function<void(ui::Dialog&)>;
+
+  // ---- the script ----
+  // A message box whose text is exactly this, answered so.
+  void ExpectMessage(std::string text, ui::Answer answer = ui::Answer::Ok);
+  // A message box whose text contains this part.
+  void ExpectMessageContaining(std::string part, ui::Answer answer = ui::Answer::Ok);
+  // A dialog by resource name; the action plays the user and must end it (press a button).
+  void ExpectDialog(std::string name, DialogAction action);
+  void ExpectFileOpen(std::optional<std::string> result);
+  void ExpectInput(std::optional<std::string> result);
+  // A dialog that may come any number of times, outside the ordered script (the progress
+  // dialog of every load, for instance).
+  void AlwaysDialog(std::string name, DialogAction action);
+  // Presses OK in the progress dialog of every database load.
+  void ConfirmLoads();
+  std::vector<std::string> Unused() const;
+
+  // ---- what happened ----
+  std::vector<ShownMessage> messages;
+  std::vector<std::string> dialogs;  // names, in order
+  std::vector<std::string> titles;
+  std::vector<std::string> sounds;
+  std::vector<ui::ProgramLaunch> programs;
+  std::vector<std::string> spooled;
+  std::vector<std::vector<std::string>> helpShown;
+  std::vector<std::pair<int, int>> timers;
+  std::vector<int> droppedDown;
+  RecordingCanvas dialogCanvas;  // what dialogs painted when asked to update
+  int repaints = 0;
+  bool shown = false;
+  bool destroyed = false;
+  ui::Rect windowRect;
+  std::string clipboard;
+
+  // ---- the world it pretends ----
+  ui::DateTime now{1994, 6, 5, 9, 7, 0};
+  std::uint32_t seed = 12345;
+  ui::Size screen{1024, 768};
+  bool anotherInstance = false;
+  // Runs for every program started (a test may run the real unarchiver here).
+  std::function<bool(const ui::ProgramLaunch&)> onStartProgram;
+
+  // ---- Host ----
+  ui::Answer MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
+                        ui::Icon icon) override;
+  int RunDialog(ui::Dialog& dialog) override;
+  std::optional<std::string> FileOpenDialog(std::string_view title, std::string_view directory,
+                                            std::string_view mask) override;
+  std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
+                                         std::string_view initial) override;
+  void SetTitle(std::string_view title) override { titles.emplace_back(title); }
+  void ShowMainWindow() override { shown = true; }
+  void MoveMainWindow(ui::Rect outer) override { windowRect = outer; }
+  ui::Rect MainWindowRect() override { return windowRect; }
+  void RepaintMainWindow() override { ++repaints; }
+  void DestroyMainWindow() override { destroyed = true; }
+  void StartTimer(int id, int ms) override { timers.emplace_back(id, ms); }
+  void DropDown(int controlId) override { droppedDown.push_back(controlId); }
+  bool StartProgram(const ui::ProgramLaunch& launch) override;
+  bool PlayWave(std::string_view path) override;
+  void CloseWave() override {}
+  bool SpoolFile(std::string_view path) override;
+  void ShowHelp(std::string_view helpFile, const std::vector<std::string>& lines) override;
+  void SetClipboardText(std::string_view bytes) override { clipboard = bytes; }
+  std::string ClipboardText() override { return clipboard; }
+  ui::DateTime Now() override { return now; }
+  std::uint32_t RandomSeed() override { return seed; }
+  ui::Size ScreenSize() override { return screen; }
+  bool AnotherInstanceRunning() override { return anotherInstance; }
+
+ private:
+  struct Step {
+    enum Kind { Message, MessagePart, Dialog, FileOpen, Input } kind;
+    std::string text;
+    ui::Answer answer = ui::Answer::Ok;
+    DialogAction action;
+    std::optional<std::string> result;
+  };
+  Step Next(Step::Kind kind, std::string_view what);
+
+  std::deque<Step> steps_;
+  std::map<std::string, DialogAction> always_;
+};
+
+// Dialog actions for scripts.
+ScriptedHost::DialogAction PressButton(int id);
+ScriptedHost::DialogAction PressOk();
+ScriptedHost::DialogAction PressCancel();
+
+}  // namespace wm::headless

@@ -1,0 +1,84 @@
+#pragma once
+// Everything the program asks of the window system, the sound device, the spooler, the
+// help engine and the clock. Handed to MainWindow when it is made; the Qt host is the real
+// one, the scripted host plays the user in tests.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/geometry.h"
+
+namespace wm::ui {
+
+class Dialog;
+struct MenuTemplate;
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+enum class Icon { None, Information, Question, Exclamation, Stop };
+
+struct DateTime {
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+// A program to start: its command text as the user set it (split into words as a shell
+// would), the names the program adds as separate arguments, and the directory it runs in.
+struct ProgramLaunch {
+  std::string commandText;
+  std::vector<std::string> extraArguments;
+  std::string workingDirectory;
+  bool minimised = true;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // ---- questions and dialogs ----
+  virtual Answer MessageBox(std::string_view text, std::string_view caption, Buttons buttons,
+                            Icon icon = Icon::None) = 0;
+  // Runs a dialog modally; returns how it ended (kDialogOk, kDialogCancel or its own code).
+  virtual int RunDialog(Dialog& dialog) = 0;
+  // The standard file-open dialog on a directory and a mask; the full path chosen, or
+  // nullopt on Cancel.
+  virtual std::optional<std::string> FileOpenDialog(std::string_view title,
+                                                    std::string_view directory,
+                                                    std::string_view mask) = 0;
+  // The one-line input dialog; nullopt on Cancel.
+  virtual std::optional<std::string> InputDialog(std::string_view caption,
+                                                 std::string_view prompt,
+                                                 std::string_view initial) = 0;
+
+  // ---- the main window ----
+  virtual void SetTitle(std::string_view title) = 0;
+  virtual void ShowMainWindow() = 0;
+  virtual void MoveMainWindow(Rect outer) = 0;
+  // Outer position and size as it now stands (the maximised size when maximised; the
+  // position is the last normal one).
+  virtual Rect MainWindowRect() = 0;
+  virtual void RepaintMainWindow() = 0;
+  virtual void DestroyMainWindow() = 0;
+  virtual void StartTimer(int id, int milliseconds) = 0;
+  // Drops down the list part of one of the main window's combo boxes.
+  virtual void DropDown(int controlId) = 0;
+
+  // ---- the system ----
+  virtual bool StartProgram(const ProgramLaunch& launch) = 0;
+  // Opens and plays a .wav file; the end-of-play notice comes back as MainWindow::SoundDone.
+  virtual bool PlayWave(std::string_view path) = 0;
+  virtual void CloseWave() = 0;
+  virtual bool SpoolFile(std::string_view path) = 0;
+  virtual void ShowHelp(std::string_view helpFile, const std::vector<std::string>& lines) = 0;
+  virtual void SetClipboardText(std::string_view bytes) = 0;
+  virtual std::string ClipboardText() = 0;
+  virtual DateTime Now() = 0;
+  virtual std::uint32_t RandomSeed() = 0;
+  virtual Size ScreenSize() = 0;
+  // True when another instance of the program was already running at start.
+  virtual bool AnotherInstanceRunning() = 0;
+};
+
+}  // namespace wm::ui

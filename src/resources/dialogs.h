@@ -1,0 +1,12 @@
+#pragma once
+// The dialog templates, by resource name.
+
+#include "platform/ui/resources.h"
+
+namespace wm::resources {
+
+const ui::DialogTemplate& PacketDialog();  // "PACKET", the packet manager
+const ui::DialogTemplate& InfoDialog();    // "INFO", the packet's control information
+const ui::DialogTemplate& ParuseDialog();  // "PARUSE", the progress of a database load
+
+}  // namespace wm::resources

@@ -1,0 +1,245 @@
+// The main window: its controls, the command table, the title clock, the layout step and
+// the closing sequence.
+#include "shell/main_window.h"
+
+#include <string>
+
+namespace wm {
+
+namespace {
+
+const char* const kCaption = "Wrenmail";
+const char* const kTitle = "Wrenmail v1.10";
+
+struct ChildPlace {
+  int id;
+  ui::Rect rect;
+};
+
+// Where the combo boxes stand when the window is made; the layout step moves them.
+constexpr ChildPlace kShownCombos[] = {
+    {539, {2, 414, 164, 430}}, {532, {168, 414, 143, 430}}, {534, {313, 414, 323, 430}}};
+
+}  // namespace
+
+MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
+    : host(h), fs(std::move(startDir)), programPaths(std::move(paths)) {
+  ui::Size screen = host.ScreenSize();
+  if (screen.w == 640) {
+    settings.WindowX.set(0);
+    settings.WindowY.set(0);
+    settings.WindowWidth.set(640);
+    settings.WindowHeight.set(480);
+  } else {
+    settings.WindowX.set(40);
+    settings.WindowY.set((screen.h - 520) / 2);
+    settings.WindowWidth.set(720);
+    settings.WindowHeight.set(520);
+  }
+  edit.Move({0, 67, 573, 345});
+  int y = 0;
+  for (int id : ids::kButtonBar) {
+    auto b = std::make_unique<ui::ButtonControl>(id);
+    b->Move({573, y, 64, 30});
+    buttons[id] = std::move(b);
+    y += 30;
+  }
+  int x = 573;
+  for (int id : ids::kViewButtons) {
+    auto b = std::make_unique<ui::ButtonControl>(id);
+    b->Move({x, 390, id == 580 ? 16 : 22, id == 580 ? 16 : 22});
+    buttons[id] = std::move(b);
+    x += 21;
+  }
+  lists.databaseList.Move(kShownCombos[0].rect);
+  lists.dbConferenceList.Move(kShownCombos[1].rect);
+  lists.summaryList.Move(kShownCombos[2].rect);
+  for (ui::ListControl* hidden :
+       {&lists.conferenceNames, &lists.conferenceNumbers, &lists.dbConferenceOffsets,
+        &lists.offsetList, &lists.nameList, &lists.subjectList, &lists.personalList,
+        &lists.toAllList, &lists.dictionary})
+    hidden->Show(false);
+  edit.onChange = [this] { EditChanged(); };
+  alreadyRunning = host.AnotherInstanceRunning();
+}
+
+// ---- the command table ----
+
+void MainWindow::Command(int id) {
+  Guarded([&] {
+    switch (id) {
+      case 101: OpenQwk(); break;
+      case 106:
+        host.MessageBox("Not working yet. Just exit program, it will ask.", kCaption,
+                        ui::Buttons::Ok);
+        break;
+      case 105: ClosingSequence(); break;
+      case 204: Cut(); break;
+      case 205: Copy(); break;
+      case 206: Paste(); break;
+      case 250: ShowPacketInfo(); break;
+      case 252: ShowWelcome(); break;
+      case 258:
+        colorTextView = true;
+        RefreshMessageArea();
+        break;
+      case 259:
+        colorTextView = false;
+        RefreshMessageArea();
+        break;
+      case 406: host.DropDown(lists.summaryList.Id()); break;
+      case 504: host.DropDown(lists.dbConferenceList.Id()); break;
+      case 604: host.DropDown(lists.databaseList.Id()); break;
+      case 902: ShowAbout(); break;
+      default:
+        // Items whose features are not built yet, and those that have no action at all
+        // (203, 207, 408, 502, 503, 602, 603), are accepted and ignored.
+        break;
+    }
+  });
+}
+
+void MainWindow::ButtonClicked(int id) {
+  Guarded([&] {
+    switch (id) {
+      case ids::kExitButton: ExitButton(); break;
+      case 512: Command(601); break;
+      case 513: Command(201); break;
+      case 510: Command(202); break;
+      case 507: Command(256); break;
+      case 580: Command(401); break;
+      case 581: Command(402); break;
+      case 582: Command(403); break;
+      default: break;  // Next, Previous, Quote, Clear, Send, Delete, Steal, Spell: to come
+    }
+  });
+}
+
+void MainWindow::ComboSelected(int id) {
+  Guarded([&] {
+    if (id == lists.summaryList.Id()) SummaryChosen();
+    if (id == lists.dbConferenceList.Id()) ConferenceChosen();
+    if (id == lists.databaseList.Id()) DatabaseChosen();
+  });
+}
+
+// Word wrap hangs here; it stays out of the program's own changes (editBusy).
+void MainWindow::EditChanged() {}
+
+void MainWindow::Timer(int id) {
+  if (id == ids::kTimerClock) ClockTick();
+}
+
+void MainWindow::MouseDown(bool rightButton, int, int y) {
+  if (y >= 66) return;
+  Command(rightButton ? 258 : 259);
+}
+
+void MainWindow::Paint(ui::Canvas& canvas) {
+  PaintHeaderPanel(canvas);
+  if (colorTextView) PaintMessageArea(canvas);
+}
+
+void MainWindow::CloseRequest() { Guarded([&] { ClosingSequence(); }); }
+
+// ---- the title clock ----
+
+void MainWindow::ClockTick() {
+  clockTicks = static_cast<std::int16_t>(clockTicks + 1);
+  if (clockTicks % 2 != 0) {
+    host.SetTitle(kTitle);
+    return;
+  }
+  ui::DateTime now = host.Now();
+  int hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
+  std::string minutes = (now.minute < 10 ? "0" : "") + std::to_string(now.minute);
+  host.SetTitle("The date is " + std::to_string(now.month) + "-" + std::to_string(now.day) + "-" +
+                std::to_string(now.year) + " and the time is " + std::to_string(hour) + ":" +
+                minutes);
+}
+
+// ---- the layout step ----
+
+void MainWindow::Resized(int cx, int cy, bool minimised) {
+  if (minimised) return;
+  LayoutStep(cx, cy);
+}
+
+void MainWindow::LayoutStep(int cx, int cy) {
+  if (ui::Size{cx, cy} == rememberedClientSize) return;
+  settings.WindowWidth.set(cx + 8);
+  settings.WindowHeight.set(cy + 46);
+  rememberedClientSize = {cx, cy};
+  lists.databaseList.Move({0, cy - 24, 175, 430});
+  lists.dbConferenceList.Move({175, cy - 24, 175, 430});
+  lists.summaryList.Move({350, cy - 24, cx - 350, 430});
+  int y = -1;
+  for (int id : ids::kButtonBar) {
+    buttons[id]->Move({cx - 64, y, 64, 30});
+    y += 30;
+  }
+  buttons[580]->Move({cx - 64, 389, 16, 16});
+  buttons[581]->Move({cx - 43, 389, 22, 22});
+  buttons[582]->Move({cx - 22, 389, 22, 22});
+  edit.Move({0, 67, cx - 64, cy - 90});
+  host.RepaintMainWindow();
+}
+
+void MainWindow::Moved(int x, int y, bool normalState) {
+  if (!normalState) return;
+  settings.WindowX.set(x);
+  settings.WindowY.set(y);
+}
+
+// ---- exit ----
+
+void MainWindow::ExitButton() {
+  PlayWave("burbs.wav");
+  if (host.MessageBox("Send the Wrenmail on his way?", kCaption, ui::Buttons::OkCancel) ==
+      ui::Answer::Ok)
+    ClosingSequence();
+}
+
+void MainWindow::ClosingSequence() {
+  if (closed_) return;
+  ui::Rect r = host.MainWindowRect();
+  settings.WindowX.set(r.x);
+  settings.WindowY.set(r.y);
+  settings.WindowWidth.set(r.w);
+  settings.WindowHeight.set(r.h);
+  SaveSettings();
+  SavePathTable();
+  ScanDirectories();
+  ExportOutbox();
+  closed_ = true;
+  host.DestroyMainWindow();
+}
+
+void MainWindow::ReportIoErrorAndEnd(const dos::IoError& error) {
+  closed_ = true;
+  host.MessageBox("File error " + std::to_string(error.code) + " (" + error.what() +
+                      ").\r\nWrenmail must end now.",
+                  kCaption, ui::Buttons::Ok, ui::Icon::Stop);
+  host.DestroyMainWindow();
+}
+
+// ---- the edit box and the clipboard ----
+
+void MainWindow::Copy() {
+  std::string selected = edit.SelectedText();
+  if (!selected.empty()) host.SetClipboardText(selected);
+}
+
+void MainWindow::Cut() {
+  std::string selected = edit.SelectedText();
+  if (selected.empty()) return;
+  host.SetClipboardText(selected);
+  edit.ReplaceSelection("", true);
+}
+
+void MainWindow::Paste() {
+  std::string text = host.ClipboardText();
+  if (!text.empty()) edit.ReplaceSelection(text, true);
+}
+
+}  // namespace wm

@@ -1,0 +1,20 @@
+#pragma once
+// The message last read (or, during a walk, the header last walked). Its header block
+// and conference name live in Settings (HeaderBlock, ListLine), as the record keeps them.
+
+#include <cstdint>
+#include <string>
+
+namespace wm {
+
+struct CurrentMessage {
+  int blockCount = 0;               // parsed from the header's block-count field
+  int currentConferenceNumber = 0;  // from the two conference bytes, low byte first
+  // The message text buffer: blanks, overwritten from the start by the text blocks. It
+  // holds at least 19,200 characters and grows for longer messages.
+  std::string text = std::string(kBufferSize, ' ');
+
+  static constexpr std::size_t kBufferSize = 19200;
+};
+
+}  // namespace wm

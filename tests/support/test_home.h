@@ -1,0 +1,53 @@
+#pragma once
+// A fresh temporary home directory per test, a MainWindow on the scripted host, and
+// helpers to write files byte by byte.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/headless/scripted_host.h"
+#include "shell/main_window.h"
+
+namespace wm::testing {
+
+// Makes a unique empty directory under the system's temp directory; removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string operator/(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+void MakeDirs(const std::string& path);
+// Names in a directory, sorted.
+std::vector<std::string> ListDir(const std::string& path);
+// The shared fixtures folder, or empty when it is absent.
+std::string FixturesDir();
+
+// The usual fixture: a home directory, a scripted host, and a MainWindow started there.
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest();
+  void TearDown() override;
+  // Runs the main window's set-up (the whole start-up).
+  void StartUp();
+  MainWindow& W() { return *window; }
+  std::string Home(std::string_view name = {}) const;
+
+  TempDir home;
+  headless::ScriptedHost host;
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace wm::testing
