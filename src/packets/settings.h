@@ -60,8 +60,8 @@ struct ControlInfoRecord {
 };
 
 struct CurrentHeaderRecord {
-  HeaderText Status, Number, Date, Time, To, From, Subject, Password, Reference, Blocks,
-      Active, Conference, LogicalNumber, NetTag;
+  HeaderText Status, Number, Date, Time, To, From, Subject, Password, Reference, Blocks, Active,
+      Conference, LogicalNumber, NetTag;
 };
 
 struct SettingsRecord {
@@ -76,8 +76,7 @@ struct SettingsRecord {
   std::uint8_t BackgroundColor, MessageColor, QuoteColor, TagColor;
   std::uint8_t LeftMargin, RightMargin;
   std::uint8_t reserved349;
-  std::uint8_t TaglineKeep, TaglineSequence, TaglineRandom, TaglineBestMatch,
-      TaglinePerConference;
+  std::uint8_t TaglineKeep, TaglineSequence, TaglineRandom, TaglineBestMatch, TaglinePerConference;
   std::uint8_t SpellWhileTyping, SpellWhenSending;
   std::uint8_t NoTaglineGrab, NoTaglineAsk;
   std::uint8_t unused359;
@@ -143,7 +142,9 @@ enum class DatabaseKind : std::uint8_t { Folder = 0, Inbox = 1, Outbox = 2 };
 struct Settings : SettingsRecord {
   Settings() { std::memset(static_cast<SettingsRecord*>(this), 0, sizeof(SettingsRecord)); }
 
-  std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(static_cast<SettingsRecord*>(this)); }
+  std::uint8_t* Bytes() {
+    return reinterpret_cast<std::uint8_t*>(static_cast<SettingsRecord*>(this));
+  }
   const std::uint8_t* Bytes() const {
     return reinterpret_cast<const std::uint8_t*>(static_cast<const SettingsRecord*>(this));
   }

@@ -32,8 +32,8 @@ bool HomeDirFits(std::string_view home) {
 }
 
 // The file is looked for in the current directory, then in the home directory.
-static std::optional<std::string> FindSettingsFile(const dos::FileSystem& fs,
-                                                   std::string_view home, const char* name) {
+static std::optional<std::string> FindSettingsFile(const dos::FileSystem& fs, std::string_view home,
+                                                   const char* name) {
   if (fs.FileExists(name)) return std::string(name);
   std::string inHome = dos::FileSystem::Join(home, name);
   if (fs.FileExists(inHome)) return inHome;

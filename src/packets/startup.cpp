@@ -12,8 +12,7 @@ namespace {
 const char* const kCaption = "Wrenmail";
 
 bool AskYesNo(ui::Host& host, const char* text) {
-  return host.MessageBox(text, kCaption, ui::Buttons::YesNo, ui::Icon::Question) ==
-         ui::Answer::Yes;
+  return host.MessageBox(text, kCaption, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
 }
 
 }  // namespace
@@ -78,8 +77,8 @@ void MainWindow::SetUp() {
     randomState = host.RandomSeed();
 
     LoadSettings();
-    host.MoveMainWindow({settings.WindowX.get(), settings.WindowY.get(),
-                         settings.WindowWidth.get(), settings.WindowHeight.get()});
+    host.MoveMainWindow({settings.WindowX.get(), settings.WindowY.get(), settings.WindowWidth.get(),
+                         settings.WindowHeight.get()});
     host.RepaintMainWindow();
     host.SetTitle("Wrenmail v1.10");
     LoadPathTable();
@@ -162,9 +161,8 @@ void MainWindow::ScanDirectories() {
     if (found) StoreSearchRecord(*found);
     return found.has_value();
   };
-  inboxPresent =
-      fs.FileExists("control.dat") ||
-      fs.FileExists(dos::FileSystem::Join(p.WorkDir.view(), "control.dat"));
+  inboxPresent = fs.FileExists("control.dat") ||
+                 fs.FileExists(dos::FileSystem::Join(p.WorkDir.view(), "control.dat"));
   packetPresent = search(p.QwkDir, "*.?w?");
   replyPacketPresent = search(p.RepDir, "*.re?");
   outboxPresent = search(p.WorkDir, "*.msg");
@@ -196,8 +194,8 @@ void MainWindow::MoveToBackups(const std::string& directory, const std::string& 
   fs.ChangeDir(directory);
   if (!fs.FileExists(name)) return;
   std::string from = fs.Resolve(name);
-  std::string to = dos::FileSystem::Join(settings.PathTable.BackupsDir.view(),
-                                         from.substr(from.rfind('/') + 1));
+  std::string to =
+      dos::FileSystem::Join(settings.PathTable.BackupsDir.view(), from.substr(from.rfind('/') + 1));
   // An older backup of the same name is replaced.
   if (fs.Rename(from, to)) return;
   // Another file system: copy, then remove the original.

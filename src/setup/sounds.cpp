@@ -10,6 +10,8 @@ void MainWindow::PlayWave(std::string_view wavName) {
   host.PlayWave(fs.Resolve(wavName));
 }
 
-void MainWindow::SoundDone() { host.CloseWave(); }
+void MainWindow::SoundDone() {
+  host.CloseWave();
+}
 
 }  // namespace wm

@@ -68,17 +68,31 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
 void MainWindow::Command(int id) {
   Guarded([&] {
     switch (id) {
-      case 101: OpenQwk(); break;
+      case 101:
+        OpenQwk();
+        break;
       case 106:
         host.MessageBox("Not working yet. Just exit program, it will ask.", kCaption,
                         ui::Buttons::Ok);
         break;
-      case 105: ClosingSequence(); break;
-      case 204: Cut(); break;
-      case 205: Copy(); break;
-      case 206: Paste(); break;
-      case 250: ShowPacketInfo(); break;
-      case 252: ShowWelcome(); break;
+      case 105:
+        ClosingSequence();
+        break;
+      case 204:
+        Cut();
+        break;
+      case 205:
+        Copy();
+        break;
+      case 206:
+        Paste();
+        break;
+      case 250:
+        ShowPacketInfo();
+        break;
+      case 252:
+        ShowWelcome();
+        break;
       case 258:
         colorTextView = true;
         RefreshMessageArea();
@@ -87,10 +101,18 @@ void MainWindow::Command(int id) {
         colorTextView = false;
         RefreshMessageArea();
         break;
-      case 406: host.DropDown(lists.summaryList.Id()); break;
-      case 504: host.DropDown(lists.dbConferenceList.Id()); break;
-      case 604: host.DropDown(lists.databaseList.Id()); break;
-      case 902: ShowAbout(); break;
+      case 406:
+        host.DropDown(lists.summaryList.Id());
+        break;
+      case 504:
+        host.DropDown(lists.dbConferenceList.Id());
+        break;
+      case 604:
+        host.DropDown(lists.databaseList.Id());
+        break;
+      case 902:
+        ShowAbout();
+        break;
       default:
         // Items whose features are not built yet, and those that have no action at all
         // (203, 207, 408, 502, 503, 602, 603), are accepted and ignored.
@@ -102,15 +124,32 @@ void MainWindow::Command(int id) {
 void MainWindow::ButtonClicked(int id) {
   Guarded([&] {
     switch (id) {
-      case ids::kExitButton: ExitButton(); break;
-      case 512: Command(601); break;
-      case 513: Command(201); break;
-      case 510: Command(202); break;
-      case 507: Command(256); break;
-      case 580: Command(401); break;
-      case 581: Command(402); break;
-      case 582: Command(403); break;
-      default: break;  // Next, Previous, Quote, Clear, Send, Delete, Steal, Spell: to come
+      case ids::kExitButton:
+        ExitButton();
+        break;
+      case 512:
+        Command(601);
+        break;
+      case 513:
+        Command(201);
+        break;
+      case 510:
+        Command(202);
+        break;
+      case 507:
+        Command(256);
+        break;
+      case 580:
+        Command(401);
+        break;
+      case 581:
+        Command(402);
+        break;
+      case 582:
+        Command(403);
+        break;
+      default:
+        break;  // Next, Previous, Quote, Clear, Send, Delete, Steal, Spell: to come
     }
   });
 }
@@ -140,7 +179,9 @@ void MainWindow::Paint(ui::Canvas& canvas) {
   if (colorTextView) PaintMessageArea(canvas);
 }
 
-void MainWindow::CloseRequest() { Guarded([&] { ClosingSequence(); }); }
+void MainWindow::CloseRequest() {
+  Guarded([&] { ClosingSequence(); });
+}
 
 // ---- the title clock ----
 

@@ -50,18 +50,18 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // ---- what the platform calls (shell/) ----
-  void SetUp();                   // the main window's set-up, once, before it is shown
-  void Command(int id);           // a menu command
-  void ButtonClicked(int id);     // a button of the button bar or a view button
-  void ComboSelected(int id);     // the user chose an entry in combo box 539, 532 or 534
-  void EditChanged();             // the edit box changed (any notification)
+  void SetUp();                // the main window's set-up, once, before it is shown
+  void Command(int id);        // a menu command
+  void ButtonClicked(int id);  // a button of the button bar or a view button
+  void ComboSelected(int id);  // the user chose an entry in combo box 539, 532 or 534
+  void EditChanged();          // the edit box changed (any notification)
   void Timer(int id);
   void Resized(int cx, int cy, bool minimised);
   void Moved(int x, int y, bool normalState);
   void MouseDown(bool rightButton, int x, int y);
   void Paint(ui::Canvas& canvas);
-  void CloseRequest();            // the window's close box: always allowed
-  void SoundDone();               // the sound device's end-of-play notice
+  void CloseRequest();  // the window's close box: always allowed
+  void SoundDone();     // the sound device's end-of-play notice
   bool Closed() const { return closed_; }
 
   // ---- shared state ----
@@ -115,11 +115,11 @@ class MainWindow {
   void StoreSearchRecord(const dos::DirEntry& entry);
 
   // ---- opening a packet (packets/) ----
-  void OpenQwk();             // menu command 101
-  void RunPacketManager();    // fills chosenPacket
+  void OpenQwk();           // menu command 101
+  void RunPacketManager();  // fills chosenPacket
   void ReadControlFile();
   void LoadPacket();
-  void ShowPacketInfo();      // menu command 250
+  void ShowPacketInfo();  // menu command 250
   // ---- replies (packets/) ----
   void ExportOutbox();
 

@@ -65,7 +65,7 @@ void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
   static constexpr struct {
     int x, y;
     const char* text;
-  } kLabels[] = {{10, 7, "Date"}, {10, 21, "To"},   {10, 35, "From"}, {10, 49, "Subj"},
+  } kLabels[] = {{10, 7, "Date"}, {10, 21, "To"},    {10, 35, "From"}, {10, 49, "Subj"},
                  {300, 7, "Num"}, {300, 21, "Conf"}, {300, 35, "Ref"}, {300, 49, "Status"}};
   for (const auto& l : kLabels) canvas.TextOnBackground(l.x, l.y, l.text, kWhite, kNavy);
   if (messageCount == 0) return;
@@ -79,8 +79,7 @@ void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
   value(75, 35, h.From.view());
   value(75, 49, h.Subject.view());
   value(365, 7,
-        h.Number.str() + std::to_string(currentNumber) +
-            " of " + std::to_string(ViewCount()));
+        h.Number.str() + std::to_string(currentNumber) + " of " + std::to_string(ViewCount()));
   value(365, 21, settings.ListLine.view());
   value(365, 35, h.Reference.view());
   std::string_view status = h.Status.view();

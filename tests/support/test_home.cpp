@@ -39,9 +39,13 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool FileExists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
-void MakeDirs(const std::string& path) { std::filesystem::create_directories(path); }
+void MakeDirs(const std::string& path) {
+  std::filesystem::create_directories(path);
+}
 
 std::vector<std::string> ListDir(const std::string& path) {
   std::vector<std::string> out;
@@ -66,7 +70,9 @@ void WindowTest::TearDown() {
   EXPECT_TRUE(unused.empty()) << "script steps left unused, first: " << unused.front();
 }
 
-void WindowTest::StartUp() { window->SetUp(); }
+void WindowTest::StartUp() {
+  window->SetUp();
+}
 
 std::string WindowTest::Home(std::string_view name) const {
   return name.empty() ? home.Path() : home / name;

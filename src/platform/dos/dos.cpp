@@ -14,7 +14,9 @@ namespace wm::dos {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool MatchPart(std::string_view pat, std::string_view name) {
   // '*' takes the rest of the part, '?' one character or nothing at the end.

@@ -98,7 +98,7 @@ class FileSystem {
   std::vector<DirEntry> Search(std::string_view pattern, bool withDirectories = false) const;
   std::optional<DirEntry> FindFirst(std::string_view pattern, bool withDirectories = false) const;
 
-  File Open(std::string_view name) const;          // read only
+  File Open(std::string_view name) const;           // read only
   File OpenForAppend(std::string_view name) const;  // read and write, positioned at the end
   // Creates or empties a file; an existing file of the same name in another case is reused.
   File Create(std::string_view name) const;

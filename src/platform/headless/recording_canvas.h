@@ -10,11 +10,11 @@ namespace wm::headless {
 
 struct DrawOp {
   enum Kind { Fill, Text, Line, Invert } kind = Fill;
-  ui::Rect rect;  // Fill and Invert; Line uses x, y, w, h as x1, y1, x2, y2
+  ui::Rect rect;     // Fill and Invert; Line uses x, y, w, h as x1, y1, x2, y2
   int x = 0, y = 0;  // Text
   std::string text;
-  ui::Color color;       // brush, text colour or pen
-  ui::Color pen;         // Fill's outline
+  ui::Color color;  // brush, text colour or pen
+  ui::Color pen;    // Fill's outline
   int penWidth = 1;
   bool hasBackground = false;
   ui::Color background;

@@ -36,7 +36,9 @@ void ScriptedHost::AlwaysDialog(std::string name, DialogAction action) {
   always_[std::move(name)] = std::move(action);
 }
 
-void ScriptedHost::ConfirmLoads() { AlwaysDialog("PARUSE", PressOk()); }
+void ScriptedHost::ConfirmLoads() {
+  AlwaysDialog("PARUSE", PressOk());
+}
 
 std::vector<std::string> ScriptedHost::Unused() const {
   std::vector<std::string> out;
@@ -50,8 +52,8 @@ ScriptedHost::Step ScriptedHost::Next(Step::Kind kind, std::string_view what) {
     throw ScriptError("unexpected " + std::string(KindName(kind)) + ": \"" + std::string(what) +
                       "\"");
   Step s = std::move(steps_.front());
-  bool kindMatches = isMessage ? (s.kind == Step::Message || s.kind == Step::MessagePart)
-                               : s.kind == kind;
+  bool kindMatches =
+      isMessage ? (s.kind == Step::Message || s.kind == Step::MessagePart) : s.kind == kind;
   bool textMatches = true;
   if (s.kind == Step::Message || s.kind == Step::Dialog) textMatches = s.text == what;
   if (s.kind == Step::MessagePart) textMatches = what.find(s.text) != std::string_view::npos;
@@ -88,8 +90,8 @@ int ScriptedHost::RunDialog(ui::Dialog& dialog) {
   return dialog.Result();
 }
 
-std::optional<std::string> ScriptedHost::FileOpenDialog(std::string_view title,
-                                                        std::string_view, std::string_view) {
+std::optional<std::string> ScriptedHost::FileOpenDialog(std::string_view title, std::string_view,
+                                                        std::string_view) {
   return Next(Step::FileOpen, title).result;
 }
 
@@ -121,7 +123,11 @@ void ScriptedHost::ShowHelp(std::string_view, const std::vector<std::string>& li
 ScriptedHost::DialogAction PressButton(int id) {
   return [id](ui::Dialog& d) { d.Command(id); };
 }
-ScriptedHost::DialogAction PressOk() { return PressButton(ui::kDialogOk); }
-ScriptedHost::DialogAction PressCancel() { return PressButton(ui::kDialogCancel); }
+ScriptedHost::DialogAction PressOk() {
+  return PressButton(ui::kDialogOk);
+}
+ScriptedHost::DialogAction PressCancel() {
+  return PressButton(ui::kDialogCancel);
+}
 
 }  // namespace wm::headless

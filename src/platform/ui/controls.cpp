@@ -114,7 +114,9 @@ std::string_view ListControl::Text(int index) const {
   return std::string_view(arena_.data() + starts_[index], lens_[index]);
 }
 
-int ListControl::Append(std::string_view text) { return InsertAt(-1, text); }
+int ListControl::Append(std::string_view text) {
+  return InsertAt(-1, text);
+}
 
 int ListControl::InsertSorted(std::string_view text) {
   // After every entry that compares equal, so equal texts keep their order of arrival.
@@ -232,8 +234,8 @@ void ListControl::Select(int index) {
 }
 
 std::size_t ListControl::MemoryBytes() const {
-  return arena_.capacity() + (starts_.capacity() + lens_.capacity() + order_.capacity()) *
-                                 sizeof(std::uint32_t);
+  return arena_.capacity() +
+         (starts_.capacity() + lens_.capacity() + order_.capacity()) * sizeof(std::uint32_t);
 }
 
 // ---- EditControl ----

@@ -20,9 +20,9 @@ class Control;
 class ControlView {
  public:
   virtual ~ControlView() = default;
-  virtual void Reset(Control& c) = 0;                             // contents replaced
-  virtual void Inserted(Control& c, int index, int count) = 0;    // list rows
-  virtual void Removed(Control& c, int index, int count) = 0;     // list rows
+  virtual void Reset(Control& c) = 0;                           // contents replaced
+  virtual void Inserted(Control& c, int index, int count) = 0;  // list rows
+  virtual void Removed(Control& c, int index, int count) = 0;   // list rows
   virtual void SelectionChanged(Control& c) = 0;
   virtual void StateChanged(Control& c) = 0;  // geometry, shown, enabled, checked, text
 };
@@ -130,7 +130,7 @@ class ListControl : public Control {
 
   bool sorted_;
   std::vector<char> arena_;
-  std::vector<std::uint32_t> starts_;   // entry i is arena_[starts_[i], starts_[i]+lens_[i])
+  std::vector<std::uint32_t> starts_;  // entry i is arena_[starts_[i], starts_[i]+lens_[i])
   std::vector<std::uint32_t> lens_;
   int selection_ = -1;
   // Entry numbers in case-insensitive order, built on demand for lookups.
@@ -162,9 +162,9 @@ class EditControl : public Control {
   void SetSelection(int start, int end);
   std::string SelectedText() const;
 
-  int LineCount() const;                 // an empty box has one line
-  int LineIndex(int line) const;         // offset of the line's first character; -1 if none
-  int LineLength(int line) const;        // without its line break
+  int LineCount() const;           // an empty box has one line
+  int LineIndex(int line) const;   // offset of the line's first character; -1 if none
+  int LineLength(int line) const;  // without its line break
   int LineFromOffset(int offset) const;
   std::string Line(int line) const;
   std::string Range(int start, int end) const;

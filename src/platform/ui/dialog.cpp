@@ -75,10 +75,18 @@ static T& As(Control* c, int id) {
   return *t;
 }
 
-ButtonControl& Dialog::Button(int id) { return As<ButtonControl>(Find(id), id); }
-TextControl& Dialog::Text(int id) { return As<TextControl>(Find(id), id); }
-ListControl& Dialog::List(int id) { return As<ListControl>(Find(id), id); }
-EditControl& Dialog::Edit(int id) { return As<EditControl>(Find(id), id); }
+ButtonControl& Dialog::Button(int id) {
+  return As<ButtonControl>(Find(id), id);
+}
+TextControl& Dialog::Text(int id) {
+  return As<TextControl>(Find(id), id);
+}
+ListControl& Dialog::List(int id) {
+  return As<ListControl>(Find(id), id);
+}
+EditControl& Dialog::Edit(int id) {
+  return As<EditControl>(Find(id), id);
+}
 
 ListControl& Dialog::AddList(const ControlTemplate& t) {
   extra_.push_back(t);

@@ -48,8 +48,7 @@ class Host {
                                                     std::string_view directory,
                                                     std::string_view mask) = 0;
   // The one-line input dialog; nullopt on Cancel.
-  virtual std::optional<std::string> InputDialog(std::string_view caption,
-                                                 std::string_view prompt,
+  virtual std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
                                                  std::string_view initial) = 0;
 
   // ---- the main window ----

@@ -15,7 +15,7 @@ struct MenuItem {
   std::string text;
   bool greyed = false;
   bool separator = false;
-  bool rightAligned = false;  // a pop-up placed at the right end of the bar
+  bool rightAligned = false;    // a pop-up placed at the right end of the bar
   std::vector<MenuItem> items;  // a pop-up's items
 };
 
@@ -30,13 +30,13 @@ enum class ControlKind {
   BitmapButton,  // a push button showing pictures 1000 + id, 3000 + id and 5000 + id
   CheckBox,
   RadioButton,
-  GroupFrame,     // a shaded group frame with a caption
-  Divider,        // a shaded line
+  GroupFrame,  // a shaded group frame with a caption
+  Divider,     // a shaded line
   StaticText,
   Picture,
   EditField,
   ListBox,
-  ComboBox,       // drop-down list
+  ComboBox,  // drop-down list
 };
 
 namespace style {

@@ -1,0 +1,268 @@
+// wr.cfg and wr.pth: byte layout, the length rule, which file wins, and safe replacement.
+#include <cstring>
+
+#include "support/test_home.h"
+
+namespace wm::testing {
+namespace {
+
+constexpr const char* kNewCfgMessage =
+    "This new version of Wrenmail requires a new WR.CFG file.\r\nI must delete the old one, it "
+    "is no longer of use.\r\nYour Setup|Paths information is seperate and will not be changed.";
+
+// A wr.cfg image made byte by byte, independent of the record's declaration.
+std::string CfgBytes(const std::string& home, std::size_t size = 3584) {
+  std::string b(3584, '\0');
+  auto put = [&](std::size_t at, std::string_view text) { b.replace(at, text.size(), text); };
+  put(0, "My own tagline");
+  put(308, "MYFOLDER.DB");
+  put(324, "*.asc");
+  b[332] = 7;   // CurrentNumber 7
+  b[334] = 10;  // WindowX 10
+  b[336] = 20;
+  b[338] = static_cast<char>(0x20);  // WindowWidth 800 = 0x320
+  b[339] = 3;
+  b[340] = static_cast<char>(0x58);  // WindowHeight 600 = 0x258
+  b[341] = 2;
+  b[342] = 0;                       // a folder
+  b[343] = 1;                       // background
+  b[344] = 14;                      // message colour
+  b[347] = 5;                       // left margin
+  b[348] = 60;                      // right margin
+  b[356] = 0;                       // SpellWhenSending off
+  put(360, home + "/MYQWK");        // PathTable.QwkDir
+  put(360 + 68 * 6, "MYUNZIP -o");  // PathTable.Unarchiver
+  put(1720, "Stored BBS");
+  put(1720 + 21 * 6, "JOHN DOE");
+  put(2486, home);
+  b[300] = 'R';   // reserved bytes are carried unchanged
+  b[1500] = 'N';  // not-used bytes too
+  b.resize(size, 'z');
+  return b;
+}
+
+class SettingsFiles : public WindowTest {
+ protected:
+  void Exit() {
+    host.windowRect = {11, 22, 700, 500};
+    W().Command(105);
+  }
+};
+
+TEST_F(SettingsFiles, CfgMadeByteByByteLoadsIntoTheNamedFields) {
+  WriteFile(Home("wr.cfg"), CfgBytes(Home()));
+  W().settings.HomeDir.set(Home());
+  W().LoadSettings();
+  EXPECT_EQ(W().settings.DatabaseFile.view(), "MYFOLDER.DB");
+  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().currentNumber, 7);
+
+  host.ConfirmLoads();
+  StartUp();
+  const Settings& s = W().settings;
+  EXPECT_EQ(s.CurrentTagline.view(), "My own tagline");
+  EXPECT_EQ(s.AsciiMask.view(), "*.asc");
+  EXPECT_EQ(host.windowRect, (ui::Rect{10, 20, 800, 600}));
+  EXPECT_EQ(s.BackgroundColor, 1);
+  EXPECT_EQ(s.MessageColor, 14);
+  EXPECT_EQ(s.LeftMargin, 5);
+  EXPECT_EQ(s.RightMargin, 60);
+  EXPECT_EQ(s.SpellWhenSending, 0);
+  EXPECT_EQ(s.PathTable.QwkDir.view(), Home("MYQWK"));
+  EXPECT_EQ(s.PathTable.Unarchiver.view(), "MYUNZIP -o");
+  EXPECT_EQ(s.ControlInfo.BbsName.view(), "Stored BBS");
+  EXPECT_EQ(s.ControlInfo.UserName.view(), "JOHN DOE");
+  // The stored QWK path is made like the others.
+  EXPECT_TRUE(FileExists(Home("MYQWK")));
+}
+
+TEST_F(SettingsFiles, SaveWritesTheRecordAtItsOffsets) {
+  WriteFile(Home("wr.cfg"), CfgBytes(Home()));
+  host.ConfirmLoads();
+  StartUp();
+  Exit();
+  std::string cfg = ReadFile(Home("wr.cfg"));
+  std::string pth = ReadFile(Home("wr.pth"));
+  ASSERT_EQ(cfg.size(), 3584u);
+  ASSERT_EQ(pth.size(), 1280u);
+  EXPECT_EQ(cfg.substr(0, 15), std::string("My own tagline\0", 15));
+  EXPECT_EQ(cfg[300], 'R');
+  EXPECT_EQ(cfg[1500], 'N');
+  // The window rectangle of the moment, little-endian.
+  EXPECT_EQ(static_cast<unsigned char>(cfg[334]), 11);
+  EXPECT_EQ(static_cast<unsigned char>(cfg[338]), 700 & 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(cfg[339]), 700 >> 8);
+  EXPECT_EQ(cfg.substr(2486, Home().size()), Home());
+  // wr.pth is bytes 360 to 1639 of the record.
+  EXPECT_EQ(pth, cfg.substr(360, 1280));
+  EXPECT_EQ(host.destroyed, true);
+}
+
+TEST_F(SettingsFiles, DefaultsWithoutFilesAndOneSeparatorInEveryPath) {
+  host.ConfirmLoads();
+  StartUp();
+  const auto& p = W().settings.PathTable;
+  EXPECT_EQ(p.QwkDir.view(), Home("QWK"));
+  EXPECT_EQ(p.RepDir.view(), Home("REP"));
+  EXPECT_EQ(p.WorkDir.view(), Home("WORK"));
+  EXPECT_EQ(p.BackupsDir.view(), Home("BACKUPS"));
+  EXPECT_EQ(p.DatabaseDir.view(), Home("DATABASE"));
+  EXPECT_EQ(p.Archiver.view(), "PKZIP");
+  EXPECT_EQ(p.Unarchiver.view(), "PKUNZIP");
+  EXPECT_EQ(p.Terminal.view(), "TELIX");
+  EXPECT_EQ(p.Editor.view(), "NOTEPAD useredit.txt");
+  EXPECT_EQ(p.LogFile.view(), Home("WR.LOG"));
+  EXPECT_EQ(W().settings.CurrentTagline.view(), "Wrenmail: Bicycle not included");
+  EXPECT_EQ(W().settings.TaglineRandom, 1);
+  EXPECT_EQ(W().settings.SpellWhenSending, 1);
+  // Started at the root, the paths still have one separator.
+  W().settings.HomeDir.set("/");
+  W().SetDefaultPaths();
+  EXPECT_EQ(p.QwkDir.view(), "/QWK");
+  EXPECT_EQ(p.LogFile.view(), "/WR.LOG");
+}
+
+TEST_F(SettingsFiles, WindowDefaultsFollowTheScreen) {
+  struct Case {
+    ui::Size screen;
+    ui::Rect expected;
+  } cases[] = {{{640, 480}, {0, 0, 640, 480}},
+               {{1024, 768}, {40, 124, 720, 520}},
+               {{800, 515}, {40, -2, 720, 520}}};
+  for (const auto& c : cases) {
+    headless::ScriptedHost h;
+    h.screen = c.screen;
+    h.ConfirmLoads();
+    TempDir dir;
+    MainWindow w(h, dir.Path());
+    w.SetUp();
+    EXPECT_EQ(h.windowRect, c.expected) << c.screen.w << "x" << c.screen.h;
+  }
+}
+
+struct LengthCase {
+  const char* name;
+  std::size_t size;
+  bool loads;
+};
+
+class CfgLength : public SettingsFiles, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(CfgLength, WholeBlocksDecide) {
+  const LengthCase& c = GetParam();
+  WriteFile(Home("WR.CFG"), CfgBytes(Home(), c.size));
+  if (!c.loads) host.ExpectMessage(kNewCfgMessage);
+  host.ConfirmLoads();
+  StartUp();
+  EXPECT_EQ(W().settings.CurrentTagline.view(),
+            c.loads ? "My own tagline" : "Wrenmail: Bicycle not included");
+  if (!c.loads) {
+    EXPECT_FALSE(FileExists(Home("WR.CFG")));
+    EXPECT_TRUE(host.shown) << "the box needs the window";
+  }
+  Exit();
+  // One file, under one name, of the right size.
+  EXPECT_EQ(ReadFile(Home(c.loads ? "WR.CFG" : "wr.cfg")).size(), 3584u);
+  auto names = ListDir(Home());
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) { return dos::EqualNoCase(n, "wr.cfg"); }),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CfgLength,
+                         ::testing::Values(LengthCase{"empty", 0, false},
+                                           LengthCase{"one-byte", 1, false},
+                                           LengthCase{"one-short", 3583, false},
+                                           LengthCase{"exact", 3584, true},
+                                           LengthCase{"last-partial-block", 3711, true},
+                                           LengthCase{"one-block-over", 3712, false},
+                                           LengthCase{"one-mebibyte", 1 << 20, false}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           std::replace(n.begin(), n.end(), '-', '_');
+                           return n;
+                         });
+
+TEST_F(SettingsFiles, PthWinsOverCfgForThePaths) {
+  WriteFile(Home("wr.cfg"), CfgBytes(Home()));
+  std::string pth(1280, '\0');
+  std::string qwk = Home("FROMPTH");
+  pth.replace(0, qwk.size(), qwk);
+  WriteFile(Home("wr.pth"), pth);
+  host.ConfirmLoads();
+  StartUp();
+  EXPECT_EQ(W().settings.PathTable.QwkDir.view(), qwk);
+  // The other fields still come from wr.cfg.
+  EXPECT_EQ(W().settings.CurrentTagline.view(), "My own tagline");
+}
+
+TEST_F(SettingsFiles, PthShorterFillsTheStartLongerIsCutAtExit) {
+  std::string shortPth = Home("SHORTQWK");
+  shortPth.push_back('\0');
+  WriteFile(Home("WR.PTH"), shortPth);
+  host.ConfirmLoads();
+  StartUp();
+  EXPECT_EQ(W().settings.PathTable.QwkDir.view(), Home("SHORTQWK"));
+  EXPECT_EQ(W().settings.PathTable.WorkDir.view(), Home("WORK")) << "the rest keeps its value";
+
+  std::string longPth(2000, 'x');
+  std::string rep = Home("LONGREP");
+  longPth.replace(68, rep.size() + 1, rep + '\0');
+  longPth[0] = '\0';
+  WriteFile(Home("WR.PTH"), longPth);
+  W().LoadPathTable();
+  EXPECT_EQ(W().settings.PathTable.RepDir.view(), rep);
+  Exit();
+  EXPECT_EQ(ReadFile(Home("WR.PTH")).size(), 1280u);
+}
+
+TEST_F(SettingsFiles, StoredHomeThatNoLongerExistsFallsBackToTheStartDirectory) {
+  WriteFile(Home("wr.cfg"), CfgBytes("/no/such/old/home"));
+  // Its stored QWK path cannot be made: said, and start-up goes on.
+  host.ExpectMessageContaining("/no/such/old/home/MYQWK\r\ncould not be created");
+  host.ConfirmLoads();
+  StartUp();
+  EXPECT_EQ(W().settings.HomeDir.view(), Home());
+  Exit();
+  EXPECT_EQ(ReadFile(Home("wr.cfg")).size(), 3584u);
+}
+
+TEST_F(SettingsFiles, StoredHomeElsewhereIsKept) {
+  TempDir other;
+  WriteFile(Home("wr.cfg"), CfgBytes(other.Path()));
+  host.ConfirmLoads();
+  StartUp();
+  EXPECT_EQ(W().settings.HomeDir.view(), other.Path());
+  Exit();
+  EXPECT_TRUE(FileExists(other / "wr.cfg"));
+}
+
+TEST_F(SettingsFiles, FailedWriteLeavesTheOldFileAndEnds) {
+  WriteFile(Home("wr.cfg"), CfgBytes(Home()));
+  host.ConfirmLoads();
+  StartUp();
+  auto before = ListDir(Home());
+  std::size_t written = 0;
+  W().fs.writeFault = [&](std::size_t n) {
+    written += n;
+    return false;
+  };
+  host.ExpectMessageContaining("File error 28");
+  Exit();
+  EXPECT_EQ(ReadFile(Home("wr.cfg")), CfgBytes(Home())) << "the old file stands";
+  EXPECT_EQ(ListDir(Home()), before) << "no temporary file is left";
+  EXPECT_TRUE(host.destroyed);
+}
+
+TEST_F(SettingsFiles, PositionBeyondSixteenBitsIsSavedLoadable) {
+  host.ConfirmLoads();
+  StartUp();
+  W().currentNumber = 40000;
+  Exit();
+  std::string cfg = ReadFile(Home("wr.cfg"));
+  int saved = static_cast<unsigned char>(cfg[332]) | static_cast<signed char>(cfg[333]) << 8;
+  EXPECT_EQ(saved, 32767);
+}
+
+}  // namespace
+}  // namespace wm::testing
