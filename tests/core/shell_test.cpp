@@ -1,0 +1,191 @@
+// The shell: second instance, the title clock, the layout step, exit, the clipboard and
+// the scan of the work directories.
+#include "support/test_home.h"
+
+namespace wm::testing {
+namespace {
+
+class Shell : public WindowTest {
+ protected:
+  void Start() {
+    host.ConfirmLoads();
+    StartUp();
+  }
+};
+
+TEST_F(Shell, SecondInstanceSaysSoAndTouchesNothing) {
+  host.anotherInstance = true;
+  window = std::make_unique<MainWindow>(host, Home());
+  WriteFile(Home("wr.cfg"), std::string(3584, 'x'));
+  host.ExpectMessage("Wrenmail is already running!");
+  StartUp();
+  EXPECT_TRUE(host.destroyed);
+  EXPECT_TRUE(host.timers.empty());
+  EXPECT_EQ(ListDir(Home()), std::vector<std::string>{"wr.cfg"});
+  EXPECT_EQ(ReadFile(Home("wr.cfg")), std::string(3584, 'x'));
+}
+
+TEST_F(Shell, HomeTooLongForItsFieldEndsBeforeAnyFileStep) {
+  std::string deep = Home(std::string(60, 'd'));
+  MakeDirs(deep);
+  window = std::make_unique<MainWindow>(host, deep);
+  host.ExpectMessageContaining("Its name is too long");
+  StartUp();
+  EXPECT_TRUE(host.destroyed);
+  EXPECT_TRUE(ListDir(deep).empty());
+}
+
+TEST_F(Shell, TitleClockAlternates) {
+  Start();
+  struct Case {
+    ui::DateTime now;
+    const char* title;
+  } cases[] = {
+      {{1994, 6, 5, 9, 7, 0}, "The date is 6-5-1994 and the time is 9:07"},
+      {{2026, 12, 22, 0, 5, 0}, "The date is 12-22-2026 and the time is 12:05"},
+      {{2026, 1, 1, 13, 0, 0}, "The date is 1-1-2026 and the time is 1:00"},
+      {{2026, 1, 1, 12, 30, 0}, "The date is 1-1-2026 and the time is 12:30"},
+  };
+  EXPECT_EQ(host.timers, (std::vector<std::pair<int, int>>{{497, 10000}}));
+  for (const auto& c : cases) {
+    host.now = c.now;
+    W().Timer(497);
+    EXPECT_EQ(host.titles.back(), "Wrenmail v1.10");
+    W().Timer(497);
+    EXPECT_EQ(host.titles.back(), c.title);
+  }
+}
+
+TEST_F(Shell, LayoutStepPlacesTheControlsOnceASize) {
+  Start();
+  W().Resized(800, 500, false);
+  EXPECT_EQ(W().settings.WindowWidth.get(), 808);
+  EXPECT_EQ(W().settings.WindowHeight.get(), 546);
+  EXPECT_EQ(W().lists.databaseList.Geometry(), (ui::Rect{0, 476, 175, 430}));
+  EXPECT_EQ(W().lists.dbConferenceList.Geometry(), (ui::Rect{175, 476, 175, 430}));
+  EXPECT_EQ(W().lists.summaryList.Geometry(), (ui::Rect{350, 476, 450, 430}));
+  EXPECT_EQ(W().buttons[501]->Geometry(), (ui::Rect{736, -1, 64, 30}));
+  EXPECT_EQ(W().buttons[511]->Geometry(), (ui::Rect{736, 359, 64, 30}));
+  EXPECT_EQ(W().buttons[580]->Geometry(), (ui::Rect{736, 389, 16, 16}));
+  EXPECT_EQ(W().buttons[582]->Geometry(), (ui::Rect{778, 389, 22, 22}));
+  EXPECT_EQ(W().edit.Geometry(), (ui::Rect{0, 67, 736, 410}));
+
+  // The same size again moves nothing, even what was moved meanwhile.
+  int repaints = host.repaints;
+  W().edit.Move({1, 2, 3, 4});
+  W().settings.WindowWidth.set(1);
+  W().Resized(800, 500, false);
+  EXPECT_EQ(W().edit.Geometry(), (ui::Rect{1, 2, 3, 4}));
+  EXPECT_EQ(W().settings.WindowWidth.get(), 1);
+  EXPECT_EQ(host.repaints, repaints);
+  // A minimised window is ignored.
+  W().Resized(0, 0, true);
+  EXPECT_EQ(W().edit.Geometry(), (ui::Rect{1, 2, 3, 4}));
+}
+
+TEST_F(Shell, MovesFollowOnlyANormalWindow) {
+  Start();
+  W().Moved(5, 6, true);
+  W().Moved(0, 0, false);
+  EXPECT_EQ(W().settings.WindowX.get(), 5);
+  EXPECT_EQ(W().settings.WindowY.get(), 6);
+}
+
+TEST_F(Shell, ExitButtonAsksAndCancelSavesNothing) {
+  Start();
+  host.ExpectMessage("Send the Wrenmail on his way?", ui::Answer::Cancel);
+  W().ButtonClicked(511);
+  EXPECT_EQ(host.sounds.back(), "burbs.wav");
+  EXPECT_FALSE(FileExists(Home("wr.cfg")));
+  EXPECT_FALSE(W().Closed());
+
+  host.ExpectMessage("Send the Wrenmail on his way?", ui::Answer::Ok);
+  W().ButtonClicked(511);
+  EXPECT_TRUE(W().Closed());
+  EXPECT_TRUE(host.destroyed);
+  EXPECT_EQ(ReadFile(Home("wr.cfg")).size(), 3584u);
+  EXPECT_EQ(ReadFile(Home("wr.pth")).size(), 1280u);
+}
+
+TEST_F(Shell, CloseRequestRunsTheClosingSequenceOnce) {
+  Start();
+  W().CloseRequest();
+  ASSERT_TRUE(FileExists(Home("wr.cfg")));
+  std::remove(Home("wr.cfg").c_str());
+  W().CloseRequest();
+  W().Command(105);
+  EXPECT_FALSE(FileExists(Home("wr.cfg")));
+}
+
+TEST_F(Shell, SaveRepSaysItIsMadeAtExit) {
+  Start();
+  host.ExpectMessage("Not working yet. Just exit program, it will ask.");
+  W().Command(106);
+}
+
+TEST_F(Shell, CutCopyPasteGoThroughTheClipboard) {
+  Start();
+  W().edit.SetText("Hello world");
+  W().edit.SetSelection(0, 5);
+  W().Command(205);
+  EXPECT_EQ(host.clipboard, "Hello");
+  W().edit.SetSelection(5, 11);
+  W().Command(204);
+  EXPECT_EQ(host.clipboard, " world");
+  EXPECT_EQ(W().edit.Text(), "Hello");
+  W().edit.SetSelection(0, 0);
+  W().Command(206);
+  EXPECT_EQ(W().edit.Text(), " worldHello");
+  EXPECT_TRUE(W().edit.Modified());
+}
+
+TEST_F(Shell, ClicksOnTheHeaderPanelSwitchTheView) {
+  Start();
+  W().MouseDown(false, 100, 65);
+  EXPECT_FALSE(W().colorTextView);
+  W().MouseDown(true, 100, 66);  // below the panel: nothing
+  EXPECT_FALSE(W().colorTextView);
+  W().MouseDown(true, 100, 10);
+  EXPECT_TRUE(W().colorTextView);
+}
+
+TEST_F(Shell, ScanFindsNamesInAnyCase) {
+  Start();
+  struct Case {
+    const char* dir;
+    const char* file;
+    bool MainWindow::*flag;
+    bool found;
+  } cases[] = {
+      {"QWK", "mybbs.Qw1", &MainWindow::packetPresent, true},
+      {"QWK", "MYBBS.QWK", &MainWindow::packetPresent, true},
+      {"QWK", "PACKET.ZIP", &MainWindow::packetPresent, false},
+      {"REP", "OLD.Rep", &MainWindow::replyPacketPresent, true},
+      {"WORK", "MYBBS.Msg", &MainWindow::outboxPresent, true},
+      {"WORK", "CONTROL.DAT", &MainWindow::inboxPresent, true},
+  };
+  for (const auto& c : cases) {
+    std::string path = Home(c.dir) + "/" + c.file;
+    WriteFile(path, "x");
+    W().ScanDirectories();
+    EXPECT_EQ(W().*(c.flag), c.found) << c.file;
+    std::remove(path.c_str());
+    W().ScanDirectories();
+    EXPECT_FALSE(W().*(c.flag)) << c.file;
+  }
+}
+
+TEST_F(Shell, MoveToBackupsReplacesAnOlderBackupAndIgnoresMissingFiles) {
+  Start();
+  WriteFile(Home("WORK/messages.dat"), "new");
+  WriteFile(Home("BACKUPS/MESSAGES.DAT"), "old");
+  W().MoveToBackups(Home("WORK"), "MESSAGES.DAT");
+  EXPECT_FALSE(FileExists(Home("WORK/messages.dat")));
+  EXPECT_EQ(ListDir(Home("BACKUPS")), std::vector<std::string>{"MESSAGES.DAT"});
+  EXPECT_EQ(ReadFile(Home("BACKUPS/MESSAGES.DAT")), "new");
+  W().MoveToBackups(Home("WORK"), "control.dat");
+  W().MoveToBackups(Home("WORK"), "");
+}
+
+}  // namespace
+}  // namespace wm::testing
