@@ -65,6 +65,7 @@ void MainWindow::SetUp() {
     currentNumber = 1;
     s.CurrentNumber.set(1);
     blankBuffer.assign(CurrentMessage::kBufferSize, ' ');
+    colorScheme = ColorScheme::Standard();
     LastConference = 0;
     messageCount = personalCount = toAllCount = 0;
     viewMode = ViewMode::Personal;

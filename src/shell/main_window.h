@@ -16,6 +16,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/host.h"
+#include "setup/colors.h"
 #include "store/current_message.h"
 #include "store/message_lists.h"
 
@@ -82,6 +83,7 @@ class MainWindow {
   int clockTicks = 0;
   ui::Size rememberedClientSize;
   std::string blankBuffer;
+  ColorScheme colorScheme;
 
   // Message store state (wide integers in memory; 16-bit only in wr.cfg).
   // Settings.CurrentNumber as the program uses it: the record's 16-bit field is its image
