@@ -45,4 +45,15 @@ constexpr bool MessageFitsFile(long blockCount, std::uint64_t bytesAfterHeader) 
          static_cast<std::uint64_t>(blockCount - 1) <= bytesAfterHeader / kBlockSize;
 }
 
+// The board's identifier: the characters of CONTROL.DAT's line 5 after its first comma, as
+// they stand ("1,MYBBS" gives "MYBBS", "1,MY,BBS" gives "MY,BBS"). A line without a comma
+// is taken whole.
+std::string BBSID(std::string_view packetId);
+
+// A file named after the board in the WORK or REP directory: the BBSID followed by the
+// extension (".MSG", ".REP"). The BBSID comes from the packet, so every character of it that
+// could not stand in a file name, or could lead out of the directory, becomes "_": path
+// separators, control characters, : * ? " < > |, and dots next to another dot.
+std::string BoardFileName(std::string_view bbsid, std::string_view extension);
+
 }  // namespace wm

@@ -162,8 +162,9 @@ void MainWindow::ScanDirectories() {
     if (found) StoreSearchRecord(*found);
     return found.has_value();
   };
-  inboxPresent = fs.FileExists("control.dat") ||
-                 fs.FileExists(dos::FileSystem::Join(p.WorkDir.view(), "control.dat"));
+  // Only the WORK directory's CONTROL.DAT is an INBOX: one that happens to lie in the
+  // current directory is not the one the packet reader opens.
+  inboxPresent = fs.FileExists(dos::FileSystem::Join(p.WorkDir.view(), "control.dat"));
   packetPresent = search(p.QwkDir, "*.?w?");
   replyPacketPresent = search(p.RepDir, "*.re?");
   outboxPresent = search(p.WorkDir, "*.msg");

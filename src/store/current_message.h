@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace wm {
 
@@ -16,5 +17,16 @@ struct CurrentMessage {
 
   static constexpr std::size_t kBufferSize = 19200;
 };
+
+// The text without its trailing spaces; a text of spaces only keeps one ("ALL   " gives
+// "ALL", "   " gives " ", "" stays "").
+std::string TrimRight(std::string_view text);
+// The same as a view into the text given.
+std::string_view TrimRightView(std::string_view text);
+
+// A decimal number as the header fields and the lists hold them: leading spaces, an
+// optional sign, then digits and nothing else. False when the text is no such number or
+// does not fit.
+bool ParseDecimal(std::string_view text, long& value);
 
 }  // namespace wm

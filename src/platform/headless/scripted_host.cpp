@@ -67,6 +67,7 @@ ScriptedHost::Step ScriptedHost::Next(Step::Kind kind, std::string_view what) {
 ui::Answer ScriptedHost::MessageBox(std::string_view text, std::string_view caption,
                                     ui::Buttons buttons, ui::Icon) {
   messages.push_back({std::string(text), std::string(caption), buttons});
+  if (answerAll) return buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
   Step s = Next(Step::Message, text);
   return s.answer;
 }
@@ -76,10 +77,12 @@ int ScriptedHost::RunDialog(ui::Dialog& dialog) {
   DialogAction action;
   bool scripted = !steps_.empty() && steps_.front().kind == Step::Dialog &&
                   steps_.front().text == dialog.Name();
-  if (scripted || !always_.count(dialog.Name())) {
+  if (scripted || (!always_.count(dialog.Name()) && !answerAll)) {
     action = Next(Step::Dialog, dialog.Name()).action;
-  } else {
+  } else if (always_.count(dialog.Name())) {
     action = always_[dialog.Name()];
+  } else {
+    action = PressOk();
   }
   dialog.onUpdateNow = [this, &dialog] { dialog.Paint(dialogCanvas); };
   dialog.SetUp();

@@ -72,6 +72,9 @@ class ScriptedHost : public ui::Host {
   bool anotherInstance = false;
   // Runs for every program started (a test may run the real unarchiver here).
   std::function<bool(const ui::ProgramLaunch&)> onStartProgram;
+  // For fuzzing: every message box is answered with its first button and every dialog
+  // that no step covers with OK, instead of failing.
+  bool answerAll = false;
 
   // ---- Host ----
   ui::Answer MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,

@@ -1,0 +1,227 @@
+// Loading a database: LoadDatabase (the walk under the progress dialog, the lists, the view
+// lists) against a plain sequential read of the same MESSAGES.DAT in the same run.
+//
+// Files of 10,000, 50,000 and 100,000 messages of about 3 KB are made once per run in a
+// temporary folder (TMPDIR), grouped by conference as boards send them: 40 conferences,
+// 300 authors, one message in twenty to the user and about a third to ALL, a subject per
+// thread of about ten messages. The scripted host presses OK in the progress dialog at once.
+// Every load is the first of a run (names and subjects are collected too). At the end the
+// ratios, the growth from 50,000 to 100,000 and the list memory per message are printed.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/headless/scripted_host.h"
+#include "shell/main_window.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+constexpr int kSizes[] = {10'000, 50'000, 100'000};
+constexpr int kConferences = 40;
+const char* const kUser = "JOHN DOE";
+
+std::string Field(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// One message: header block, lines ended by 0xE3, the last block padded with blanks.
+std::string MessageBytes(const std::string& to, const std::string& from, const std::string& subject,
+                         int conference, std::mt19937& random) {
+  static const char* const kWords[] = {"the",   "packet", "board", "reply", "mail",   "door",
+                                       "modem", "sysop",  "file",  "night", "thanks", "upload"};
+  std::string text;
+  std::size_t target = 2800 + random() % 200;
+  while (text.size() < target) {
+    std::string line;
+    while (line.size() < 60) line.append(kWords[random() % 12]).append(" ");
+    text.append(line).push_back('\xE3');
+  }
+  std::size_t blocks = 1 + (text.size() + 127) / 128;
+  text.resize((blocks - 1) * 128, ' ');
+  std::string h(" ");
+  for (const std::string& f :
+       {Field("1", 7), std::string("06-05-9409:07"), Field(to, 25), Field(from, 25),
+        Field(subject, 25), Field("", 20), Field(std::to_string(blocks), 6), std::string("\xE1")})
+    h += f;
+  h.push_back(static_cast<char>(conference & 0xFF));
+  h.push_back(static_cast<char>(conference >> 8));
+  h.append(2, '\0').push_back(' ');
+  return h + text;
+}
+
+struct Database {
+  std::string dir, path;
+  std::uint64_t bytes = 0;
+};
+
+std::string TempRoot() {
+  static const std::string root = [] {
+    std::string pattern = (fsys::temp_directory_path() / "wrenmail-load-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+  }();
+  return root;
+}
+
+const Database& MakeDatabase(int count) {
+  static std::map<int, Database> made;
+  auto it = made.find(count);
+  if (it != made.end()) return it->second;
+  Database db;
+  db.dir = TempRoot() + "/work-" + std::to_string(count);
+  fsys::create_directories(db.dir);
+  db.path = db.dir + "/MESSAGES.DAT";
+  std::ofstream out(db.path, std::ios::binary);
+  out << Field("Produced by the load benchmark", 128);
+  std::mt19937 random(count);
+  for (int i = 0; i < count; ++i) {
+    int conference = i * kConferences / count;
+    std::string from = "AUTHOR " + std::to_string(random() % 300);
+    int kind = static_cast<int>(random() % 20);
+    std::string to = kind == 0  ? kUser
+                     : kind < 7 ? "ALL"
+                                : "READER " + std::to_string(random() % 300);
+    std::string subject = "Thread " + std::to_string(i / 10);
+    out << MessageBytes(to, from, subject, conference, random);
+  }
+  out.close();
+  db.bytes = fsys::file_size(db.path);
+  return made.emplace(count, db).first->second;
+}
+
+// A main window on the scripted host with its WORK directory and the conference tables.
+struct Loader {
+  explicit Loader(const Database& db) : window(host, db.dir) {
+    host.ConfirmLoads();
+    auto& s = window.settings;
+    s.HomeDir.set(db.dir);
+    s.PathTable.WorkDir.set(db.dir);
+    s.ControlInfo.UserName.set(kUser);
+    s.SetKind(wm::DatabaseKind::Inbox);
+    s.DatabaseFile.set("MESSAGES.DAT");
+    for (int c = 0; c < kConferences; ++c) {
+      window.lists.conferenceNumbers.Append(std::to_string(c));
+      window.lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +
+                                          std::to_string(c));
+    }
+  }
+  // Each load is a first load of a run, as at start-up.
+  void Prepare() {
+    window.ResetLists();
+    window.lists.nameList.Clear();
+    window.lists.subjectList.Clear();
+    window.buildNameAndSubjectLists = true;
+    host.dialogCanvas.ops.clear();
+  }
+  std::size_t ListBytes() {
+    auto& l = window.lists;
+    std::size_t sum = 0;
+    for (const wm::ui::ListControl* list :
+         {&l.databaseList, &l.dbConferenceList, &l.summaryList, &l.conferenceNames,
+          &l.conferenceNumbers, &l.dbConferenceOffsets, &l.offsetList, &l.nameList, &l.subjectList,
+          &l.personalList, &l.toAllList})
+      sum += list->MemoryBytes();
+    return sum;
+  }
+
+  wm::headless::ScriptedHost host;
+  wm::MainWindow window;
+};
+
+std::map<int, double> listBytesPerMessage;
+
+void LoadDatabase(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0));
+  const Database& db = MakeDatabase(count);
+  auto loader = std::make_unique<Loader>(db);
+  for (auto _ : state) {
+    state.PauseTiming();
+    loader->Prepare();
+    state.ResumeTiming();
+    loader->window.LoadDatabase();
+  }
+  if (loader->window.messageCount != count) state.SkipWithError("wrong message count");
+  // The lists after a load, with the summary line of the first message selected as a show
+  // leaves them.
+  loader->window.currentNumber = 1;
+  loader->window.SyncSelections();
+  double perMessage = static_cast<double>(loader->ListBytes()) / count;
+  listBytesPerMessage[count] = perMessage;
+  state.counters["list_bytes_per_message"] = perMessage;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+}
+
+void SequentialRead(benchmark::State& state) {
+  const Database& db = MakeDatabase(static_cast<int>(state.range(0)));
+  wm::dos::FileSystem fs(db.dir);
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    wm::dos::File file = fs.Open(db.path);
+    std::uint64_t sum = 0;
+    while (std::size_t got = file.Read(buffer.data(), buffer.size())) sum += buffer[got - 1];
+    file.Close();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+}
+
+BENCHMARK(LoadDatabase)->Arg(10'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SequentialRead)->Arg(10'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred &&
+          (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintSummary(std::ostream& out) const {
+    auto time = [&](const char* what, int count) {
+      auto it = times_.find(std::string(what) + "/" + std::to_string(count));
+      return it == times_.end() ? 0.0 : it->second;
+    };
+    out << "\nLoadDatabase against a sequential read of the same file (target <= 3 at 100,000):\n";
+    for (int count : kSizes) {
+      double read = time("SequentialRead", count), load = time("LoadDatabase", count);
+      if (read > 0 && load > 0)
+        out << "  " << count << " messages (" << MakeDatabase(count).bytes / 1'000'000
+            << " MB): ratio " << load / read << ", list memory " << listBytesPerMessage.at(count)
+            << " bytes/message (target <= 200)\n";
+    }
+    double load50 = time("LoadDatabase", 50'000), load100 = time("LoadDatabase", 100'000);
+    if (load50 > 0 && load100 > 0)
+      out << "  growth 100,000 vs 50,000: " << load100 / load50 << " (target <= 2.2)\n";
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary(std::cout);
+  benchmark::Shutdown();
+  std::error_code ignored;
+  fsys::remove_all(TempRoot(), ignored);
+  return 0;
+}

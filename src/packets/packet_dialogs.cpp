@@ -1,0 +1,151 @@
+// The packet manager and the Packet Info dialog.
+#include "packets/packet_dialogs.h"
+
+#include "resources/dialogs.h"
+#include "shell/main_window.h"
+
+namespace wm {
+
+namespace {
+
+const char* const kCaption = "Wrenmail";
+
+std::string TwoDigits(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// A line added by Browse: a full path. No line made by the scan holds a "/".
+bool IsBrowsedPath(std::string_view entry) {
+  return entry.find('/') != std::string_view::npos;
+}
+
+// A line of the packet list for a packet found in the QWK directory:
+// "MYBBS.QWK : 6-05-1994 : 9:07 > 123456".
+std::string PacketEntry(std::string_view name, int year, int month, int day, int hour, int minute,
+                        std::uint32_t size) {
+  return std::string(name) + " : " + std::to_string(month) + "-" + TwoDigits(day) + "-" +
+         std::to_string(year) + " : " + std::to_string(hour) + ":" + TwoDigits(minute) + " > " +
+         std::to_string(size);
+}
+
+// The file name of a line made by PacketEntry; empty for any other line.
+std::string ScannedPacketName(std::string_view entry) {
+  // From the right, since a name on Linux may hold blanks (and even " : ").
+  auto time = entry.rfind(" : ");
+  if (time == std::string_view::npos || time == 0 || IsBrowsedPath(entry)) return {};
+  auto date = entry.rfind(" : ", time - 1);
+  return date == std::string_view::npos ? std::string() : std::string(entry.substr(0, date));
+}
+
+}  // namespace
+
+// ---- PACKET ----
+
+PacketDialog::PacketDialog(MainWindow& window)
+    : ui::Dialog(window.host, resources::PacketDialog()),
+      window_(window),
+      packetList_(AddList({packet_manager::kPackets,
+                           ui::ControlKind::ListBox,
+                           "",
+                           {14, 32, 546, 112},
+                           ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
+
+void PacketDialog::SetUp() {
+  auto& fs = window_.fs;
+  packetList_.Clear();
+  int count = 0;
+  // A QWK directory that cannot be made current lists nothing, rather than another
+  // directory's packets.
+  if (fs.ChangeDir(window_.settings.PathTable.QwkDir.view())) {
+    for (const dos::DirEntry& e : fs.Search("*.?w?")) {
+      window_.StoreSearchRecord(e);
+      packetList_.Add(PacketEntry(e.name, e.year, e.month, e.day, e.hour, e.minute, e.size));
+      ++count;
+    }
+  }
+  packetList_.Select(0);
+  window_.chosenPacket.clear();
+  Text(packet_manager::kFound).SetText("QWK Packets Found: " + std::to_string(count));
+}
+
+void PacketDialog::Command(int id) {
+  window_.Guarded([&] {
+    switch (id) {
+      case packet_manager::kBrowse:
+        Browse();
+        break;
+      case packet_manager::kDelete:
+        ActOnSelected("Delete selected packet?", [&](const std::string& name) {
+          // Current since set-up: nothing here makes another directory current.
+          window_.fs.Delete(name);
+        });
+        break;
+      case packet_manager::kBackup:
+        ActOnSelected("Move selected packet to backup directory?", [&](const std::string& name) {
+          window_.MoveToBackups(window_.settings.PathTable.QwkDir.str(), name);
+        });
+        break;
+      case packet_manager::kHelp:
+        window_.ShowHelp({"This dialog lets you manage and open new packets in one step.",
+                          "To open a new packet, select from the list and then click OK.",
+                          "To locate a packet in another directory or drive, use Browse.",
+                          "You can also move a packet to the backups directory, or delete it.",
+                          "To avoid loading a new packet, click on Cancel."});
+        break;
+      default:
+        ui::Dialog::Command(id);
+        break;
+    }
+  });
+  // A failed file step has ended the program.
+  if (window_.Closed() && !Ended()) End(ui::kDialogCancel);
+}
+
+void PacketDialog::Ok() {
+  int selected = packetList_.Selection();
+  if (selected >= 0) {
+    std::string entry = packetList_.TextCopy(selected);
+    window_.chosenPacket = IsBrowsedPath(entry) ? entry : ScannedPacketName(entry);
+  }
+  End(ui::kDialogOk);
+}
+
+void PacketDialog::Browse() {
+  auto& s = window_.settings;
+  window_.fs.ChangeDir(s.PathTable.QwkDir.view());
+  s.AsciiFile.set("*.?W?");
+  auto picked =
+      window_.host.FileOpenDialog("File Open", window_.fs.CurrentDir(), s.AsciiFile.view());
+  if (picked && !picked->empty()) packetList_.Add(*picked);
+}
+
+void PacketDialog::ActOnSelected(const char* question,
+                                 const std::function<void(const std::string&)>& step) {
+  if (window_.host.MessageBox(question, kCaption, ui::Buttons::YesNo, ui::Icon::Question) !=
+      ui::Answer::Yes)
+    return;
+  int selected = packetList_.Selection();
+  if (selected < 0) return;
+  std::string name = ScannedPacketName(packetList_.Text(selected));
+  if (name.empty()) return;
+  step(name);
+  // The line goes only with the file, so the list keeps showing what the directory holds.
+  if (window_.fs.FileExists(name)) return;
+  packetList_.Delete(selected);
+  packetList_.Select(selected > 0 ? selected - 1 : 0);
+}
+
+// ---- INFO ----
+
+InfoDialog::InfoDialog(MainWindow& window)
+    : ui::Dialog(window.host, resources::InfoDialog()), window_(window) {}
+
+void InfoDialog::SetUp() {
+  const auto& c = window_.settings.ControlInfo;
+  const InfoText* texts[] = {&c.BbsName,  &c.Location, &c.DataNumber, &c.SysOpName,  &c.PacketId,
+                             &c.Creation, &c.UserName, &c.Messages,   &c.Conferences};
+  int id = 701;
+  for (const InfoText* t : texts) Text(id++).SetText(t->view());
+}
+
+}  // namespace wm

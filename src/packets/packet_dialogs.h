@@ -1,0 +1,47 @@
+#pragma once
+// The packet manager (PACKET), where the user picks the mail packet to open, and the
+// Packet Info dialog (INFO), which shows what the board wrote into CONTROL.DAT.
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/dialog.h"
+
+namespace wm {
+
+class MainWindow;
+
+namespace packet_manager {
+constexpr int kPackets = 101, kFound = 106, kBackup = 108, kBrowse = 109, kHelp = 207,
+              kDelete = 528;
+}
+
+class PacketDialog : public ui::Dialog {
+ public:
+  explicit PacketDialog(MainWindow& window);
+  void SetUp() override;
+  void Command(int id) override;
+  void Ok() override;
+
+  ui::ListControl& Packets() { return packetList_; }
+
+ private:
+  void Browse();
+  // Asks the question; on Yes hands the scanned packet's name to the step and removes its
+  // line. Browsed paths are left alone.
+  void ActOnSelected(const char* question, const std::function<void(const std::string&)>& step);
+
+  MainWindow& window_;
+  ui::ListControl& packetList_;
+};
+
+class InfoDialog : public ui::Dialog {
+ public:
+  explicit InfoDialog(MainWindow& window);
+  void SetUp() override;
+
+ private:
+  MainWindow& window_;
+};
+
+}  // namespace wm

@@ -1,0 +1,541 @@
+// Opening a packet: the packet manager, the Packet Info dialog and Open QWK from the pick
+// to the first message shown, with the real unarchiver on packets made here and on packets
+// made by other software.
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "packets/packet_dialogs.h"
+#include "support/packet_builder.h"
+#include "support/test_home.h"
+
+namespace wm::testing {
+namespace {
+
+namespace pm = packet_manager;
+using headless::PressButton;
+using headless::PressCancel;
+using headless::PressOk;
+
+const char* const kUnpackWait = "When PKUnzip finishes click on OK";
+
+std::time_t Utc(int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  return ::timegm(&tm);
+}
+
+void Stamp(const std::string& path, std::time_t when) {
+  struct utimbuf t {
+    when, when
+  };
+  ASSERT_EQ(::utime(path.c_str(), &t), 0) << path;
+}
+
+// A ZIP archive of the given files, made by libarchive's writer.
+void WriteZip(const std::string& path,
+              const std::vector<std::pair<std::string, std::string>>& files) {
+  archive* a = archive_write_new();
+  archive_write_set_format_zip(a);
+  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
+  for (const auto& [name, data] : files) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, name.c_str());
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_perm(e, 0644);
+    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
+    ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
+    ASSERT_EQ(archive_write_data(a, data.data(), data.size()),
+              static_cast<la_ssize_t>(data.size()));
+    archive_entry_free(e);
+  }
+  ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
+  archive_write_free(a);
+}
+
+std::vector<std::string> Texts(const ui::ListControl& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back(list.TextCopy(i));
+  return out;
+}
+
+class PacketTest : public WindowTest {
+ protected:
+  PacketTest() {
+    ::tzset();
+    W().settings.HomeDir.set(Home());
+    W().SetDefaultPaths();
+    W().MakeWorkDirectories();
+    W().settings.SetKind(DatabaseKind::Inbox);
+    W().settings.DatabaseFile.set("MESSAGES.DAT");
+    host.ConfirmLoads();
+  }
+  std::string Qwk(std::string_view name = {}) const {
+    return name.empty() ? Home("QWK") : Home("QWK") + "/" + std::string(name);
+  }
+  void Packet(const std::string& name, std::size_t size = 100,
+              std::time_t when = Utc(1994, 6, 5, 9, 7)) {
+    WriteFile(Qwk(name), std::string(size, 'P'));
+    Stamp(Qwk(name), when);
+  }
+  // The packet manager comes next, the user's part played by the action.
+  void ExpectManager(headless::ScriptedHost::DialogAction action) {
+    host.ExpectDialog("PACKET", std::move(action));
+  }
+  // Runs the real unarchiver for every program started.
+  bool UseRealUnarchiver() {
+#ifdef WRENMAIL_PKUNZIP
+    host.onStartProgram = [](const ui::ProgramLaunch& launch) {
+      std::vector<std::string> args = {WRENMAIL_PKUNZIP};
+      args.insert(args.end(), launch.extraArguments.begin(), launch.extraArguments.end());
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::chdir(launch.workingDirectory.c_str()) == 0) ::execv(argv[0], argv.data());
+        ::_exit(127);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    return true;
+#else
+    return false;
+#endif
+  }
+};
+
+// ---- the packet manager ----
+
+class PacketManager : public PacketTest {};
+
+TEST_F(PacketManager, ListBoxIsMadeByTheDialogAtItsPixelPlace) {
+  PacketDialog d(W());
+  auto& list = d.Packets();
+  EXPECT_EQ(list.Id(), pm::kPackets);
+  EXPECT_EQ(list.Geometry(), (ui::Rect{14, 32, 546, 112}));
+  EXPECT_TRUE(list.Sorted());
+  ASSERT_EQ(d.ExtraControls().size(), 1u);
+  EXPECT_TRUE(d.ExtraControls()[0].style & ui::style::kVScroll);
+  EXPECT_EQ(d.Resource().caption, "BBS Packet Manager");
+  EXPECT_FALSE(d.List(107).Visible());
+}
+
+TEST_F(PacketManager, EntryShowsNameStampAndSize) {
+  struct Case {
+    const char* name;
+    std::time_t when;
+    const char* entry;
+  } cases[] = {
+      {"month-and-hour-without-zero", Utc(1994, 6, 5, 9, 7),
+       "MYBBS.QWK : 6-05-1994 : 9:07 > 123456"},
+      {"two-digit-month-and-hour", Utc(2003, 12, 25, 23, 59),
+       "MYBBS.QWK : 12-25-2003 : 23:59 > 123456"},
+      {"midnight", Utc(2000, 1, 1, 0, 0), "MYBBS.QWK : 1-01-2000 : 0:00 > 123456"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Packet("MYBBS.QWK", 123456, c.when);
+    ExpectManager([&](ui::Dialog& d) {
+      EXPECT_EQ(Texts(d.List(pm::kPackets)), std::vector<std::string>{c.entry});
+      EXPECT_EQ(d.List(pm::kPackets).Selection(), 0);
+      EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 1");
+      d.Command(ui::kDialogCancel);
+    });
+    W().RunPacketManager();
+  }
+}
+
+TEST_F(PacketManager, FindsEveryQwkStyleExtensionInAnyCase) {
+  for (const char* name : {"B.QWK", "a.qw1", "C.ZIP", "D.REP", "e.Qwk"}) Packet(name);
+  MakeDirs(Qwk("F.QWK"));  // a directory is no packet
+  W().chosenPacket = "left from before";
+  ExpectManager([&](ui::Dialog& d) {
+    auto texts = Texts(d.List(pm::kPackets));
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].substr(0, 5), "a.qw1");
+    EXPECT_EQ(texts[1].substr(0, 5), "B.QWK");
+    EXPECT_EQ(texts[2].substr(0, 5), "e.Qwk");
+    EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 3");
+    d.Command(ui::kDialogCancel);
+  });
+  W().RunPacketManager();
+  EXPECT_EQ(W().chosenPacket, "");
+}
+
+TEST_F(PacketManager, EmptyDirectoryListsNothingAndOkPicksNothing) {
+  ExpectManager([&](ui::Dialog& d) {
+    EXPECT_EQ(d.List(pm::kPackets).Count(), 0);
+    EXPECT_EQ(d.List(pm::kPackets).Selection(), -1);
+    EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 0");
+    d.Command(ui::kDialogOk);
+  });
+  W().RunPacketManager();
+  EXPECT_EQ(W().chosenPacket, "");
+}
+
+TEST_F(PacketManager, OkPicksTheSelectedPacketsName) {
+  Packet("A.QWK");
+  Packet("MY BBS.QWK");  // a Linux name may hold a blank
+  ExpectManager([&](ui::Dialog& d) {
+    d.List(pm::kPackets).Select(1);
+    d.Command(ui::kDialogOk);
+  });
+  W().RunPacketManager();
+  EXPECT_EQ(W().chosenPacket, "MY BBS.QWK");
+  EXPECT_EQ(W().fs.CurrentDir(), Qwk());
+}
+
+TEST_F(PacketManager, DeleteRemovesTheFileAndSelectsTheEntryAbove) {
+  struct Case {
+    const char* name;
+    int deleted;
+    std::vector<std::string> left;
+    int selected;
+  } cases[] = {
+      {"first-selects-new-first", 0, {"B.QWK", "C.QWK"}, 0},
+      {"middle-selects-above", 1, {"A.QWK", "C.QWK"}, 0},
+      {"last-selects-above", 2, {"A.QWK", "B.QWK"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"A.QWK", "B.QWK", "C.QWK"}) Packet(name);
+    ExpectManager([&](ui::Dialog& d) {
+      auto& list = d.List(pm::kPackets);
+      list.Select(c.deleted);
+      d.Command(pm::kDelete);
+      ASSERT_EQ(list.Count(), 2);
+      EXPECT_EQ(list.Text(0).substr(0, 5), c.left[0]);
+      EXPECT_EQ(list.Text(1).substr(0, 5), c.left[1]);
+      EXPECT_EQ(list.Selection(), c.selected);
+      EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 3");  // not recounted
+      d.Command(ui::kDialogCancel);
+    });
+    host.ExpectMessage("Delete selected packet?", ui::Answer::Yes);
+    W().RunPacketManager();
+    EXPECT_EQ(ListDir(Qwk()), c.left);
+    for (const auto& name : c.left) std::filesystem::remove(Qwk(name));
+  }
+}
+
+TEST_F(PacketManager, DeletingTheOnlyEntryLeavesAnEmptyListAndNoKeepsIt) {
+  Packet("A.QWK");
+  ExpectManager([&](ui::Dialog& d) {
+    d.Command(pm::kDelete);
+    EXPECT_EQ(d.List(pm::kPackets).Count(), 1);
+    EXPECT_TRUE(FileExists(Qwk("A.QWK")));
+    d.Command(pm::kDelete);
+    EXPECT_EQ(d.List(pm::kPackets).Count(), 0);
+    EXPECT_EQ(d.List(pm::kPackets).Selection(), -1);
+    d.Command(ui::kDialogOk);
+  });
+  host.ExpectMessage("Delete selected packet?", ui::Answer::No);
+  host.ExpectMessage("Delete selected packet?", ui::Answer::Yes);
+  W().RunPacketManager();
+  EXPECT_FALSE(FileExists(Qwk("A.QWK")));
+  EXPECT_EQ(W().chosenPacket, "");
+}
+
+TEST_F(PacketManager, BackupMovesThePacketToTheBackups) {
+  Packet("A.QWK", 10);
+  Packet("B.QWK", 20);
+  ExpectManager([&](ui::Dialog& d) {
+    d.List(pm::kPackets).Select(1);
+    d.Command(pm::kBackup);
+    EXPECT_EQ(Texts(d.List(pm::kPackets)),
+              std::vector<std::string>{"A.QWK : 6-05-1994 : 9:07 > 10"});
+    EXPECT_EQ(d.List(pm::kPackets).Selection(), 0);
+    d.Command(ui::kDialogCancel);
+  });
+  host.ExpectMessage("Move selected packet to backup directory?", ui::Answer::Yes);
+  W().RunPacketManager();
+  EXPECT_EQ(ListDir(Qwk()), std::vector<std::string>{"A.QWK"});
+  EXPECT_EQ(ReadFile(Home("BACKUPS/B.QWK")), std::string(20, 'P'));
+}
+
+TEST_F(PacketManager, BrowseAddsAFullPathThatDeleteAndBackupLeaveAlone) {
+  Packet("A.QWK");
+  std::string other = Home("DL") + "/OTHER.QWK";
+  MakeDirs(Home("DL"));
+  WriteFile(other, "packet");
+  ExpectManager([&](ui::Dialog& d) {
+    auto& list = d.List(pm::kPackets);
+    d.Command(pm::kBrowse);
+    d.Command(pm::kBrowse);
+    EXPECT_EQ(W().settings.AsciiFile.str(), "*.?W?");
+    ASSERT_EQ(list.Count(), 2);
+    int browsed = list.FindPrefix(other);
+    ASSERT_GE(browsed, 0);
+    EXPECT_NE(list.Selection(), browsed);  // added, not selected
+    EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 1");
+    list.Select(browsed);
+    d.Command(pm::kDelete);
+    d.Command(pm::kBackup);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Selection(), list.FindPrefix(other));
+    d.Command(ui::kDialogOk);
+  });
+  host.ExpectFileOpen(other);
+  host.ExpectFileOpen(std::nullopt);  // Cancel adds nothing
+  host.ExpectMessage("Delete selected packet?", ui::Answer::Yes);
+  host.ExpectMessage("Move selected packet to backup directory?", ui::Answer::Yes);
+  W().RunPacketManager();
+  EXPECT_EQ(W().chosenPacket, other);
+  EXPECT_TRUE(FileExists(other));
+  EXPECT_TRUE(ListDir(Home("BACKUPS")).empty());
+}
+
+TEST_F(PacketManager, HelpShowsItsFiveLines) {
+  ExpectManager([&](ui::Dialog& d) {
+    d.Command(pm::kHelp);
+    d.Command(ui::kDialogCancel);
+  });
+  W().RunPacketManager();
+  ASSERT_EQ(host.helpShown.size(), 1u);
+  EXPECT_EQ(host.helpShown[0],
+            (std::vector<std::string>{
+                "This dialog lets you manage and open new packets in one step.",
+                "To open a new packet, select from the list and then click OK.",
+                "To locate a packet in another directory or drive, use Browse.",
+                "You can also move a packet to the backups directory, or delete it.",
+                "To avoid loading a new packet, click on Cancel."}));
+}
+
+// ---- Packet Info ----
+
+TEST_F(PacketTest, PacketInfoShowsTheNineControlTexts) {
+  auto& c = W().settings.ControlInfo;
+  const char* texts[] = {"My BBS", "Town",     "555-1234", "SYSOP", "1,MYBBS",
+                         "today",  "JOHN DOE", "12",       "3"};
+  InfoText* fields[] = {&c.BbsName,  &c.Location, &c.DataNumber, &c.SysOpName,  &c.PacketId,
+                        &c.Creation, &c.UserName, &c.Messages,   &c.Conferences};
+  for (int k = 0; k < 9; ++k) fields[k]->set(texts[k]);
+  host.ExpectDialog("INFO", [&](ui::Dialog& d) {
+    EXPECT_EQ(d.Resource().caption, "Mail Packet Info");
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(d.Text(701 + k).Text(), texts[k]) << 701 + k;
+    d.Command(ui::kDialogOk);
+  });
+  W().Command(250);
+  EXPECT_EQ(host.sounds, std::vector<std::string>{"fatman.wav"});
+  EXPECT_EQ(host.dialogs, std::vector<std::string>{"INFO"});
+}
+
+TEST_F(PacketTest, PacketInfoBeforeAnyPacketIsEmpty) {
+  host.ExpectDialog("INFO", [&](ui::Dialog& d) {
+    for (int id = 701; id <= 709; ++id) EXPECT_EQ(d.Text(id).Text(), "") << id;
+    d.Command(ui::kDialogOk);
+  });
+  W().ShowPacketInfo();
+}
+
+// ---- Open QWK ----
+
+class OpenQwk : public PacketTest {
+ protected:
+  // A packet made here: CONTROL.DAT and MESSAGES.DAT in a ZIP archive.
+  void MakePacket(const std::string& path, const TestControl& control,
+                  const std::vector<TestMessage>& messages) {
+    WriteZip(path, {{"CONTROL.DAT", ControlDat(control)}, {"MESSAGES.DAT", MessageFile(messages)}});
+  }
+  static std::vector<TestMessage> ThreeMessages() {
+    TestMessage toMe, toAll, other;
+    toMe.to = "JOHN DOE";
+    toMe.from = "SYSOP";
+    toMe.subject = "Your account";
+    toAll.to = "ALL";
+    toAll.from = "MARY";
+    toAll.subject = "Meeting";
+    toAll.conference = 5;
+    other.to = "BOB";
+    other.from = "ALICE";
+    other.subject = "Lunch";
+    return {toMe, toAll, other};
+  }
+  static TestControl TwoConferences() {
+    TestControl c;
+    c.conferences = {{"0", "Main"}, {"5", "Local"}};
+    return c;
+  }
+  // The script of a packet picked by OK, unpacked, and its information shown.
+  void ExpectOpen(int entry, headless::ScriptedHost::DialogAction info = PressOk()) {
+    host.ExpectDialog("PACKET", [entry](ui::Dialog& d) {
+      d.List(pm::kPackets).Select(entry);
+      d.Command(ui::kDialogOk);
+    });
+    host.ExpectMessage(kUnpackWait);
+    host.ExpectDialog("INFO", std::move(info));
+  }
+  std::string Shown(const HeaderText& field) { return TrimRight(field.view()); }
+};
+
+TEST_F(OpenQwk, CancelChangesNothing) {
+  Packet("A.QWK");
+  host.ExpectDialog("PACKET", PressCancel());
+  W().Command(101);
+  EXPECT_TRUE(host.programs.empty());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.dialogs, std::vector<std::string>{"PACKET"});
+}
+
+TEST_F(OpenQwk, OkOnAnEmptyListChangesNothing) {
+  host.ExpectDialog("PACKET", PressOk());
+  W().Command(101);
+  EXPECT_TRUE(host.programs.empty());
+  EXPECT_EQ(host.dialogs, std::vector<std::string>{"PACKET"});
+}
+
+TEST_F(OpenQwk, UnpacksLoadsAndShowsThePacket) {
+  if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
+  MakePacket(Qwk("MYBBS.QWK"), TwoConferences(), ThreeMessages());
+  ExpectOpen(0, [](ui::Dialog& d) {
+    EXPECT_EQ(d.Text(701).Text(), "My Test BBS");
+    EXPECT_EQ(d.Text(705).Text(), "1,MYBBS");
+    EXPECT_EQ(d.Text(708).Text(), "3");  // the count of the load
+    EXPECT_EQ(d.Text(709).Text(), "1");  // the highest conference index
+    d.Command(ui::kDialogOk);
+  });
+  W().Command(101);
+
+  ASSERT_EQ(host.programs.size(), 1u);
+  const auto& launch = host.programs[0];
+  EXPECT_EQ(launch.commandText, "PKUNZIP");
+  EXPECT_EQ(launch.extraArguments, (std::vector<std::string>{"MYBBS.QWK", Home("WORK")}));
+  EXPECT_EQ(launch.workingDirectory, Qwk());
+  EXPECT_TRUE(launch.minimised);
+  EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PACKET", "PARUSE", "INFO"}));
+  EXPECT_EQ(host.sounds.front(), "fatman.wav");
+
+  EXPECT_TRUE(FileExists(Qwk("MYBBS.QWK")));  // the packet stays where it was
+  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Inbox);
+  EXPECT_EQ(W().settings.DatabaseFile.str(), "MESSAGES.DAT");
+  EXPECT_EQ(W().OutboxName, "MYBBS.MSG");
+  EXPECT_EQ(W().RepName, "MYBBS.REP");
+  EXPECT_EQ(Texts(W().lists.conferenceNames), (std::vector<std::string>{"Main - 0", "Local - 5"}));
+  EXPECT_EQ(W().messageCount, 3);
+  EXPECT_EQ(W().lists.summaryList.Count(), 3);
+  // The message to the user is shown first.
+  EXPECT_EQ(W().viewMode, ViewMode::Personal);
+  EXPECT_EQ(Shown(W().settings.CurrentHeader.From), "SYSOP");
+  EXPECT_EQ(Shown(W().settings.CurrentHeader.Subject), "Your account");
+}
+
+TEST_F(OpenQwk, SecondPacketReplacesTheFirstWithoutAQuestion) {
+  if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
+  MakePacket(Qwk("A.QWK"), TwoConferences(), ThreeMessages());
+  TestControl other;
+  other.bbsName = "Other Board";
+  other.packetId = "7,OTHER";
+  other.conferences = {{"9", "Nine"}};
+  TestMessage one;
+  one.from = "ZED";
+  one.subject = "Only one";
+  one.conference = 9;
+  MakePacket(Qwk("B.QWK"), other, {one});
+  ExpectOpen(0);
+  W().Command(101);
+  ExpectOpen(1);
+  W().Command(101);
+  EXPECT_EQ(W().OutboxName, "OTHER.MSG");
+  EXPECT_EQ(Texts(W().lists.conferenceNames), std::vector<std::string>{"Nine - 9"});
+  EXPECT_EQ(W().messageCount, 1);
+  EXPECT_EQ(W().lists.summaryList.Count(), 1);
+  EXPECT_EQ(Shown(W().settings.CurrentHeader.From), "ZED");
+}
+
+TEST_F(OpenQwk, BrowsedPacketIsUnpackedFromItsPath) {
+  if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
+  MakeDirs(Home("DL"));
+  std::string path = Home("DL") + "/OTHER.QWK";
+  MakePacket(path, TwoConferences(), ThreeMessages());
+  host.ExpectDialog("PACKET", [&](ui::Dialog& d) {
+    d.Command(pm::kBrowse);
+    d.List(pm::kPackets).Select(0);
+    d.Command(ui::kDialogOk);
+  });
+  host.ExpectFileOpen(path);
+  host.ExpectMessage(kUnpackWait);
+  host.ExpectDialog("INFO", PressOk());
+  W().Command(101);
+  ASSERT_EQ(host.programs.size(), 1u);
+  EXPECT_EQ(host.programs[0].extraArguments[0], path);
+  EXPECT_EQ(W().messageCount, 3);
+  EXPECT_EQ(W().OutboxName, "MYBBS.MSG");
+}
+
+TEST_F(OpenQwk, FailedUnpackLoadsNothingAndStillShowsTheInfo) {
+  Packet("BROKEN.QWK");
+  host.onStartProgram = [](const ui::ProgramLaunch&) { return false; };
+  ExpectOpen(0);
+  W().Command(101);
+  EXPECT_EQ(W().OutboxName, "");
+  EXPECT_EQ(W().messageCount, 0);
+  EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PACKET", "INFO"}));
+  EXPECT_FALSE(W().Closed());
+}
+
+// Packets written by other software, byte for byte as they were published.
+struct Published {
+  const char* test;
+  const char* file;
+  const char* bbsName;  // line 1, cut to 20
+  const char* outbox;
+  long messages;
+  const char* from;  // of the message shown first
+  const char* subject;
+  const char* warning = nullptr;  // a message box the display shows for it
+};
+
+class PublishedPackets : public OpenQwk, public ::testing::WithParamInterface<Published> {};
+
+TEST_P(PublishedPackets, OpenWithTheirMessages) {
+  std::string fixtures = FixturesDir();
+  if (fixtures.empty()) GTEST_SKIP() << "the shared fixtures folder is absent";
+  if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
+  const Published& p = GetParam();
+  std::filesystem::path source = std::filesystem::path(fixtures) / p.file;
+  std::filesystem::copy_file(source, Qwk(source.filename().string()));
+  ExpectOpen(0, [&](ui::Dialog& d) {
+    EXPECT_EQ(d.Text(701).Text(), p.bbsName);
+    EXPECT_EQ(d.Text(708).Text(), std::to_string(p.messages));
+    d.Command(ui::kDialogOk);
+  });
+  if (p.warning) host.ExpectMessageContaining(p.warning);
+  W().Command(101);
+  EXPECT_FALSE(W().Closed());
+  EXPECT_EQ(W().OutboxName, p.outbox);
+  EXPECT_EQ(W().messageCount, p.messages);
+  EXPECT_EQ(W().lists.summaryList.Count(), p.messages);
+  EXPECT_EQ(W().lists.conferenceNames.Count(), W().lists.conferenceNumbers.Count());
+  EXPECT_EQ(Shown(W().settings.CurrentHeader.From), p.from);
+  EXPECT_EQ(Shown(W().settings.CurrentHeader.Subject), p.subject);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, PublishedPackets,
+    ::testing::Values(Published{"testbbs", "vision3/TESTBBS.QWK", "Another Fine ViSiON/",
+                                "TESTBBS.MSG", 1, "Felonius", "This is a very long subje",
+                                "null (ascii 0) characters"},  // its last line has no line end
+                      Published{"vision3", "vision3/VISION3.QWK", "ViSiON/3 BBS", "VISION3.MSG", 2,
+                                "SysOp", "Welcome"},
+                      Published{"demo1", "qwknet/DEMO1.QWK", "Demo BBS", "DEMO1.MSG", 1, "SYSOP",
+                                "TEST MESSAGE"},
+                      Published{"ansi_demo", "qwknet/ANSI_DEMO.QWK", "ANSI Demo BBS",
+                                "ANSIDEMO.MSG", 1, "SYSOP", "ANSI in body"},
+                      Published{"multicnf", "qwknet/MULTICNF.QWK", "MultiConf Demo BBS",
+                                "MULTICNF.MSG", 3, "ALICE", "Hello"}),
+    [](const ::testing::TestParamInfo<Published>& info) { return std::string(info.param.test); });
+
+}  // namespace
+}  // namespace wm::testing

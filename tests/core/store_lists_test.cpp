@@ -1,0 +1,403 @@
+// The message lists: summary lines, the conference and view lists, the choice of view, the
+// reactions to the shown combo boxes, and the database list with the folders.
+#include "store/folders.h"
+#include "store_test_fixture.h"
+
+namespace wm::testing {
+namespace {
+
+using Lists = StoreTest;
+
+TestMessage Message(std::string from, std::string to, std::string subject, int conference = 0) {
+  TestMessage m;
+  m.from = std::move(from);
+  m.to = std::move(to);
+  m.subject = std::move(subject);
+  m.conference = conference;
+  return m;
+}
+
+std::string Pad(std::string text, std::size_t width = 25) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// Counts what a list's view is told.
+struct CountingView : ui::ControlView {
+  int resets = 0, inserted = 0, removed = 0;
+  void Reset(ui::Control&) override { ++resets; }
+  void Inserted(ui::Control&, int, int) override { ++inserted; }
+  void Removed(ui::Control&, int, int) override { ++removed; }
+  void SelectionChanged(ui::Control&) override {}
+  void StateChanged(ui::Control&) override {}
+};
+
+TEST_F(Lists, SummaryLineKeepsNamesToTheirSecondSpace) {
+  struct Case {
+    const char* name;
+    TestMessage message;
+    std::string line;
+  } cases[] = {
+      {"one-word-names-padded", Message("SYSOP", "ALL", "Hello"),
+       "SYSOP  > ALL  : " + Pad("Hello")},
+      {"two-words-whole", Message("JOHN DOE", "MARY SMITH", "Re: x"),
+       "JOHN DOE > MARY SMITH : " + Pad("Re: x")},
+      {"three-words-cut", Message("JOHN Q PUBLIC", "A B C D", "s"), "JOHN Q > A B : " + Pad("s")},
+      {"name-filling-the-field", Message("ABCDEFGHIJKLMNOPQRSTUVWXY", "ALL", "s"),
+       "ABCDEFGHIJKLMNOPQRSTUVWXY > ALL  : " + Pad("s")},
+      {"two-words-filling-the-field", Message("ABCDEFGHIJKL NOPQRSTUVWXY", "ALL", "s"),
+       "ABCDEFGHIJKL NOPQRSTUVWXY > ALL  : " + Pad("s")},
+  };
+  for (const auto& c : cases) {
+    LoadFolder(MessageFile({c.message}));
+    ASSERT_EQ(W().lists.summaryList.Count(), 1) << c.name;
+    EXPECT_EQ(W().lists.summaryList.TextCopy(0), c.line) << c.name;
+  }
+}
+
+TEST_F(Lists, ViewListsFollowTheLineAfterItsFirstArrow) {
+  W().settings.ControlInfo.UserName.set("JOHN Q PUBLIC");
+  LoadInbox(MessageFile({
+      Message("SYSOP", "JOHN Q PUBLIC", "Hello"),        // 128: cut to JOHN Q: not found
+      Message("SYSOP", "JOHN Q", "For JOHN Q PUBLIC"),   // 384: the subject names him
+      Message("JOHN Q PUBLIC", "MARY", "From him"),      // 640: before the arrow
+      Message("SYSOP", "ALL", "News"),                   // 896: to ALL
+      Message("SYSOP", "MARY", "Hi ALL of you"),         // 1152: " ALL " in the subject
+      Message("SYSOP", "ALLEN", "Hi"),                   // 1408: ALLEN is not ALL
+      Message("SYSOP", "ALL", "News"),                   // 1664: same line as 896
+      Message("SYSOP", "ALL", "john q public is here"),  // 1920: case counts
+      Message("SYSOP", "ALL", "Fwd: JOHN Q PUBLIC"),     // 2176: in both lists
+  }));
+  EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"384", "2176"}));
+  EXPECT_EQ(W().personalCount, 2);
+  EXPECT_EQ(Entries(W().lists.toAllList),
+            (std::vector<std::string>{"896", "1152", "1664", "1920", "2176"}));
+  EXPECT_EQ(W().toAllCount, 5);
+  EXPECT_EQ(W().viewMode, ViewMode::Personal);
+}
+
+TEST_F(Lists, NamesBeforeTheArrowDoNotCount) {
+  W().settings.ControlInfo.UserName.set("SYSOP");
+  LoadInbox(MessageFile({Message("SYSOP", "MARY", "x"), Message(" ALL", "MARY", "x"),
+                         Message("MARY", "SYSOP", "x")}));
+  EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"640"}));
+  EXPECT_EQ(W().toAllCount, 0);
+}
+
+TEST_F(Lists, EmptyUserNameMatchesNothing) {
+  W().settings.ControlInfo.UserName.set("");
+  LoadInbox(MessageFile({Message("SYSOP", "JOHN DOE", "x")}));
+  EXPECT_EQ(W().personalCount, 0);
+  EXPECT_EQ(W().viewMode, ViewMode::AllMessages);
+}
+
+TEST_F(Lists, ViewChoiceAndCurrentNumber) {
+  auto personal = Message("SYSOP", "JOHN DOE", "x");
+  auto toAll = Message("SYSOP", "ALL", "x");
+  auto other = Message("SYSOP", "MARY", "x");
+  struct Case {
+    const char* name;
+    DatabaseKind kind;
+    std::vector<TestMessage> messages;
+    long numberBefore;
+    ViewMode view;
+    long numberAfter;
+  } cases[] = {
+      {"personal-first",
+       DatabaseKind::Inbox,
+       {toAll, personal, personal},
+       2,
+       ViewMode::Personal,
+       2},
+      {"to-all-next", DatabaseKind::Inbox, {other, toAll}, 1, ViewMode::ToAll, 1},
+      {"all-messages-last",
+       DatabaseKind::Outbox,
+       {other, other, other},
+       3,
+       ViewMode::AllMessages,
+       3},
+      {"folder-always-all", DatabaseKind::Folder, {personal, other}, 2, ViewMode::AllMessages, 2},
+      {"beyond-the-view", DatabaseKind::Inbox, {personal, other, other}, 2, ViewMode::Personal, 1},
+      {"zero", DatabaseKind::Inbox, {other}, 0, ViewMode::AllMessages, 1},
+  };
+  for (const auto& c : cases) {
+    std::string dir = c.kind == DatabaseKind::Folder ? Home() : Work();
+    WriteFile(dir + "/VIEW.DAT", MessageFile(c.messages));
+    W().settings.SetKind(c.kind);
+    W().settings.DatabaseFile.set("VIEW.DAT");
+    W().currentNumber = c.numberBefore;  // as a reload after a deletion leaves it
+    W().LoadDatabase();
+    EXPECT_EQ(W().viewMode, c.view) << c.name;
+    EXPECT_EQ(W().currentNumber, c.numberAfter) << c.name;
+  }
+  // A folder still has its personal list built.
+  EXPECT_EQ(W().personalCount, 0);
+  LoadFolder(MessageFile({personal}));
+  EXPECT_EQ(W().personalCount, 1);
+}
+
+TEST_F(Lists, ConferenceListUsesPrefixLookups) {
+  Conferences({{"1", "Chat"}, {"3", "Zoo"}, {"5", "Apes"}, {"10", "Chat"}});
+  struct Case {
+    const char* name;
+    std::vector<int> conferences;
+    std::vector<std::string> names, offsets;
+  } cases[] = {
+      // Chat - 10 met first stands for Chat - 1 too: conference 1 gets no entry.
+      {"ten-shadows-one", {10, 1}, {"Chat - 10"}, {"128"}},
+      {"one-then-ten", {1, 10}, {"Chat - 1", "Chat - 10"}, {"128", "384"}},
+      {"five-three-five", {5, 3, 5}, {"Apes - 5", "Zoo - 3"}, {"128", "384"}},
+      {"unlisted-by-number", {7, 0, 7}, {"0", "7"}, {"384", "128"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<TestMessage> messages;
+    for (int conference : c.conferences) messages.push_back(Message("A", "B", "s", conference));
+    LoadFolder(MessageFile(messages));
+    EXPECT_EQ(Entries(W().lists.dbConferenceList), c.names) << c.name;
+    EXPECT_EQ(Entries(W().lists.dbConferenceOffsets), c.offsets) << c.name;
+  }
+}
+
+TEST_F(Lists, NameAndSubjectListsAreFilledOnceAndKeepDistinctBeginnings) {
+  LoadFolder(MessageFile({Message("JOHNSON", "ALL", "Weather"), Message("JOHN", "MARY", "Weather"),
+                          Message("ALLAN", "JOHNSON", "Weather report")}));
+  EXPECT_EQ(Entries(W().lists.nameList),
+            (std::vector<std::string>{"ALL", "ALLAN", "JOHNSON", "MARY"}));
+  EXPECT_EQ(Entries(W().lists.subjectList),
+            (std::vector<std::string>{"Weather", "Weather report"}));
+  LoadFolder(MessageFile({Message("ZED", "YVONNE", "Other")}));
+  EXPECT_EQ(W().lists.nameList.Count(), 4);
+  EXPECT_EQ(W().lists.subjectList.Count(), 2);
+}
+
+TEST_F(Lists, BigFillsReachTheViewsAsResets) {
+  CountingView summary, offsets, personal;
+  W().lists.summaryList.SetView(&summary);
+  W().lists.offsetList.SetView(&offsets);
+  W().lists.personalList.SetView(&personal);
+  LoadInbox(MessageFile(std::vector<TestMessage>(50, Message("A", "JOHN DOE", "s"))));
+  ASSERT_EQ(W().personalCount, 50);
+  for (CountingView* v : {&summary, &offsets, &personal}) {
+    EXPECT_EQ(v->inserted, 0);
+    EXPECT_LE(v->resets, 2);
+  }
+  for (ui::ListControl* l :
+       {&W().lists.summaryList, &W().lists.offsetList, &W().lists.personalList})
+    l->SetView(nullptr);
+}
+
+TEST_F(Lists, SyncSelectionsFindsTheShownMessageInEveryView) {
+  Conferences({{"0", "Main"}, {"1", "Chat"}});
+  std::vector<TestMessage> messages;
+  for (int i = 0; i < 12; ++i)
+    messages.push_back(Message("A", i % 3 ? "ALL" : "JOHN DOE", "s" + std::to_string(i), i % 2));
+  LoadInbox(MessageFile(messages));
+  for (ViewMode mode : {ViewMode::AllMessages, ViewMode::Personal, ViewMode::ToAll}) {
+    W().viewMode = mode;
+    for (long n = 1; n <= W().ViewCount(); ++n) {
+      W().currentNumber = n;
+      W().ShowCurrentMessage();
+      int shown = W().lists.summaryList.Selection();
+      ASSERT_GE(shown, 0);
+      EXPECT_EQ(W().lists.offsetList.Text(shown), W().ViewList().Text(static_cast<int>(n - 1)));
+      EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), Pad("s" + std::to_string(shown)));
+      EXPECT_EQ(W().lists.dbConferenceList.TextCopy(W().lists.dbConferenceList.Selection()),
+                shown % 2 ? "Chat - 1" : "Main - 0");
+    }
+  }
+}
+
+TEST_F(Lists, ResetListsClearsTheDatabaseLists) {
+  LoadInbox(MessageFile({Message("A", "JOHN DOE", "s"), Message("A", "ALL", "s")}));
+  W().currentNumber = 2;
+  W().ResetLists();
+  for (ui::ListControl* l :
+       {&W().lists.dbConferenceList, &W().lists.summaryList, &W().lists.dbConferenceOffsets,
+        &W().lists.offsetList, &W().lists.personalList})
+    EXPECT_EQ(l->Count(), 0) << l->Id();
+  EXPECT_EQ(W().currentNumber, 1);
+  EXPECT_EQ(W().messageCount, 0);
+  EXPECT_EQ(W().personalCount, 0);
+  EXPECT_EQ(W().toAllCount, 0);
+  EXPECT_EQ(W().viewMode, ViewMode::AllMessages);
+}
+
+// ---- choosing in the shown combo boxes ----
+
+TEST_F(Lists, ChoosingASummaryLineShowsThatMessage) {
+  LoadInbox(MessageFile({Message("A", "JOHN DOE", "One"), Message("B", "ALL", "Two"),
+                         Message("C", "MARY", "Three")}));
+  ASSERT_EQ(W().viewMode, ViewMode::Personal);
+  W().lists.summaryList.Select(2);
+  W().ComboSelected(534);
+  EXPECT_EQ(W().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().currentNumber, 3);
+  EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), Pad("Three"));
+  EXPECT_EQ(W().edit.Text(), "Hello there.\r\n");
+}
+
+TEST_F(Lists, ChoosingAConferenceJumpsToItsFirstMessage) {
+  Conferences({{"3", "Three"}, {"5", "Five"}});
+  LoadFolder(MessageFile({Message("A", "B", "first of 5", 5), Message("A", "B", "only 3", 3),
+                          Message("A", "B", "second of 5", 5)}));
+  ASSERT_EQ(Entries(W().lists.dbConferenceList),
+            (std::vector<std::string>{"Five - 5", "Three - 3"}));
+  W().currentNumber = 3;
+  W().lists.dbConferenceList.Select(0);
+  W().ComboSelected(532);
+  EXPECT_EQ(W().currentNumber, 1);
+  EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), Pad("first of 5"));
+  W().lists.dbConferenceList.Select(1);
+  W().ComboSelected(532);
+  EXPECT_EQ(W().currentNumber, 2);
+  EXPECT_EQ(W().viewMode, ViewMode::AllMessages);
+}
+
+TEST_F(Lists, ChoosingADatabaseOpensIt) {
+  W().OutboxName = "MYBBS.MSG";
+  WriteFile(Work("MESSAGES.DAT"), MessageFile(Subjects({"In 1", "In 2"})));
+  WriteFile(Work("MYBBS.MSG"), MessageFile(Subjects({"Out 1"})));
+  WriteFile(Home("MY_STUFF.DB"), MessageFile(Subjects({"Kept 1", "Kept 2", "Kept 3"}), "My Stuff"));
+  WriteFile(Home("MY_INBOX.DB"), MessageFile({}, "MY INBOX copy"));
+  W().FillDatabaseList();
+  auto choose = [&](const std::string& name) {
+    int i = W().lists.databaseList.FindPrefix(name);
+    ASSERT_GE(i, 0) << name;
+    W().lists.databaseList.Select(i);
+    W().currentNumber = 2;
+    W().ComboSelected(539);
+    EXPECT_EQ(W().databaseListPosition, i);
+  };
+  struct Case {
+    std::string entry;
+    DatabaseKind kind;
+    std::string file;
+    long messages;
+  } cases[] = {
+      {"INBOX", DatabaseKind::Inbox, "MESSAGES.DAT", 2},
+      {"OUTBOX", DatabaseKind::Outbox, "MYBBS.MSG", 1},
+      {"My Stuff", DatabaseKind::Folder, "MY_STUFF.DB", 3},
+      // The capitals INBOX anywhere in the name open the INBOX.
+      {"MY INBOX", DatabaseKind::Inbox, "MESSAGES.DAT", 2},
+  };
+  for (const auto& c : cases) {
+    choose(c.entry);
+    EXPECT_EQ(W().settings.Kind(), c.kind) << c.entry;
+    EXPECT_EQ(W().settings.DatabaseFile.str(), c.file) << c.entry;
+    EXPECT_EQ(W().messageCount, c.messages) << c.entry;
+    EXPECT_EQ(W().currentNumber, 1) << c.entry;
+    EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 1), c.file == "MYBBS.MSG" ? "O"
+                                                                      : c.file == "MY_STUFF.DB"
+                                                                          ? "K"
+                                                                          : "I");
+  }
+}
+
+TEST_F(Lists, ChoosingAnEmptyDatabaseSaysSo) {
+  WriteFile(Home("EMPTY.DB"), MessageFile({}, "Empty"));
+  W().FillDatabaseList();
+  W().edit.SetText("old text");
+  W().lists.databaseList.Select(W().lists.databaseList.FindPrefix("Empty"));
+  host.ExpectMessage("That database has no messages yet!!");
+  W().ComboSelected(539);
+  EXPECT_EQ(W().messageCount, 0);
+  EXPECT_EQ(W().edit.Text(), "");
+  // The OUTBOX before any packet has no name, hence no messages.
+  W().lists.databaseList.Select(W().lists.databaseList.FindPrefix("OUTBOX"));
+  host.ExpectMessage("That database has no messages yet!!");
+  W().ComboSelected(539);
+}
+
+// ---- folders and the database list ----
+
+TEST(FolderFileName, Cases) {
+  struct Case {
+    const char* name;
+    std::string display, file;
+  } cases[] = {
+      {"long-name-cut-to-8", "Tutorial on Wrenmail", "TUTORIAL.DB"},
+      {"space-becomes-underscore", "My Stuff", "MY_STUFF.DB"},
+      {"trailing-blanks-ignored", "My Stuff" + std::string(120, ' '), "MY_STUFF.DB"},
+      {"short-name-whole", "abc", "ABC.DB"},
+      {"space-in-first-8", "Old mail from 1994", "OLD_MAIL.DB"},
+      {"blanks-only", "   ", "_.DB"},
+      {"other-bytes-kept", "caf\x82 1", "CAF\x82_1.DB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FolderFileName(c.display), c.file) << c.name;
+}
+
+TEST_F(Lists, FillDatabaseListListsFoldersByDisplayName) {
+  WriteFile(Home("TUTORIAL.DB"), MessageFile({}, "Tutorial on Wrenmail"));
+  WriteFile(Home("my_stuff.db"), MessageFile({TestMessage{}}, "My Stuff"));
+  WriteFile(Home("ZERO.DB"), std::string("Zero\0ends it", 12) + std::string(116, 'x'));
+  WriteFile(Home("SHORT.DB"), "Too short");
+  WriteFile(Home("OTHER.DAT"), MessageFile({}, "Not a folder"));
+  W().settings.SetKind(DatabaseKind::Folder);
+  W().settings.DatabaseFile.set("TUTORIAL.DB");
+  W().FillDatabaseList();
+  EXPECT_EQ(Entries(W().lists.databaseList),
+            (std::vector<std::string>{"INBOX", Pad("My Stuff", 128), "OUTBOX",
+                                      Pad("Tutorial on Wrenmail", 128), "Zero"}));
+  EXPECT_EQ(W().lists.databaseList.Selection(), 3);
+}
+
+TEST_F(Lists, SelectCurrentDatabase) {
+  WriteFile(Home("TUTORIAL.DB"), MessageFile({}, "Tutorial on Wrenmail"));
+  WriteFile(Home("MY_STUFF.DB"), MessageFile({}, "My Stuff"));
+  W().FillDatabaseList();
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string selected;
+  } cases[] = {
+      {"folder-by-first-letters", "TUTORIAL.DB", "Tutorial"},
+      {"inbox", "MESSAGES.DAT", "INBOX"},
+      {"outbox", "MYBBS.MSG", "OUTBOX"},
+      // MY_ is no beginning of "My Stuff": the selection stays where it was.
+      {"underscore-finds-nothing", "MY_STUFF.DB", "OUTBOX"},
+  };
+  for (const auto& c : cases) {
+    W().settings.DatabaseFile.set(c.file);
+    W().SelectCurrentDatabase();
+    std::string_view selected = W().lists.databaseList.Text(W().lists.databaseList.Selection());
+    EXPECT_EQ(selected.substr(0, c.selected.size()), c.selected) << c.name;
+  }
+}
+
+TEST_F(Lists, ConferenceNumberOfFollowsTheNameTables) {
+  Conferences({{"0", "Main"}, {"1", "Chat"}, {"513", "Far"}});
+  W().ConferenceNumberOf("Far - 513   ");
+  EXPECT_EQ(W().currentMessage.currentConferenceNumber, 513);
+  EXPECT_EQ(W().settings.ListLine.str(), "Far - 513");
+  W().ConferenceNumberOf("Chat");
+  EXPECT_EQ(W().currentMessage.currentConferenceNumber, 1);
+  W().ConferenceNumberOf("Nowhere");
+  EXPECT_EQ(W().currentMessage.currentConferenceNumber, 1);
+  EXPECT_EQ(W().settings.ListLine.str(), "Nowhere");
+}
+
+// ---- a real packet's messages file ----
+
+TEST_F(Lists, PcboardDoorMessagesFile) {
+  std::string fixtures = FixturesDir();
+  if (fixtures.empty()) GTEST_SKIP() << "the shared fixtures folder is absent";
+  std::string file = fixtures + "/icyboard-jamjam/messages.dat";
+  if (!FileExists(file)) GTEST_SKIP() << file << " is absent";
+  Conferences({{"0", "Main Board"}});
+  LoadInbox(ReadFile(file));
+  ASSERT_EQ(W().messageCount, 1);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(W().lists.summaryList.TextCopy(0), "SYSOP  > ALL  : " + Pad("test"));
+  EXPECT_EQ(W().viewMode, ViewMode::ToAll);
+  W().ShowCurrentMessage();
+  const auto& h = W().settings.CurrentHeader;
+  EXPECT_EQ(h.Status.str(), "%");
+  EXPECT_EQ(h.Date.str(), "04-07-24");
+  EXPECT_EQ(W().currentMessage.blockCount, 2);
+  EXPECT_EQ(W().settings.ListLine.str(), "Main Board - 0");
+  // Its last line has no line end, so only the first is shown.
+  EXPECT_EQ(W().edit.Text(), "dwedfwefwe\r\n");
+}
+
+}  // namespace
+}  // namespace wm::testing
