@@ -42,9 +42,8 @@ std::pair<std::string_view, std::string_view> SplitExt(std::string_view s) {
 std::pair<std::string, std::string> SplitDir(std::string_view path) {
   auto slash = path.rfind('/');
   if (slash == std::string_view::npos) return {std::string(), std::string(path)};
-  std::string dir(path.substr(0, slash));
-  if (dir.empty()) dir = "/";
-  return {dir, std::string(path.substr(slash + 1))};
+  std::string_view dir = slash == 0 ? std::string_view("/") : path.substr(0, slash);
+  return {std::string(dir), std::string(path.substr(slash + 1))};
 }
 
 DirEntry MakeEntry(const std::string& name, const struct stat& st) {
