@@ -1,0 +1,41 @@
+// The program's entry: the Qt application, the host, the main window and its view.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+#include "platform/qt/main_view.h"
+#include "platform/qt/qt_host.h"
+#include "shell/main_window.h"
+
+namespace {
+
+std::string Canonical(const QString& path) {
+  QString canonical = QFileInfo(path).canonicalFilePath();
+  return QFile::encodeName(canonical.isEmpty() ? QDir::cleanPath(path) : canonical).toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Wrenmail"));
+  // The main window ends the program itself, after its closing sequence.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  // Installed as bin/wrenmail beside lib/wrenmail (the archive commands) and share/wrenmail.
+  QString exeDir = QCoreApplication::applicationDirPath();
+  wm::ProgramPaths paths{Canonical(exeDir + QStringLiteral("/../" WRENMAIL_COMMAND_SUBDIR)),
+                         Canonical(exeDir + QStringLiteral("/../" WRENMAIL_DATA_SUBDIR))};
+  // The home directory is the one the program was started in.
+  std::error_code error;
+  std::string home = std::filesystem::current_path(error).string();
+
+  wm::qt::QtHost host;
+  wm::MainWindow window(host, home, paths);
+  wm::qt::MainView view(window, host);
+  window.SetUp();
+  if (window.Closed()) return 0;
+  return app.exec();
+}

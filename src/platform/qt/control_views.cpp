@@ -1,0 +1,270 @@
+#include "platform/qt/control_views.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "platform/qt/cp437.h"
+
+namespace wm::qt {
+
+namespace {
+
+constexpr int kComboFieldHeight = 24;  // the rest of a combo box's height is its list
+
+}  // namespace
+
+void ApplyState(QWidget& widget, const ui::Control& control, int maxHeight) {
+  const ui::Rect& r = control.Geometry();
+  int h = maxHeight > 0 ? std::min(r.h, maxHeight) : r.h;
+  widget.setGeometry(r.x, r.y, std::max(0, r.w), std::max(0, h));
+  widget.setEnabled(control.Enabled());
+  widget.setVisible(control.Visible());
+}
+
+// ---- Binding ----
+
+Binding::Binding(ui::Control& control, std::function<void()> refresh)
+    : control_(control), refresh_(std::move(refresh)) {
+  control_.SetView(this);
+  refresh_();
+}
+
+Binding::~Binding() {
+  if (control_.View() == this) control_.SetView(nullptr);
+}
+
+// ---- ListModel ----
+
+ListModel::ListModel(ui::ListControl& list, QObject* parent)
+    : QAbstractListModel(parent), list_(list) {
+  list_.SetView(this);
+}
+
+ListModel::~ListModel() {
+  if (list_.View() == this) list_.SetView(nullptr);
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : list_.Count();
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+  // The core tells of a removal after the fact, so a view may still ask for a row now gone.
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.Count()) return {};
+  return FromCp437(list_.Text(index.row()));
+}
+
+void ListModel::Reset(ui::Control&) {
+  beginResetModel();
+  endResetModel();
+  if (onSelection) onSelection();
+}
+
+void ListModel::Inserted(ui::Control&, int index, int count) {
+  beginInsertRows(QModelIndex(), index, index + count - 1);
+  endInsertRows();
+  if (onSelection) onSelection();
+}
+
+void ListModel::Removed(ui::Control&, int index, int count) {
+  beginRemoveRows(QModelIndex(), index, index + count - 1);
+  endRemoveRows();
+  if (onSelection) onSelection();
+}
+
+void ListModel::SelectionChanged(ui::Control&) {
+  if (onSelection) onSelection();
+}
+
+void ListModel::StateChanged(ui::Control&) {
+  if (onState) onState();
+}
+
+ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, std::function<void()> chosen) {
+  auto* model = new ListModel(list, &combo);
+  // Sizing to the contents would measure every entry.
+  combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo.setMinimumContentsLength(1);
+  if (auto* view = qobject_cast<QListView*>(combo.view())) view->setUniformItemSizes(true);
+  combo.setModel(model);
+  model->onSelection = [&combo, &list] {
+    if (combo.currentIndex() != list.Selection()) combo.setCurrentIndex(list.Selection());
+  };
+  model->onState = [&combo, &list] {
+    ApplyState(combo, list, kComboFieldHeight);
+    int listHeight = list.Geometry().h - kComboFieldHeight;
+    combo.setMaxVisibleItems(std::clamp(listHeight / (combo.fontMetrics().height() + 2), 1, 50));
+  };
+  // activated comes only from the user, never from setCurrentIndex.
+  QObject::connect(&combo, &QComboBox::activated, model, [&list, chosen](int index) {
+    list.Select(index);
+    if (chosen) chosen();
+  });
+  model->onState();
+  model->onSelection();
+  return model;
+}
+
+ListModel* BindListView(QAbstractItemView& view, ui::ListControl& list,
+                        std::function<void()> selected, std::function<void()> doubleClicked) {
+  auto* model = new ListModel(list, &view);
+  if (auto* listView = qobject_cast<QListView*>(&view)) listView->setUniformItemSizes(true);
+  view.setModel(model);
+  view.setSelectionMode(QAbstractItemView::SingleSelection);
+  auto showing = std::make_shared<bool>(false);
+  model->onSelection = [&view, &list, model, showing] {
+    *showing = true;
+    int row = list.Selection();
+    if (row < 0) {
+      view.selectionModel()->clear();
+    } else {
+      view.setCurrentIndex(model->index(row));
+      view.scrollTo(model->index(row));
+    }
+    *showing = false;
+  };
+  model->onState = [&view, &list] { ApplyState(view, list); };
+  QObject::connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, model,
+                   [&view, &list, showing, selected] {
+                     if (*showing) return;
+                     QModelIndexList rows = view.selectionModel()->selectedRows();
+                     if (rows.isEmpty()) return;
+                     list.Select(rows.front().row());
+                     if (selected) selected();
+                   });
+  QObject::connect(&view, &QAbstractItemView::doubleClicked, model,
+                   [&list, doubleClicked](const QModelIndex& index) {
+                     list.Select(index.row());
+                     if (doubleClicked) doubleClicked();
+                   });
+  model->onState();
+  model->onSelection();
+  return model;
+}
+
+// ---- EditMirror ----
+
+EditMirror::EditMirror(ui::EditControl& model, QPlainTextEdit& widget)
+    : QObject(&widget), model_(model), widget_(&widget) {
+  model_.SetView(this);
+  connect(widget.document(), &QTextDocument::contentsChange, this, &EditMirror::ContentsChanged);
+  connect(&widget, &QPlainTextEdit::cursorPositionChanged, this, &EditMirror::CursorMoved);
+  connect(&widget, &QPlainTextEdit::selectionChanged, this, &EditMirror::CursorMoved);
+  ShowModel();
+  StateChanged(model_);
+}
+
+EditMirror::~EditMirror() {
+  if (model_.View() == this) model_.SetView(nullptr);
+}
+
+void EditMirror::Reset(ui::Control&) {
+  // A change made while a user change is replayed (word wrap) is caught after the replay.
+  if (replaying_ || showing_) return;
+  ShowModel();
+}
+
+void EditMirror::SelectionChanged(ui::Control&) {
+  if (replaying_ || showing_ || resyncPending_) return;
+  ShowSelection();
+}
+
+void EditMirror::StateChanged(ui::Control&) {
+  if (widget_) ApplyState(*widget_, model_);
+}
+
+int EditMirror::ToModel(int position) const {
+  return position + widget_->document()->findBlock(position).blockNumber();
+}
+
+int EditMirror::ToWidget(int offset) const {
+  int position = offset - model_.LineFromOffset(offset);
+  return std::clamp(position, 0, widget_->document()->characterCount() - 1);
+}
+
+void EditMirror::ShowSelection() {
+  if (!widget_) return;
+  bool was = showing_;
+  showing_ = true;
+  QTextCursor cursor(widget_->document());
+  cursor.setPosition(ToWidget(model_.SelectionStart()));
+  cursor.setPosition(ToWidget(model_.SelectionEnd()), QTextCursor::KeepAnchor);
+  widget_->setTextCursor(cursor);
+  showing_ = was;
+}
+
+void EditMirror::ShowModel() {
+  if (!widget_) return;
+  showing_ = true;
+  resyncPending_ = false;
+  const std::string& text = model_.Text();
+  if (text != shown_) {
+    // The program fills the box line by line: add only the new tail then, unless it
+    // completes a CR LF that the widget shows as a lone CR.
+    bool appended = !shown_.empty() && text.size() > shown_.size() &&
+                    text.compare(0, shown_.size(), shown_) == 0 &&
+                    !(shown_.back() == '\r' && text[shown_.size()] == '\n');
+    if (appended) {
+      QTextCursor end(widget_->document());
+      end.movePosition(QTextCursor::End);
+      end.insertText(FromCp437(std::string_view(text).substr(shown_.size())));
+    } else {
+      widget_->setPlainText(FromCp437(text));
+    }
+    shown_ = text;
+  }
+  ShowSelection();
+  showing_ = false;
+}
+
+void EditMirror::ContentsChanged(int position, int removed, int added) {
+  if (showing_ || !widget_) return;
+  QTextDocument* document = widget_->document();
+  // What the range holds now; the document's own last paragraph mark is no text.
+  int end = std::clamp(position + added, position, document->characterCount() - 1);
+  QTextCursor range(document);
+  range.setPosition(position);
+  range.setPosition(end, QTextCursor::KeepAnchor);
+  std::string inserted = ToCp437(range.selectedText());
+  // Before the change point nothing changed, so its line count converts the offset; the
+  // removed characters are counted off the bytes the widget held, a CR LF as one.
+  std::size_t from =
+      std::min<std::size_t>(static_cast<std::size_t>(ToModel(position)), shown_.size());
+  std::size_t to = from;
+  for (int k = 0; k < removed && to < shown_.size(); ++k)
+    to += (shown_[to] == '\r' && to + 1 < shown_.size() && shown_[to + 1] == '\n') ? 2 : 1;
+  if (shown_.compare(from, to - from, inserted) == 0) return;  // a change of format only
+  shown_.replace(from, to - from, inserted);
+  // Typed while the widget waits to show the model's version: that version wins.
+  if (resyncPending_) return;
+  replaying_ = true;
+  model_.SetSelection(static_cast<int>(from), static_cast<int>(to));
+  model_.ReplaceSelection(inserted, /*byUser=*/true);
+  replaying_ = false;
+  if (model_.Text() != shown_) {
+    // The model cut the change or wrapped the line: show its text once this edit is done.
+    resyncPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (resyncPending_) ShowModel();
+    });
+  }
+}
+
+void EditMirror::CursorMoved() {
+  if (showing_ || replaying_ || resyncPending_ || !widget_) return;
+  QTextCursor cursor = widget_->textCursor();
+  replaying_ = true;
+  model_.SetSelection(ToModel(cursor.anchor()), ToModel(cursor.position()));
+  replaying_ = false;
+}
+
+}  // namespace wm::qt

@@ -1,0 +1,285 @@
+#include "platform/qt/dialog_view.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/button_pictures.h"
+#include "platform/qt/control_views.h"
+#include "platform/qt/cp437.h"
+#include "platform/qt/qt_canvas.h"
+
+namespace wm::qt {
+
+namespace {
+
+using ui::ControlKind;
+using ui::ControlTemplate;
+
+// A static text shows "&&" as "&" and hides a single "&", as the window system does.
+QString LabelText(std::string_view bytes) {
+  QString text = FromCp437(bytes), out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+class DialogWindow : public QDialog {
+ public:
+  DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {}
+
+  // Runs a handler; when it has ended the dialog, the dialog's loop stops.
+  void Act(const std::function<void()>& handler) {
+    handler();
+    if (dialog_.Ended()) {
+      hide();
+      loop_.quit();
+    }
+  }
+  void Run() {
+    if (!dialog_.Ended()) loop_.exec();
+  }
+  // The window's close box and Escape are the Cancel button.
+  void reject() override {
+    Act([this] { dialog_.Command(ui::kDialogCancel); });
+  }
+  void done(int) override {}  // the dialog object decides when it ends
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QtCanvas canvas(painter);
+    dialog_.Paint(canvas);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    reject();
+  }
+
+ private:
+  ui::Dialog& dialog_;
+  QEventLoop loop_;
+};
+
+class Builder {
+ public:
+  Builder(ui::Dialog& dialog, DialogWindow& window) : dialog_(dialog), window_(window) {}
+
+  // The views of the controls that have a model; they go before the dialog object.
+  std::vector<std::unique_ptr<Binding>> bindings;
+
+  void Build() {
+    const auto& controls = dialog_.Resource().controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) Make(controls[i], RadioGroup(controls, i));
+    for (const ControlTemplate& t : dialog_.ExtraControls()) Make(t, {});
+  }
+
+ private:
+  // Radio buttons next to one another in the template form one group.
+  static std::vector<int> RadioGroup(const std::vector<ControlTemplate>& controls, std::size_t i) {
+    std::vector<int> group;
+    if (controls[i].kind != ControlKind::RadioButton) return group;
+    std::size_t first = i, last = i;
+    while (first > 0 && controls[first - 1].kind == ControlKind::RadioButton) --first;
+    while (last + 1 < controls.size() && controls[last + 1].kind == ControlKind::RadioButton)
+      ++last;
+    for (std::size_t k = first; k <= last; ++k)
+      if (k != i) group.push_back(controls[k].id);
+    return group;
+  }
+
+  int Scale(const ControlTemplate& t) const {
+    return (t.style & ui::style::kPixels) ? 1 : ui::kPixelsPerDialogUnit;
+  }
+
+  // A control without a model (id -1) shows its template as it stands.
+  void Place(QWidget& w, const ControlTemplate& t) {
+    int s = Scale(t);
+    w.setGeometry(t.rect.x * s, t.rect.y * s, t.rect.w * s, t.rect.h * s);
+    w.setVisible((t.style & ui::style::kHidden) == 0);
+    w.setEnabled((t.style & ui::style::kDisabled) == 0);
+  }
+
+  // The model of a control when it has one that no other widget shows yet.
+  template <typename Model>
+  Model* ModelOf(const ControlTemplate& t) {
+    auto* model = dynamic_cast<Model*>(dialog_.Find(t.id));
+    return model && !model->View() ? model : nullptr;
+  }
+
+  template <typename Model>
+  void Bind(QWidget& w, const ControlTemplate& t, std::function<void(Model&)> refresh) {
+    Model* model = ModelOf<Model>(t);
+    if (!model) {
+      Place(w, t);
+      return;
+    }
+    bindings.push_back(std::make_unique<Binding>(*model, [&w, model, refresh] {
+      ApplyState(w, *model);
+      if (refresh) refresh(*model);
+    }));
+  }
+
+  void Make(const ControlTemplate& t, const std::vector<int>& radioGroup) {
+    int id = t.id;
+    switch (t.kind) {
+      case ControlKind::PushButton:
+      case ControlKind::DefaultButton:
+      case ControlKind::BitmapButton: {
+        // A bitmap button without a picture of its own shows its text.
+        bool picture = t.kind == ControlKind::BitmapButton && HasButtonPicture(id);
+        QPushButton* b = picture ? new PictureButton(id, &window_) : new QPushButton(&window_);
+        b->setAutoDefault(false);
+        b->setDefault(t.kind == ControlKind::DefaultButton);
+        if (!picture) b->setText(FromCp437(t.text));
+        Bind<ui::ButtonControl>(*b, t, [b, picture](ui::ButtonControl& m) {
+          if (!picture) b->setText(FromCp437(m.Text()));
+        });
+        QObject::connect(b, &QPushButton::clicked, &window_,
+                         [this, id] { window_.Act([this, id] { dialog_.Command(id); }); });
+        break;
+      }
+      case ControlKind::CheckBox:
+      case ControlKind::RadioButton: {
+        QAbstractButton* b = t.kind == ControlKind::CheckBox
+                                 ? static_cast<QAbstractButton*>(new QCheckBox(&window_))
+                                 : new QRadioButton(&window_);
+        b->setAutoExclusive(false);  // the models keep a group's single choice
+        b->setText(FromCp437(t.text));
+        Bind<ui::ButtonControl>(*b, t, [b](ui::ButtonControl& m) {
+          b->setText(FromCp437(m.Text()));
+          b->setChecked(m.Checked());
+        });
+        bool radio = t.kind == ControlKind::RadioButton;
+        QObject::connect(
+            b, &QAbstractButton::clicked, &window_, [this, id, radio, radioGroup](bool checked) {
+              window_.Act([&] {
+                if (auto* m = dynamic_cast<ui::ButtonControl*>(dialog_.Find(id))) {
+                  m->SetChecked(radio || checked);
+                  if (radio)
+                    for (int other : radioGroup)
+                      if (auto* o = dynamic_cast<ui::ButtonControl*>(dialog_.Find(other)))
+                        o->SetChecked(false);
+                }
+                dialog_.Command(id);
+              });
+            });
+        break;
+      }
+      case ControlKind::GroupFrame: {
+        auto* g = new QGroupBox(FromCp437(t.text), &window_);
+        Bind<ui::TextControl>(*g, t, [g](ui::TextControl& m) { g->setTitle(FromCp437(m.Text())); });
+        g->lower();  // a frame lies under the controls it holds
+        break;
+      }
+      case ControlKind::Divider: {
+        auto* f = new QFrame(&window_);
+        f->setFrameShape(t.rect.h > t.rect.w ? QFrame::VLine : QFrame::HLine);
+        f->setFrameShadow(QFrame::Sunken);
+        Bind<ui::TextControl>(*f, t, {});
+        break;
+      }
+      case ControlKind::StaticText: {
+        auto* l = new QLabel(LabelText(t.text), &window_);
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment((t.style & ui::style::kRightAligned) ? Qt::AlignRight | Qt::AlignVCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+        Bind<ui::TextControl>(*l, t, [l](ui::TextControl& m) { l->setText(LabelText(m.Text())); });
+        break;
+      }
+      case ControlKind::Picture: {
+        auto* l = new QLabel(&window_);
+        int side = std::min(t.rect.w, t.rect.h) * Scale(t);
+        l->setPixmap(ProgramPicture(side));
+        l->setAlignment(Qt::AlignCenter);
+        Bind<ui::TextControl>(*l, t, {});
+        break;
+      }
+      case ControlKind::EditField:
+        if (auto* m = ModelOf<ui::EditControl>(t)) {
+          auto* e = new QPlainTextEdit(&window_);
+          e->setLineWrapMode(QPlainTextEdit::NoWrap);
+          new EditMirror(*m, *e);
+        } else {
+          auto* e = new QLineEdit(FromCp437(t.text), &window_);
+          Bind<ui::TextControl>(*e, t, [e](ui::TextControl& m) {
+            QString text = FromCp437(m.Text());
+            if (e->text() != text) e->setText(text);
+          });
+          QObject::connect(e, &QLineEdit::textEdited, &window_, [this, id](const QString& text) {
+            if (auto* m = dynamic_cast<ui::TextControl*>(dialog_.Find(id)))
+              m->SetText(ToCp437(text));
+          });
+        }
+        break;
+      case ControlKind::ListBox:
+        if (auto* m = ModelOf<ui::ListControl>(t)) {
+          auto* v = new QListView(&window_);
+          BindListView(
+              *v, *m, [this, id] { window_.Act([&] { dialog_.ListSelected(id); }); },
+              [this, id] { window_.Act([&] { dialog_.ListDoubleClicked(id); }); });
+        }
+        break;
+      case ControlKind::ComboBox:
+        if (auto* m = ModelOf<ui::ListControl>(t)) {
+          auto* c = new QComboBox(&window_);
+          BindCombo(*c, *m, [this, id] { window_.Act([&] { dialog_.ListSelected(id); }); });
+        }
+        break;
+    }
+  }
+
+  ui::Dialog& dialog_;
+  DialogWindow& window_;
+};
+
+}  // namespace
+
+int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, const DialogHook& onShown) {
+  DialogWindow window(dialog, parent);
+  const ui::DialogTemplate& t = dialog.Resource();
+  window.setWindowTitle(FromCp437(t.caption));
+  window.setFixedSize(t.rect.w * ui::kPixelsPerDialogUnit, t.rect.h * ui::kPixelsPerDialogUnit);
+  window.setWindowModality(Qt::ApplicationModal);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(12);
+  window.setFont(font);
+  Builder builder(dialog, window);
+  builder.Build();
+
+  dialog.onUpdateNow = [&window] {
+    window.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  window.Act([&] { dialog.SetUp(); });
+  if (!dialog.Ended()) {
+    if (parent) {
+      QPoint centre = parent->window()->geometry().center();
+      window.move(centre - QPoint(window.width() / 2, window.height() / 2));
+    }
+    window.show();
+    window.Act([&] { dialog.Shown(); });
+    if (onShown && !dialog.Ended()) window.Act([&] { onShown(dialog, window); });
+    window.Run();
+  }
+  dialog.onUpdateNow = nullptr;
+  builder.bindings.clear();
+  return dialog.Ended() ? dialog.Result() : ui::kDialogCancel;
+}
+
+}  // namespace wm::qt

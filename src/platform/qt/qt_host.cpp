@@ -1,0 +1,341 @@
+#include "platform/qt/qt_host.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/qt/cp437.h"
+#include "platform/qt/main_view.h"
+
+namespace wm::qt {
+
+namespace {
+
+// File names and command lines are the file system's bytes, not code page 437.
+QString FromPath(std::string_view path) {
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string ToPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+bool IsProgram(const QFileInfo& f) {
+  return f.isFile() && f.isExecutable();
+}
+
+// The executable in dir whose name equals name without regard to case.
+QString FindIn(const QString& dir, const QString& name) {
+  if (dir.isEmpty()) return {};
+  QFileInfo exact(QDir(dir), name);
+  if (IsProgram(exact)) return exact.absoluteFilePath();
+  for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files | QDir::Executable))
+    if (f.fileName().compare(name, Qt::CaseInsensitive) == 0 && IsProgram(f))
+      return f.absoluteFilePath();
+  return {};
+}
+
+QString WithoutDosExtension(const QString& name) {
+  for (const char16_t* ext : {u".exe", u".com", u".bat"}) {
+    QString e = QString::fromUtf16(ext);
+    if (name.size() > e.size() && name.endsWith(e, Qt::CaseInsensitive))
+      return name.left(name.size() - e.size());
+  }
+  return {};
+}
+
+}  // namespace
+
+QString FindProgram(const QString& name, const QString& commandDir, const QString& workingDir) {
+  if (name.isEmpty()) return {};
+  if (name.contains(u'/')) {
+    QFileInfo f(QDir(workingDir), name);
+    return IsProgram(f) ? f.absoluteFilePath() : QString();
+  }
+  QStringList dirs{commandDir};
+  dirs += qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts);
+  QStringList names{name};
+  if (QString bare = WithoutDosExtension(name); !bare.isEmpty()) names += bare;
+  for (const QString& n : names)
+    for (const QString& dir : dirs)
+      if (QString found = FindIn(dir, n); !found.isEmpty()) return found;
+  return {};
+}
+
+QString CaseFreePatterns(const QString& mask) {
+  QStringList patterns;
+  for (const QString& part :
+       mask.split(QRegularExpression(QStringLiteral("[;, ]+")), Qt::SkipEmptyParts)) {
+    if (part == QStringLiteral("*.*")) {
+      patterns += QStringLiteral("*");
+      continue;
+    }
+    QString pattern;
+    for (QChar c : part) {
+      if (c.isLetter() && c.toLower() != c.toUpper())
+        pattern += u'[' + c.toLower() + c.toUpper() + u']';
+      else
+        pattern += c;
+    }
+    patterns += pattern;
+  }
+  return patterns.join(u' ');
+}
+
+// ---- QtHost ----
+
+QtHost::QtHost(QString lockPath) : lockPath_(std::move(lockPath)) {}
+
+QtHost::~QtHost() {
+  CloseWave();
+}
+
+QString QtHost::DefaultLockPath() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  return dir + QStringLiteral("/wrenmail.lock");
+}
+
+QWidget* QtHost::DialogParent() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return view_ && view_->isVisible() ? view_ : nullptr;
+}
+
+ui::Answer QtHost::MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
+                              ui::Icon icon) {
+  if (answerMessageBox) return answerMessageBox(text, caption, buttons);
+  QMessageBox box(DialogParent());
+  box.setWindowTitle(FromCp437(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(FromCp437(text));
+  switch (icon) {
+    case ui::Icon::None:
+      break;
+    case ui::Icon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case ui::Icon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case ui::Icon::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case ui::Icon::Stop:
+      box.setIcon(QMessageBox::Critical);
+      break;
+  }
+  switch (buttons) {
+    case ui::Buttons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case ui::Buttons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Ok);
+      break;
+    case ui::Buttons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return ui::Answer::Yes;
+    case QMessageBox::No:
+      return ui::Answer::No;
+    case QMessageBox::Cancel:
+      return ui::Answer::Cancel;
+    case QMessageBox::Ok:
+      return ui::Answer::Ok;
+    default:  // closed without a button
+      return buttons == ui::Buttons::Ok      ? ui::Answer::Ok
+             : buttons == ui::Buttons::YesNo ? ui::Answer::No
+                                             : ui::Answer::Cancel;
+  }
+}
+
+int QtHost::RunDialog(ui::Dialog& dialog) {
+  return RunDialogWindow(dialog, DialogParent(), onDialogShown);
+}
+
+std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
+                                                  std::string_view directory,
+                                                  std::string_view mask) {
+  QString masks = FromCp437(mask);
+  QFileDialog dialog(DialogParent(), FromCp437(title), FromPath(directory));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilter(masks + QStringLiteral(" (") + CaseFreePatterns(masks) + u')');
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return ToPath(dialog.selectedFiles().front());
+}
+
+std::optional<std::string> QtHost::InputDialog(std::string_view caption, std::string_view prompt,
+                                               std::string_view initial) {
+  QInputDialog dialog(DialogParent());
+  dialog.setWindowTitle(FromCp437(caption));
+  dialog.setLabelText(FromCp437(prompt));
+  dialog.setTextValue(FromCp437(initial));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return ToCp437(dialog.textValue());
+}
+
+// ---- the main window ----
+
+void QtHost::SetTitle(std::string_view title) {
+  if (view_) view_->setWindowTitle(FromCp437(title));
+}
+
+void QtHost::ShowMainWindow() {
+  if (!view_) return;
+  view_->show();
+  view_->activateWindow();
+}
+
+void QtHost::MoveMainWindow(ui::Rect outer) {
+  if (view_) view_->MoveOuter(outer);
+}
+
+ui::Rect QtHost::MainWindowRect() {
+  return view_ ? view_->OuterRect() : ui::Rect{};
+}
+
+void QtHost::RepaintMainWindow() {
+  if (view_) view_->Client()->update();
+}
+
+void QtHost::DestroyMainWindow() {
+  // A timer may be what led here: stopped now, deleted once its notice has returned.
+  for (auto& [id, timer] : timers_) {
+    timer->stop();
+    timer.release()->deleteLater();
+  }
+  timers_.clear();
+  CloseWave();
+  if (view_) view_->Destroy();
+}
+
+void QtHost::StartTimer(int id, int milliseconds) {
+  auto& timer = timers_[id];
+  if (!timer) {
+    timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [this, id] {
+      if (view_) view_->Window().Timer(id);
+    });
+  }
+  timer->start(milliseconds);
+}
+
+void QtHost::DropDown(int controlId) {
+  if (view_) view_->DropDown(controlId);
+}
+
+// ---- the system ----
+
+bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
+  QStringList words = QProcess::splitCommand(FromPath(launch.commandText));
+  if (words.isEmpty()) return false;
+  QString commandDir;
+  if (view_) commandDir = FromPath(view_->Window().programPaths.commandDir);
+  QString workingDir = FromPath(launch.workingDirectory);
+  QString program = FindProgram(words.takeFirst(), commandDir, workingDir);
+  if (program.isEmpty()) return false;
+  for (const std::string& argument : launch.extraArguments) words += FromPath(argument);
+  return QProcess::startDetached(program, words, workingDir);
+}
+
+bool QtHost::PlayWave(std::string_view path) {
+  CloseWave();
+  QString file = FromPath(path);
+  if (!QFileInfo(file).isFile()) return false;
+  sound_ = new QSoundEffect;
+  QSoundEffect* sound = sound_;
+  QObject::connect(sound, &QSoundEffect::playingChanged, sound, [this, sound] {
+    // The end-of-play notice, once the sound has stopped by itself.
+    if (!sound->isPlaying() && sound == sound_ && view_) view_->Window().SoundDone();
+  });
+  sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+  sound->play();
+  return true;
+}
+
+void QtHost::CloseWave() {
+  if (!sound_) return;
+  QSoundEffect* sound = sound_;
+  sound_ = nullptr;
+  sound->stop();
+  sound->deleteLater();
+}
+
+bool QtHost::SpoolFile(std::string_view) {
+  return false;  // no print spooler yet
+}
+
+void QtHost::ShowHelp(std::string_view, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  if (answerMessageBox) {
+    answerMessageBox(text, "Wrenmail Help", ui::Buttons::Ok);
+    return;
+  }
+  QMessageBox box(DialogParent());
+  box.setWindowTitle(QStringLiteral("Wrenmail Help"));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(FromCp437(text));
+  box.setIcon(QMessageBox::Information);
+  box.exec();
+}
+
+void QtHost::SetClipboardText(std::string_view bytes) {
+  QGuiApplication::clipboard()->setText(FromCp437(bytes));
+}
+
+std::string QtHost::ClipboardText() {
+  return ToCp437(QGuiApplication::clipboard()->text());
+}
+
+ui::DateTime QtHost::Now() {
+  QDateTime now = QDateTime::currentDateTime();
+  QDate d = now.date();
+  QTime t = now.time();
+  return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+std::uint32_t QtHost::RandomSeed() {
+  auto ms = static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch());
+  return static_cast<std::uint32_t>(ms ^ (ms >> 32)) ^
+         static_cast<std::uint32_t>(QCoreApplication::applicationPid() << 16);
+}
+
+ui::Size QtHost::ScreenSize() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {640, 480};
+  QSize size = screen->geometry().size();
+  return {size.width(), size.height()};
+}
+
+bool QtHost::AnotherInstanceRunning() {
+  // Taken at the first question and held for the host's life; a lock left by a program
+  // that died is stale and taken over.
+  if (!lock_) {
+    lock_ = std::make_unique<QLockFile>(lockPath_);
+    lock_->setStaleLockTime(0);
+    anotherInstance_ = !lock_->tryLock(0);
+  }
+  return anotherInstance_;
+}
+
+}  // namespace wm::qt

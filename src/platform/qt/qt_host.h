@@ -1,0 +1,94 @@
+#pragma once
+// The real Host: Qt message boxes and dialogs, the main window through its view, timers,
+// programs started without a shell, sounds, the clipboard, the clock and the running-
+// instance lock.
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/qt/dialog_view.h"
+#include "platform/ui/host.h"
+
+class QLockFile;
+class QSoundEffect;
+class QTimer;
+class QWidget;
+
+namespace wm::qt {
+
+class MainView;
+
+class QtHost : public ui::Host {
+ public:
+  // lockPath: the file whose lock marks the running instance.
+  explicit QtHost(QString lockPath = DefaultLockPath());
+  ~QtHost() override;
+  QtHost(const QtHost&) = delete;
+  QtHost& operator=(const QtHost&) = delete;
+
+  // The user's runtime directory + "/wrenmail.lock".
+  static QString DefaultLockPath();
+
+  void SetMainView(MainView* view) { view_ = view; }
+  MainView* View() const { return view_; }
+
+  // Test hooks. When set, message boxes (and the help window) are answered by
+  // answerMessageBox instead of waiting for the user, and onDialogShown plays the user in
+  // every dialog once it shows.
+  std::function<ui::Answer(std::string_view text, std::string_view caption, ui::Buttons buttons)>
+      answerMessageBox;
+  DialogHook onDialogShown;
+
+  ui::Answer MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
+                        ui::Icon icon = ui::Icon::None) override;
+  int RunDialog(ui::Dialog& dialog) override;
+  std::optional<std::string> FileOpenDialog(std::string_view title, std::string_view directory,
+                                            std::string_view mask) override;
+  std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
+                                         std::string_view initial) override;
+
+  void SetTitle(std::string_view title) override;
+  void ShowMainWindow() override;
+  void MoveMainWindow(ui::Rect outer) override;
+  ui::Rect MainWindowRect() override;
+  void RepaintMainWindow() override;
+  void DestroyMainWindow() override;
+  void StartTimer(int id, int milliseconds) override;
+  void DropDown(int controlId) override;
+
+  bool StartProgram(const ui::ProgramLaunch& launch) override;
+  bool PlayWave(std::string_view path) override;
+  void CloseWave() override;
+  bool SpoolFile(std::string_view path) override;
+  void ShowHelp(std::string_view helpFile, const std::vector<std::string>& lines) override;
+  void SetClipboardText(std::string_view bytes) override;
+  std::string ClipboardText() override;
+  ui::DateTime Now() override;
+  std::uint32_t RandomSeed() override;
+  ui::Size ScreenSize() override;
+  bool AnotherInstanceRunning() override;
+
+ private:
+  QWidget* DialogParent() const;
+
+  MainView* view_ = nullptr;
+  QString lockPath_;
+  std::unique_ptr<QLockFile> lock_;
+  bool anotherInstance_ = false;
+  std::map<int, std::unique_ptr<QTimer>> timers_;
+  QSoundEffect* sound_ = nullptr;  // deleted later: it may be closed from its own notice
+};
+
+// The file a program name stands for: a name with a "/" as it stands (relative to
+// workingDir); a bare name first in commandDir, then in each PATH directory, matched
+// without regard to case, and as a DOS name without its ".EXE", ".COM" or ".BAT". Empty when
+// no executable file is found.
+QString FindProgram(const QString& name, const QString& commandDir, const QString& workingDir);
+
+// A DOS mask as file-dialog patterns that match without regard to case: "*.?W?" gives
+// "*.?[wW]?"; "*.*" matches names without a dot too, so it gives "*".
+QString CaseFreePatterns(const QString& mask);
+
+}  // namespace wm::qt

@@ -1,0 +1,359 @@
+// The real main window shows what the core's models hold, and the user's clicks, typing and
+// choices reach MainWindow's handlers.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "platform/qt/cp437.h"
+#include "qt_window_fixture.h"
+#include "resources/menu.h"
+
+namespace wm::testing {
+namespace {
+
+using qt::FromCp437;
+
+ui::Rect GeometryOf(const QWidget* w) {
+  QRect g = w->geometry();
+  return {g.x(), g.y(), g.width(), g.height()};
+}
+
+QAction* FindAction(const qt::MainView& view, int id) {
+  for (QMenu* menu : view.Menus())
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && a->data().toInt() == id) return a;
+  return nullptr;
+}
+
+class MainViewTest : public QtWindowTest {
+ protected:
+  // Gives the window this outer rectangle and waits until the client area has its size.
+  void Place(ui::Rect outer) {
+    host.MoveMainWindow(outer);
+    QSize client(outer.w - 8, outer.h - 46);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Client()->size() == client; }))
+        << view->Client()->width() << " x " << view->Client()->height();
+  }
+};
+
+TEST_F(MainViewTest, MenuBarShowsEveryItemOfMenu1) {
+  const ui::MenuTemplate& menu = resources::MainMenu();
+  const std::vector<QMenu*>& menus = view->Menus();
+  ASSERT_EQ(menus.size(), menu.popups.size());
+  for (std::size_t m = 0; m < menus.size(); ++m) {
+    const ui::MenuItem& popup = menu.popups[m];
+    EXPECT_EQ(menus[m]->title(), FromCp437(popup.text));
+    QList<QAction*> actions = menus[m]->actions();
+    ASSERT_EQ(static_cast<std::size_t>(actions.size()), popup.items.size()) << popup.text;
+    for (std::size_t i = 0; i < popup.items.size(); ++i) {
+      const ui::MenuItem& item = popup.items[i];
+      QAction* action = actions[static_cast<qsizetype>(i)];
+      EXPECT_EQ(action->isSeparator(), item.separator) << popup.text << " item " << i;
+      if (item.separator) continue;
+      EXPECT_EQ(action->data().toInt(), item.id) << item.text;
+      EXPECT_EQ(action->text(), FromCp437(item.text)) << item.id;
+      EXPECT_EQ(action->isEnabled(), !item.greyed) << item.id;
+    }
+  }
+  // The bar holds the pop-ups in order; Help stands apart at its right end.
+  QList<QAction*> bar = view->menuBar()->actions();
+  auto* corner = qobject_cast<QMenuBar*>(view->menuBar()->cornerWidget(Qt::TopRightCorner));
+  ASSERT_NE(corner, nullptr);
+  std::size_t next = 0;
+  for (std::size_t m = 0; m < menus.size(); ++m) {
+    QAction* a = menus[m]->menuAction();
+    if (menu.popups[m].rightAligned) {
+      EXPECT_TRUE(corner->actions().contains(a)) << menu.popups[m].text;
+      EXPECT_FALSE(bar.contains(a));
+    } else {
+      ASSERT_LT(next, static_cast<std::size_t>(bar.size()));
+      EXPECT_EQ(bar[static_cast<qsizetype>(next++)], a) << menu.popups[m].text;
+    }
+  }
+  EXPECT_EQ(next, static_cast<std::size_t>(bar.size()));
+}
+
+TEST_F(MainViewTest, ChoosingAMenuItemRunsItsCommand) {
+  StartUp();
+  QAction* saveRep = FindAction(*view, 106);
+  ASSERT_NE(saveRep, nullptr);
+  saveRep->trigger();
+  EXPECT_TRUE(WasAsked("Not working yet. Just exit program, it will ask."));
+  ASSERT_TRUE(window->colorTextView);
+  FindAction(*view, 259)->trigger();
+  EXPECT_FALSE(window->colorTextView);
+}
+
+TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
+  StartUp();
+  ASSERT_TRUE(view->isVisible());
+  ASSERT_NO_FATAL_FAILURE(Place({30, 40, 808, 546}));
+  const int cx = 800, cy = 500;
+  EXPECT_EQ(host.MainWindowRect(), (ui::Rect{30, 40, 808, 546}));
+  EXPECT_EQ(window->settings.WindowWidth.get(), 808);
+  EXPECT_EQ(window->settings.WindowHeight.get(), 546);
+
+  int y = -1;
+  for (int id : ids::kButtonBar) {
+    QPushButton* b = view->Button(id);
+    ASSERT_NE(b, nullptr) << id;
+    EXPECT_EQ(GeometryOf(b), (ui::Rect{cx - 64, y, 64, 30})) << id;
+    EXPECT_TRUE(b->isVisible()) << id;
+    EXPECT_TRUE(b->text().isEmpty()) << id;
+    y += 30;
+  }
+  struct Place {
+    int id;
+    ui::Rect rect;
+  } const places[] = {
+      {580, {cx - 64, 389, 16, 16}},
+      {581, {cx - 43, 389, 22, 22}},
+      {582, {cx - 22, 389, 22, 22}},
+  };
+  for (const Place& p : places) {
+    ASSERT_NE(view->Button(p.id), nullptr) << p.id;
+    EXPECT_EQ(GeometryOf(view->Button(p.id)), p.rect) << p.id;
+  }
+  // A combo box's model height includes its list; the box itself is the bottom strip.
+  const Place combos[] = {{539, {0, cy - 24, 175, 24}},
+                          {532, {175, cy - 24, 175, 24}},
+                          {534, {350, cy - 24, cx - 350, 24}}};
+  for (const Place& p : combos) {
+    ASSERT_NE(view->Combo(p.id), nullptr) << p.id;
+    EXPECT_EQ(GeometryOf(view->Combo(p.id)), p.rect) << p.id;
+    EXPECT_TRUE(view->Combo(p.id)->isVisible()) << p.id;
+  }
+  EXPECT_EQ(GeometryOf(view->EditBox()), (ui::Rect{0, 67, cx - 64, cy - 90}));
+  EXPECT_TRUE(view->EditBox()->isVisible());
+
+  // A widget follows its model's every move.
+  window->buttons[501]->Move({5, 6, 7, 8});
+  EXPECT_EQ(GeometryOf(view->Button(501)), (ui::Rect{5, 6, 7, 8}));
+  window->buttons[506]->Enable(false);
+  EXPECT_FALSE(view->Button(506)->isEnabled());
+  window->edit.Show(false);
+  EXPECT_FALSE(view->EditBox()->isVisible());
+  window->lists.summaryList.Show(false);
+  EXPECT_FALSE(view->Combo(534)->isVisible());
+}
+
+TEST_F(MainViewTest, ExitButtonAsksAndOnlyOkEndsTheProgram) {
+  StartUp();
+  answers = {ui::Answer::Cancel};
+  QTest::mouseClick(view->Button(ids::kExitButton), Qt::LeftButton);
+  EXPECT_TRUE(WasAsked("Send the Wrenmail on his way?"));
+  EXPECT_FALSE(window->Closed());
+  EXPECT_FALSE(FileExists(home / "wr.cfg"));
+  EXPECT_TRUE(view->isVisible());
+
+  answers = {ui::Answer::Ok};
+  QTest::mouseClick(view->Button(ids::kExitButton), Qt::LeftButton);
+  EXPECT_TRUE(window->Closed());
+  EXPECT_TRUE(FileExists(home / "wr.cfg"));
+  EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(MainViewTest, ClosingTheWindowRunsTheClosingSequence) {
+  StartUp();
+  ASSERT_NO_FATAL_FAILURE(Place({12, 34, 700, 500}));
+  EXPECT_TRUE(view->close());
+  EXPECT_TRUE(window->Closed());
+  EXPECT_TRUE(FileExists(home / "wr.cfg"));
+  EXPECT_TRUE(FileExists(home / "wr.pth"));
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(window->settings.WindowX.get(), 12);
+  EXPECT_EQ(window->settings.WindowY.get(), 34);
+  EXPECT_EQ(window->settings.WindowWidth.get(), 700);
+  EXPECT_EQ(window->settings.WindowHeight.get(), 500);
+}
+
+TEST_F(MainViewTest, TypingReachesTheEditControlAndItsChangeNotice) {
+  StartUp();
+  ASSERT_EQ(window->edit.Text(), "No .QWK mail packet was loaded.\r\n");
+  int changes = 0;
+  auto notice = window->edit.onChange;
+  window->edit.onChange = [&] {
+    ++changes;
+    if (notice) notice();
+  };
+  QPlainTextEdit* edit = view->EditBox();
+  QTest::keyClicks(edit, QStringLiteral("Hi"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClicks(edit, QStringLiteral("caf"));
+  // A key outside ASCII, as a keyboard layout sends it.
+  QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf16(u"\u00E9"),
+                      Qt::NoModifier);
+  EXPECT_EQ(window->edit.Text(), "No .QWK mail packet was loaded.\r\nHi\r\ncaf\x82");
+  EXPECT_EQ(changes, 7);
+  EXPECT_TRUE(window->edit.Modified());
+  EXPECT_EQ(window->edit.SelectionEnd(), window->edit.Length());
+
+  // A selection made in the widget is the model's; deleting it removes those bytes.
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(3, QTextCursor::KeepAnchor);
+  edit->setTextCursor(cursor);
+  EXPECT_EQ(window->edit.SelectedText(), "No ");
+  QTest::keyClick(edit, Qt::Key_Delete);
+  EXPECT_EQ(window->edit.Text(), ".QWK mail packet was loaded.\r\nHi\r\ncaf\x82");
+
+  // A backspace at the start of a line takes both bytes of its line break.
+  cursor.setPosition(static_cast<int>(edit->document()->findBlockByNumber(2).position()));
+  edit->setTextCursor(cursor);
+  EXPECT_EQ(window->edit.SelectionStart(), window->edit.LineIndex(2));
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(window->edit.Text(), ".QWK mail packet was loaded.\r\nHicaf\x82");
+  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), window->edit.Text());
+}
+
+TEST_F(MainViewTest, ModelChangesShowInTheEditBox) {
+  StartUp();
+  QPlainTextEdit* edit = view->EditBox();
+  window->edit.SetText("line one\r\nline two\r\n\xC9\xCD\xBB");
+  EXPECT_EQ(edit->toPlainText(), QString::fromUtf16(u"line one\nline two\n\u2554\u2550\u2557"));
+  window->edit.AppendText("more\r\n");
+  EXPECT_EQ(edit->toPlainText(),
+            QString::fromUtf16(u"line one\nline two\n\u2554\u2550\u2557more\n"));
+
+  // The model's selection is the widget's, line breaks counted as one character there.
+  window->edit.SetSelection(10, 14);
+  EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("line"));
+  EXPECT_EQ(edit->textCursor().anchor(), 9);
+  QTest::keyClicks(edit, QStringLiteral("LINE"));
+  EXPECT_EQ(window->edit.Text(), "line one\r\nLINE two\r\n\xC9\xCD\xBBmore\r\n");
+}
+
+TEST_F(MainViewTest, TheModelHasTheLastWordOverTyping) {
+  StartUp();
+  QPlainTextEdit* edit = view->EditBox();
+  // As word wrap does: the change notice changes the text once more.
+  bool busy = false;
+  window->edit.onChange = [&] {
+    ui::EditControl& e = window->edit;
+    if (busy || e.Text().empty() || e.Text().back() != '!') return;
+    busy = true;
+    e.SetSelection(e.Length() - 1, e.Length());
+    e.ReplaceSelection("\r\n");
+    busy = false;
+  };
+  window->edit.SetText("");
+  QTest::keyClicks(edit, QStringLiteral("ab!"));
+  EXPECT_EQ(window->edit.Text(), "ab\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->toPlainText() == QStringLiteral("ab\n"); }));
+  QTest::keyClicks(edit, QStringLiteral("c"));
+  EXPECT_EQ(window->edit.Text(), "ab\r\nc");
+
+  // Typing stops at the limit; the box then shows what the model kept.
+  window->edit.onChange = nullptr;
+  window->edit.SetText(std::string(ui::EditControl::kUserLimit - 2, 'x'));
+  window->edit.SetSelection(window->edit.Length(), window->edit.Length());
+  QTest::keyClicks(edit, QStringLiteral("abc"));
+  EXPECT_EQ(window->edit.Length(), ui::EditControl::kUserLimit);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return edit->toPlainText().size() == ui::EditControl::kUserLimit; }));
+  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), window->edit.Text());
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(window->edit.Text(), std::string(ui::EditControl::kUserLimit - 2, 'x') + "a");
+}
+
+TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
+  StartUp();
+  ui::ListControl& databases = window->lists.databaseList;
+  QComboBox* combo = view->Combo(539);
+  ASSERT_GE(databases.Count(), 2);
+  ASSERT_EQ(combo->count(), databases.Count());
+  for (int i = 0; i < databases.Count(); ++i)
+    EXPECT_EQ(combo->itemText(i), FromCp437(databases.Text(i)));
+  int outbox = databases.FindPrefix("OUTBOX");
+  ASSERT_GE(outbox, 0);
+
+  // The user picks the last entry, OUTBOX, from the keyboard.
+  ASSERT_EQ(outbox, databases.Count() - 1);
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_End);
+  EXPECT_EQ(databases.Selection(), outbox);
+  EXPECT_EQ(window->settings.Kind(), DatabaseKind::Outbox);
+  EXPECT_TRUE(WasAsked("That database has no messages yet!!"));
+  EXPECT_EQ(combo->currentIndex(), outbox);
+
+  // The model's own selection moves the box, and no choice is reported.
+  asked.clear();
+  databases.Select(outbox == 0 ? 1 : 0);
+  EXPECT_EQ(combo->currentIndex(), outbox == 0 ? 1 : 0);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(window->settings.Kind(), DatabaseKind::Outbox);
+}
+
+TEST_F(MainViewTest, SummaryComboTakesAHundredThousandLines) {
+  StartUp();
+  ui::ListControl& summary = window->lists.summaryList;
+  {
+    BatchUpdate batch{&summary};
+    for (int i = 0; i < 100000; ++i) summary.Append("FROM " + std::to_string(i) + " > ALL : hi");
+  }
+  QComboBox* combo = view->Combo(534);
+  EXPECT_EQ(combo->count(), 100000);
+  EXPECT_EQ(combo->currentIndex(), -1);
+  summary.Select(99999);
+  EXPECT_EQ(combo->currentIndex(), 99999);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("FROM 99999 > ALL : hi"));
+  summary.Delete(0);
+  EXPECT_EQ(combo->count(), 99999);
+  EXPECT_EQ(combo->currentIndex(), 99998);
+  summary.InsertAt(0, "first");
+  EXPECT_EQ(combo->itemText(0), QStringLiteral("first"));
+  EXPECT_EQ(combo->currentIndex(), 99999);
+  summary.Clear();
+  EXPECT_EQ(combo->count(), 0);
+  EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+TEST_F(MainViewTest, PressesOnTheHeaderPanelSwitchTheView) {
+  StartUp();
+  QTest::mouseClick(view->Client(), Qt::LeftButton, {}, QPoint(100, 30));
+  EXPECT_FALSE(window->colorTextView);
+  QTest::mouseClick(view->Client(), Qt::RightButton, {}, QPoint(100, 30));
+  EXPECT_TRUE(window->colorTextView);
+  window->colorTextView = false;
+  QTest::mouseClick(view->Client(), Qt::RightButton, {}, QPoint(100, 66));  // below the panel
+  EXPECT_FALSE(window->colorTextView);
+}
+
+TEST_F(MainViewTest, ClientAreaPaintsTheHeaderPanelOnTheGreenGround) {
+  StartUp();
+  ASSERT_NO_FATAL_FAILURE(Place({0, 0, 808, 546}));
+  QImage image = view->Client()->grab().toImage();
+  const int cx = 800;
+  EXPECT_EQ(QColor(image.pixel(200, 30)), QColor(0, 0, 128));         // the panel
+  EXPECT_EQ(QColor(image.pixel(cx - 30, 450)), QColor(64, 128, 64));  // the window's ground
+  int white = 0, yellow = 0;
+  for (int x = 10; x < 10 + 4 * 8; ++x)
+    for (int y = 7; y < 7 + 12; ++y) {
+      QColor c(image.pixel(x, y));
+      if (c == Qt::white) ++white;
+      if (c == Qt::yellow) ++yellow;
+    }
+  EXPECT_GT(white, 10) << "the label Date";
+  EXPECT_EQ(yellow, 0) << "no message, no values";
+}
+
+TEST_F(MainViewTest, ClockTimerAndDropDownReachTheirTargets) {
+  StartUp();
+  host.StartTimer(ids::kTimerClock, 1);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view->windowTitle().startsWith(QStringLiteral("The date is ")); }));
+
+  window->Command(604);  // the database list drops down
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Combo(539)->view()->isVisible(); }));
+  view->Combo(539)->hidePopup();
+}
+
+}  // namespace
+}  // namespace wm::testing
