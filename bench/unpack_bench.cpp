@@ -30,8 +30,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wrenmail::unarchive::ExtractFlat;
-using wrenmail::unarchive::ExtractStatus;
+using wm::unarchive::ExtractFlat;
+using wm::unarchive::ExtractStatus;
 
 constexpr int kSizes[] = {10'000, 50'000, 100'000};
 
@@ -347,7 +347,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::AddCustomContext("libdeflate path",
-                              wrenmail::unarchive::HaveZipFastPath() ? "built" : "not built");
+                              wm::unarchive::HaveZipFastPath() ? "built" : "not built");
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios(std::cout);

@@ -22,7 +22,7 @@
 #include "extraction.h"
 #include "unarchive.h"
 
-namespace wrenmail::unarchive {
+namespace wm::unarchive {
 namespace {
 
 namespace fs = std::filesystem;
@@ -577,4 +577,4 @@ TEST(Command, UnpacksAndAnswersWithItsExitStatus) {
 }
 
 }  // namespace
-}  // namespace wrenmail::unarchive
+}  // namespace wm::unarchive

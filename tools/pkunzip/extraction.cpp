@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-namespace wrenmail::unarchive {
+namespace wm::unarchive {
 
 namespace {
 
@@ -250,4 +250,4 @@ void Extraction::Fatal(std::string_view what) {
   Stop();
 }
 
-}  // namespace wrenmail::unarchive
+}  // namespace wm::unarchive

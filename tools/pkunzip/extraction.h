@@ -12,7 +12,7 @@
 
 #include "unarchive.h"
 
-namespace wrenmail::unarchive {
+namespace wm::unarchive {
 
 // What an archive entry is, as far as a flat extraction cares.
 enum class EntryKind { kFile, kDirectory, kLink, kOther };
@@ -105,4 +105,4 @@ class Extraction {
   ExtractResult& result_;
 };
 
-}  // namespace wrenmail::unarchive
+}  // namespace wm::unarchive

@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const auto result = wrenmail::unarchive::ExtractFlat(argv[1], argv[2], std::cerr);
-    return result.status == wrenmail::unarchive::ExtractStatus::kOk ? 0 : 1;
+    const auto result = wm::unarchive::ExtractFlat(argv[1], argv[2], std::cerr);
+    return result.status == wm::unarchive::ExtractStatus::kOk ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "pkunzip: " << argv[1] << ": " << e.what() << '\n';
     return 1;

@@ -15,7 +15,7 @@
 #include "zip_fast.h"
 #endif
 
-namespace wrenmail::unarchive {
+namespace wm::unarchive {
 
 namespace {
 
@@ -154,4 +154,4 @@ ExtractResult ExtractFlat(const std::string& archivePath, const std::string& dir
   return result;
 }
 
-}  // namespace wrenmail::unarchive
+}  // namespace wm::unarchive

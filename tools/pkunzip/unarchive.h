@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-namespace wrenmail::unarchive {
+namespace wm::unarchive {
 
 enum class ExtractStatus {
   kOk,                 // every file written; folders, links and unsafe names skipped
@@ -35,4 +35,4 @@ ExtractResult ExtractFlat(const std::string& archivePath, const std::string& dir
 // Whether this build has the libdeflate path for ZIP entries.
 bool HaveZipFastPath();
 
-}  // namespace wrenmail::unarchive
+}  // namespace wm::unarchive

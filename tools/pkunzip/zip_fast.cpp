@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-namespace wrenmail::unarchive {
+namespace wm::unarchive {
 
 namespace {
 
@@ -254,4 +254,4 @@ bool ExtractZipFast(int fd, off_t fileSize, Extraction& run) {
   return true;
 }
 
-}  // namespace wrenmail::unarchive
+}  // namespace wm::unarchive

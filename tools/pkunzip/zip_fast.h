@@ -4,11 +4,11 @@
 
 #include "extraction.h"
 
-namespace wrenmail::unarchive {
+namespace wm::unarchive {
 
 // Unpacks a ZIP whose every file entry is stored or deflated, unencrypted, with its sizes in
 // the central directory, inflating each entry whole. Returns false, having written nothing,
 // for any other archive (or anything odd about this one), which libarchive then reads.
 bool ExtractZipFast(int fd, off_t fileSize, Extraction& run);
 
-}  // namespace wrenmail::unarchive
+}  // namespace wm::unarchive
