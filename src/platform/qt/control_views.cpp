@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +20,24 @@ namespace wm::qt {
 namespace {
 
 constexpr int kComboFieldHeight = 24;  // the rest of a combo box's height is its list
+
+// Drop-down lists open below the field, as list boxes. A popup-style list (the default of
+// some styles) measures the text of every entry each time it opens: a second for a
+// packet of 100,000 summary lines.
+class DropDownBelowStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+QStyle* ComboStyle() {
+  static QPointer<QStyle> style;
+  if (!style) style = new DropDownBelowStyle;
+  return style;
+}
 
 }  // namespace
 
@@ -94,6 +113,7 @@ ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, std::function<void
   // Sizing to the contents would measure every entry.
   combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo.setMinimumContentsLength(1);
+  combo.setStyle(ComboStyle());
   if (auto* view = qobject_cast<QListView*>(combo.view())) view->setUniformItemSizes(true);
   combo.setModel(model);
   model->onSelection = [&combo, &list] {
