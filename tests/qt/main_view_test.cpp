@@ -14,6 +14,7 @@
 #include "platform/qt/cp437.h"
 #include "qt_window_fixture.h"
 #include "resources/menu.h"
+#include "support/packet_builder.h"
 
 namespace wm::testing {
 namespace {
@@ -289,6 +290,52 @@ TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   EXPECT_EQ(combo->currentIndex(), outbox == 0 ? 1 : 0);
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(window->settings.Kind(), DatabaseKind::Outbox);
+}
+
+TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) {
+  TestMessage first, second;
+  first.to = "JOHN DOE";
+  first.subject = "First one";
+  first.lines = {"Text of the first."};
+  second.from = "MARY";
+  second.subject = "Second one";
+  second.conference = 1;
+  second.lines = {"Text of the second."};
+  TestControl control;
+  control.conferences = {{"0", "Main"}, {"1", "Chat"}};
+  MakeDirs(home / "WORK");
+  WriteFile(home / "WORK/CONTROL.DAT", ControlDat(control));
+  WriteFile(home / "WORK/MESSAGES.DAT", MessageFile({first, second}));
+  StartUp();
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"PARUSE", "INFO"}));
+
+  struct Shown {
+    int id;
+    ui::ListControl& list;
+  } shown[] = {{539, window->lists.databaseList},
+               {532, window->lists.dbConferenceList},
+               {534, window->lists.summaryList}};
+  for (const auto& s : shown) {
+    QComboBox* combo = view->Combo(s.id);
+    ASSERT_EQ(combo->count(), s.list.Count()) << s.id;
+    for (int i = 0; i < s.list.Count(); ++i)
+      EXPECT_EQ(combo->itemText(i), FromCp437(s.list.Text(i))) << s.id;
+    EXPECT_EQ(combo->currentIndex(), s.list.Selection()) << s.id;
+  }
+  EXPECT_EQ(view->Combo(532)->itemText(1), QStringLiteral("Main - 0"));
+  EXPECT_EQ(view->Combo(539)->currentText(), QStringLiteral("INBOX"));
+
+  // The personal message shows first; the user picks the second summary line.
+  auto* edit = view->findChild<QPlainTextEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->toPlainText().startsWith(QStringLiteral("Text of the first.")));
+  QComboBox* summary = view->Combo(534);
+  summary->setFocus();
+  QTest::keyClick(summary, Qt::Key_Down);
+  EXPECT_EQ(window->viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(window->currentNumber, 2);
+  EXPECT_TRUE(edit->toPlainText().startsWith(QStringLiteral("Text of the second.")));
+  EXPECT_EQ(view->Combo(532)->currentText(), QStringLiteral("Chat - 1"));
 }
 
 TEST_F(MainViewTest, SummaryComboTakesAHundredThousandLines) {
