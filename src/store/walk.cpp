@@ -60,11 +60,16 @@ void CopyField(HeaderText& to, const std::uint8_t* block, header::Field f) {
 
 // Makes the loaded database's directory current and gives the full name of its file, or
 // an empty name when there is no such file.
+// The OUTBOX goes by its own name: a long board identifier makes it longer than the
+// 15 characters Settings.DatabaseFile holds.
 std::string ExistingDatabaseFile(MainWindow& w) {
   std::string dir = w.DatabaseDirectory();
   w.fs.ChangeDir(dir);
-  std::string path = dos::FileSystem::Join(dir, w.settings.DatabaseFile.view());
-  return !w.settings.DatabaseFile.empty() && w.fs.FileExists(path) ? path : std::string();
+  std::string_view name = w.settings.Kind() == DatabaseKind::Outbox && !w.OutboxName.empty()
+                              ? std::string_view(w.OutboxName)
+                              : w.settings.DatabaseFile.view();
+  std::string path = dos::FileSystem::Join(dir, name);
+  return !name.empty() && w.fs.FileExists(path) ? path : std::string();
 }
 
 std::uint64_t TextBytes(int blockCount) {
