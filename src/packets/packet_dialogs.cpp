@@ -8,8 +8,6 @@ namespace wm {
 
 namespace {
 
-const char* const kCaption = "Wrenmail";
-
 std::string TwoDigits(int n) {
   return (n < 10 ? "0" : "") + std::to_string(n);
 }
@@ -121,9 +119,7 @@ void PacketDialog::Browse() {
 
 void PacketDialog::ActOnSelected(const char* question,
                                  const std::function<void(const std::string&)>& step) {
-  if (window_.host.MessageBox(question, kCaption, ui::Buttons::YesNo, ui::Icon::Question) !=
-      ui::Answer::Yes)
-    return;
+  if (!window_.AskYesNo(question)) return;
   int selected = packetList_.Selection();
   if (selected < 0) return;
   std::string name = ScannedPacketName(packetList_.Text(selected));

@@ -63,7 +63,7 @@ void MainWindow::LoadSettings() {
       "This new version of Wrenmail requires a new WR.CFG file.\r\nI must delete the old one, "
       "it is no longer of use.\r\nYour Setup|Paths information is seperate and will not be "
       "changed.",
-      "Wrenmail", ui::Buttons::Ok);
+      kCaption, ui::Buttons::Ok);
   std::string path = f.Path();
   f.Close();
   fs.Delete(path);

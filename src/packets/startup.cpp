@@ -7,16 +7,6 @@
 
 namespace wm {
 
-namespace {
-
-const char* const kCaption = "Wrenmail";
-
-bool AskYesNo(ui::Host& host, const char* text) {
-  return host.MessageBox(text, kCaption, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
-}
-
-}  // namespace
-
 void MainWindow::SetUp() {
   if (alreadyRunning) {
     host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
@@ -99,8 +89,7 @@ void MainWindow::RunStartUp() {
     RefreshMessageArea();
   }
   if (inboxPresent && packetPresent &&
-      AskYesNo(host,
-               "Both the INBOX and the QWK dir\r\ncontain files.\r\nMove INBOX messages to backup "
+      AskYesNo("Both the INBOX and the QWK dir\r\ncontain files.\r\nMove INBOX messages to backup "
                "dir?")) {
     MoveToBackups(settings.PathTable.WorkDir.str(), "messages.dat");
     MoveToBackups(settings.PathTable.WorkDir.str(), "control.dat");
@@ -133,10 +122,9 @@ void MainWindow::RunStartUp() {
   PickTagline();
   ShowAbout();
   if (replyPacketPresent &&
-      AskYesNo(host, "The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
+      AskYesNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
     MoveToBackups(settings.PathTable.RepDir.str(), RepName);
-  if (outboxPresent &&
-      AskYesNo(host, "The OUTBOX contains messages.\r\nMove them to the backup dir?"))
+  if (outboxPresent && AskYesNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
     MoveToBackups(settings.PathTable.WorkDir.str(), OutboxName);
 }
 

@@ -8,7 +8,6 @@ namespace wm {
 
 namespace {
 
-const char* const kCaption = "Wrenmail";
 const char* const kTitle = "Wrenmail v1.10";
 
 struct ChildPlace {
@@ -254,6 +253,11 @@ void MainWindow::ClosingSequence() {
   ExportOutbox();
   closed_ = true;
   host.DestroyMainWindow();
+}
+
+bool MainWindow::AskYesNo(std::string_view question) {
+  return host.MessageBox(question, kCaption, ui::Buttons::YesNo, ui::Icon::Question) ==
+         ui::Answer::Yes;
 }
 
 void MainWindow::ReportIoErrorAndEnd(const dos::IoError& error) {

@@ -30,6 +30,9 @@ struct ProgramPaths {
   std::string dataDir;
 };
 
+// The caption of the program's message boxes.
+inline constexpr const char* kCaption = "Wrenmail";
+
 // A home directory whose default paths all fit their 68-byte fields.
 bool HomeDirFits(std::string_view home);
 
@@ -166,6 +169,9 @@ class MainWindow {
   void ShowHelp(const std::vector<std::string>& helpLines);
   void ShowWelcome();  // menu command 252
   void ShowAbout();    // menu command 902
+
+  // A question with Yes and No under the program's caption; true for Yes.
+  bool AskYesNo(std::string_view question);
 
   // Reports a failed file step and ends the program.
   void ReportIoErrorAndEnd(const dos::IoError& error);

@@ -12,7 +12,6 @@ namespace wm {
 
 namespace {
 
-const char* const kCaption = "Wrenmail";
 constexpr int kBarLength = 517;
 
 // The first entry that is the text itself, not merely one that begins with it.

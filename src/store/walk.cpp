@@ -11,7 +11,6 @@ namespace wm {
 
 namespace {
 
-const char* const kCaption = "Wrenmail";
 const char* const kHeaderSizeError =
     "Message header size error in database.\r\nExecute database pack on this database.";
 

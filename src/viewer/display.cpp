@@ -49,7 +49,7 @@ void MainWindow::PrepareText() {
         "This message contains one or more\r\nnull (ascii 0) characters. Please notify\r\n"
         "the sender of this message that his application\r\nmay have a problem (bug). Thank "
         "you!\r\n",
-        "Wrenmail", ui::Buttons::Ok);
+        kCaption, ui::Buttons::Ok);
     std::string rebuilt(text);
     for (std::size_t i = 0; i < rebuilt.size(); ++i)
       if (rebuilt[i] == '\0') rebuilt[i] = (i + 1 == rebuilt.size()) ? '\xE3' : ' ';
