@@ -122,7 +122,7 @@ struct Loader {
     window.ResetLists();
     window.lists.nameList.Clear();
     window.lists.subjectList.Clear();
-    window.buildNameAndSubjectLists = true;
+    window.database.buildNameAndSubjectLists = true;
     host.dialogCanvas.ops.clear();
   }
   std::size_t ListBytes() {
@@ -152,10 +152,10 @@ void LoadDatabase(benchmark::State& state) {
     state.ResumeTiming();
     loader->window.LoadDatabase();
   }
-  if (loader->window.messageCount != count) state.SkipWithError("wrong message count");
+  if (loader->window.database.messageCount != count) state.SkipWithError("wrong message count");
   // The lists after a load, with the summary line of the first message selected as a show
   // leaves them.
-  loader->window.currentNumber = 1;
+  loader->window.database.currentNumber = 1;
   loader->window.SyncSelections();
   double perMessage = static_cast<double>(loader->ListBytes()) / count;
   listBytesPerMessage[count] = perMessage;

@@ -1,20 +1,18 @@
-// CONTROL.DAT from arbitrary bytes. The reader must not crash, must take each line as a
-// plain split of the file would (CR LF or LF ends, Ctrl-Z ends the file), must keep its two
-// conference lists parallel, and the names formed from the board's identifier must stay
-// inside their directory.
-#include <stdlib.h>
-#include <unistd.h>
-
+// CONTROL.DAT from arbitrary bytes. The parser must not crash, must take each line as a
+// plain split of the file would (CR LF or LF ends, Ctrl-Z ends the file), must give as
+// many conferences as its count line says, and the names formed from the board's
+// identifier must stay inside their directory.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "packets/control_dat.h"
 #include "packets/qwk.h"
-#include "platform/headless/scripted_host.h"
-#include "shell/main_window.h"
+#include "packets/settings.h"
+#include "platform/dos/dos.h"
 
 namespace {
 
@@ -24,22 +22,6 @@ void Check(bool ok, const char* what) {
     std::abort();
   }
 }
-
-// One window for the whole run: every read sets all it fills.
-struct World {
-  std::string dir = MakeDir();
-  wm::headless::ScriptedHost host;
-  wm::MainWindow w{host, dir};
-  World() { w.settings.PathTable.WorkDir.set(dir); }
-  static std::string MakeDir() {
-    char name[] = "/tmp/wrenmail-control-fuzz-XXXXXX";
-    return ::mkdtemp(name);
-  }
-  ~World() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
 
 // The file's lines as a plain split gives them.
 std::vector<std::string> SplitLines(std::string_view bytes) {
@@ -56,48 +38,35 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
   return lines;
 }
 
-// A text as a zero-terminated field of 20 characters keeps it.
-std::string Field20(const std::string& line) {
-  std::string cut = line.substr(0, 20);
-  return cut.substr(0, cut.find('\0'));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static World world;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream out(world.dir + "/CONTROL.DAT", std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  wm::MainWindow& w = world.w;
-  w.ReadControlFile();
+  wm::ControlDat c = wm::ParseControlDat(bytes);
 
-  const auto& c = w.settings.ControlInfo;
   auto lines = SplitLines(bytes);
   auto line = [&](std::size_t k) { return k < lines.size() ? lines[k] : std::string(); };
-  const wm::InfoText* texts[] = {&c.BbsName,  &c.Location, &c.DataNumber, &c.SysOpName,
-                                 &c.PacketId, &c.Creation, &c.UserName};
   for (std::size_t k = 0; k < 7; ++k)
-    Check(texts[k]->view() == Field20(line(k)), "a header line differs from the file's");
-  Check(c.Messages.view() == Field20(line(9)), "line 10 differs from the file's");
+    Check(c.texts[k] == line(k).substr(0, 20), "a header line differs from the file's");
+  Check(c.messages == line(9).substr(0, 20), "line 10 differs from the file's");
 
-  Check(w.LastConference >= -32768 && w.LastConference <= 32767, "conference count out of range");
-  Check(c.Conferences.view() == std::to_string(w.LastConference), "Conferences text");
-  const auto& names = w.lists.conferenceNames;
-  const auto& numbers = w.lists.conferenceNumbers;
-  int expected = w.LastConference < 0 ? 0 : w.LastConference + 1;
-  Check(names.Count() == expected && numbers.Count() == expected, "conference lists' length");
+  Check(c.lastConference >= -32768 && c.lastConference <= 32767, "conference count out of range");
+  int expected = c.lastConference < 0 ? 0 : c.lastConference + 1;
+  Check(static_cast<int>(c.conferences.size()) == expected, "conference list's length");
   for (int k = 0; k < expected; ++k) {
-    std::string number = wm::TrimRight(line(11 + 2 * k).substr(0, 255));
-    std::string name = wm::TrimRight(line(12 + 2 * k).substr(0, 255));
-    Check(numbers.Text(k) == number, "conference number differs from the file's");
-    Check(names.Text(k) == name + " - " + number, "conference name differs from the file's");
+    auto i = static_cast<std::size_t>(k);
+    Check(c.conferences[i].number == wm::TrimRight(line(11 + 2 * i).substr(0, 255)),
+          "conference number differs from the file's");
+    Check(c.conferences[i].name == wm::TrimRight(line(12 + 2 * i).substr(0, 255)),
+          "conference name differs from the file's");
   }
 
-  std::string bbsid = wm::BBSID(c.PacketId.view());
+  // The texts as the settings record keeps them (zero-terminated), and the names formed.
+  wm::InfoText packetId{};
+  packetId.set(c.texts[4]);
+  std::string bbsid = wm::BBSID(packetId.view());
   Check(bbsid.size() <= 20, "BBSID longer than line 5");
+  const std::string dir = "/work/WORK";
   for (const char* ext : {".MSG", ".REP"}) {
     std::string file = wm::BoardFileName(bbsid, ext);
     Check(file.size() == bbsid.size() + 4 && file.ends_with(ext), "name lost its extension");
@@ -105,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "path separator in a file name");
     Check(file.find("..") == std::string::npos, "\"..\" in a file name");
     for (unsigned char ch : file) Check(ch >= 0x20 && ch != 0x7F, "control character in a name");
-    auto joined = std::filesystem::path(wm::dos::FileSystem::Join(world.dir, file));
-    Check(joined.parent_path() == world.dir && joined.filename() == file, "name leaves its folder");
+    auto joined = std::filesystem::path(wm::dos::FileSystem::Join(dir, file));
+    Check(joined.parent_path() == dir && joined.filename() == file, "name leaves its folder");
   }
   return 0;
 }

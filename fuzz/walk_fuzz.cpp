@@ -1,82 +1,72 @@
-// Arbitrary bytes as a packet's MESSAGES.DAT and as a folder: the walk, every message shown
-// in every view, every conference chosen, and the folder listing. Questions are answered
-// by the scripted host; a crash, a sanitizer report or an exception is a finding.
-
-#include <stdlib.h>
-#include <sys/stat.h>
+// Arbitrary bytes as a message file (an INBOX and a folder): the scanner must read every
+// message that lies wholly in the file, in order and without overlap, report bad blocks,
+// and the header codec must give back the bytes it read. A crash, a sanitizer report or a
+// broken invariant is a finding.
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
-#include "platform/headless/scripted_host.h"
-#include "shell/main_window.h"
+#include "packets/qwk.h"
+#include "store/current_message.h"
+#include "store/message_lists.h"
+#include "store/message_scanner.h"
 
 namespace {
 
-const std::string& Home() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/walk-fuzz-XXXXXX";
-    std::string made = ::mkdtemp(pattern);
-    ::mkdir((made + "/WORK").c_str(), 0755);
-    return made;
-  }();
-  return dir;
-}
-
-void Write(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-void ShowAll(wm::MainWindow& w, wm::ViewMode mode) {
-  w.viewMode = mode;
-  for (long n = 1; n <= w.ViewCount(); ++n) {
-    w.viewMode = mode;
-    w.currentNumber = n;
-    w.ShowCurrentMessage();
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "walk_fuzz: %s\n", what);
+    std::abort();
   }
 }
 
-void LoadAndShow(wm::MainWindow& w, wm::DatabaseKind kind, const char* file) {
-  w.ResetLists();
-  w.settings.SetKind(kind);
-  w.settings.DatabaseFile.set(file);
-  w.LoadDatabase();
-  for (auto mode : {wm::ViewMode::AllMessages, wm::ViewMode::Personal, wm::ViewMode::ToAll})
-    ShowAll(w, mode);
-  for (int i = 0; i < w.lists.dbConferenceList.Count(); ++i) {
-    w.lists.dbConferenceList.Select(i);
-    w.ConferenceChosen();
-  }
-  // A number beyond the list, as a stale wr.cfg leaves it.
-  w.currentNumber = w.ViewCount() + 1;
-  w.ShowCurrentMessage();
+void Scan(std::string_view bytes, bool inbox) {
+  wm::MemorySource source(bytes);
+  std::uint64_t nextOffset = wm::kBlockSize;  // block 0 names the file
+  long seen = 0;
+  std::uint64_t lastPosition = 0;
+  wm::ScanCallbacks callbacks;
+  callbacks.message = [&](const wm::ScannedMessage& m) {
+    Check(m.headerOffset >= nextOffset, "messages overlap or go backwards");
+    Check(m.headerOffset % wm::kBlockSize == 0, "a header off the block grid");
+    Check(m.text.size() == wm::TextLength(m.blockCount), "text length differs from its blocks");
+    Check(m.headerOffset + wm::kBlockSize + m.text.size() <= bytes.size(),
+          "a message reaches past the file");
+    Check(std::memcmp(m.header, bytes.data() + m.headerOffset, wm::kBlockSize) == 0,
+          "header bytes differ from the file's");
+    Check(m.text == bytes.substr(m.headerOffset + wm::kBlockSize, m.text.size()),
+          "text bytes differ from the file's");
+    wm::MessageHeader h = wm::MessageHeader::Read(m.header);
+    Check(h.Write() == bytes.substr(m.headerOffset, wm::kBlockSize),
+          "the header codec does not give back its bytes");
+    wm::CurrentHeaderRecord current{};
+    wm::SplitHeader(m.header, current);
+    Check(wm::BlockCount(current.Blocks.view()) == m.blockCount, "block count read two ways");
+    Check(!wm::SummaryLine(current.From.view(), current.To.view(), current.Subject.view()).empty(),
+          "empty summary line");
+    nextOffset = m.headerOffset + wm::kBlockSize + m.text.size();
+    ++seen;
+  };
+  callbacks.badBlocks = [&](std::uint64_t offset) {
+    Check(offset >= wm::kBlockSize && offset < bytes.size(), "bad block outside the file");
+  };
+  callbacks.progress = [&](std::uint64_t position, std::uint64_t size, long) {
+    Check(size == bytes.size() && position <= size, "progress beyond the file");
+    Check(position >= lastPosition, "progress went back");
+    lastPosition = position;
+  };
+  long count = wm::ScanMessages(source, inbox, callbacks);
+  Check(count == seen, "count differs from the messages given");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& home = Home();
-  Write(home + "/WORK/MESSAGES.DAT", data, size);
-  Write(home + "/FUZZ.DB", data, size);
-
-  wm::headless::ScriptedHost host;
-  host.answerAll = true;
-  wm::MainWindow w(host, home);
-  w.settings.HomeDir.set(home);
-  w.settings.PathTable.WorkDir.set(home + "/WORK");
-  w.settings.ControlInfo.UserName.set("JOHN DOE");
-  for (auto [number, name] : {std::pair{"0", "Main - 0"},
-                              {"1", "Chat - 1"},
-                              {"10", "Chat - 10"},
-                              {"513", "Far Away - 513"}}) {
-    w.lists.conferenceNumbers.Append(number);
-    w.lists.conferenceNames.Append(name);
-  }
-
-  LoadAndShow(w, wm::DatabaseKind::Inbox, "MESSAGES.DAT");
-  LoadAndShow(w, wm::DatabaseKind::Folder, "FUZZ.DB");
-  w.FillDatabaseList();
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Scan(bytes, true);
+  Scan(bytes, false);
   return 0;
 }

@@ -52,9 +52,10 @@ void PacketDialog::SetUp() {
   auto& fs = window_.fs;
   packetList_.Clear();
   int count = 0;
+  qwkDir_ = window_.settings.PathTable.QwkDir.str();
   // A QWK directory that cannot be made current lists nothing, rather than another
   // directory's packets.
-  if (fs.ChangeDir(window_.settings.PathTable.QwkDir.view())) {
+  if (fs.ChangeDir(qwkDir_)) {
     for (const dos::DirEntry& e : fs.Search("*.?w?")) {
       window_.StoreSearchRecord(e);
       packetList_.Add(PacketEntry(e.name, e.year, e.month, e.day, e.hour, e.minute, e.size));
@@ -62,7 +63,7 @@ void PacketDialog::SetUp() {
     }
   }
   packetList_.Select(0);
-  window_.chosenPacket.clear();
+  chosen_.reset();
   Text(packet_manager::kFound).SetText("QWK Packets Found: " + std::to_string(count));
 }
 
@@ -74,14 +75,12 @@ void PacketDialog::Command(int id) {
         break;
       case packet_manager::kDelete:
         ActOnSelected("Delete selected packet?", [&](const std::string& name) {
-          // Current since set-up: nothing here makes another directory current.
-          window_.fs.Delete(name);
+          window_.fs.Delete(dos::FileSystem::Join(qwkDir_, name));
         });
         break;
       case packet_manager::kBackup:
-        ActOnSelected("Move selected packet to backup directory?", [&](const std::string& name) {
-          window_.MoveToBackups(window_.settings.PathTable.QwkDir.str(), name);
-        });
+        ActOnSelected("Move selected packet to backup directory?",
+                      [&](const std::string& name) { window_.MoveToBackups(qwkDir_, name); });
         break;
       case packet_manager::kHelp:
         window_.ShowHelp({"This dialog lets you manage and open new packets in one step.",
@@ -103,9 +102,14 @@ void PacketDialog::Ok() {
   int selected = packetList_.Selection();
   if (selected >= 0) {
     std::string entry = packetList_.TextCopy(selected);
-    window_.chosenPacket = IsBrowsedPath(entry) ? entry : ScannedPacketName(entry);
+    std::string name = IsBrowsedPath(entry) ? entry : ScannedPacketName(entry);
+    if (!name.empty()) chosen_ = ChosenPacket{qwkDir_, name};
   }
   End(ui::kDialogOk);
+}
+
+const std::optional<ChosenPacket>& PacketDialog::Chosen() const {
+  return chosen_;
 }
 
 void PacketDialog::Browse() {
@@ -126,7 +130,7 @@ void PacketDialog::ActOnSelected(const char* question,
   if (name.empty()) return;
   step(name);
   // The line goes only with the file, so the list keeps showing what the directory holds.
-  if (window_.fs.FileExists(name)) return;
+  if (window_.fs.FileExists(dos::FileSystem::Join(qwkDir_, name))) return;
   packetList_.Delete(selected);
   packetList_.Select(selected > 0 ? selected - 1 : 0);
 }

@@ -3,8 +3,10 @@
 // Packet Info dialog (INFO), which shows what the board wrote into CONTROL.DAT.
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "packets/packet_state.h"
 #include "platform/ui/dialog.h"
 
 namespace wm {
@@ -24,6 +26,8 @@ class PacketDialog : public ui::Dialog {
   void Ok() override;
 
   ui::ListControl& Packets() { return packetList_; }
+  // The packet chosen with OK: a scanned one in the QWK directory, or a browsed path.
+  const std::optional<ChosenPacket>& Chosen() const;
 
  private:
   void Browse();
@@ -33,6 +37,8 @@ class PacketDialog : public ui::Dialog {
 
   MainWindow& window_;
   ui::ListControl& packetList_;
+  std::string qwkDir_;  // the directory scanned at set-up
+  std::optional<ChosenPacket> chosen_;
 };
 
 class InfoDialog : public ui::Dialog {

@@ -21,16 +21,33 @@ constexpr Field Status{0, 1}, Number{1, 7}, Date{8, 8}, Time{16, 5}, To{21, 25},
     Conference{123, 2}, LogicalNumber{125, 2}, NetTag{127, 1};
 }  // namespace header
 
-// One header block, field by field, as the bytes stand in the file.
+// One header block, field by field, as the bytes stand in the file. This is the one
+// reader and writer of the header layout: the walk, the display and the reply writer all
+// go through it (the walk through HeaderField, which Read is made of).
 struct MessageHeader {
-  std::string Status, Number, Date, Time, To, From, Subject, Password, Reference, Blocks, Active;
-  std::uint16_t Conference = 0;
-  std::string LogicalNumber, NetTag;
+  std::string status, number, date, time, to, from, subject, password, reference, blocks, active;
+  std::uint16_t conference = 0;
+  std::string logicalNumber, netTag;
 
   static MessageHeader Read(const std::uint8_t* block);
   // The 128 bytes: each text cut or blank-filled to its width.
   std::string Write() const;
 };
+
+// A field's bytes as they stand in a header block, zero bytes and blanks included.
+std::string_view HeaderField(const std::uint8_t* block, header::Field f);
+// The conference number: two bytes, low byte first.
+std::uint16_t HeaderConference(const std::uint8_t* block);
+
+// The block count a block-count field gives. Tried on the first 6 characters, then 5, and
+// so on: the first that reads as a number counts, so "2     ", " 2    " and "2ab   " all
+// give 2. No number at all gives 0.
+int BlockCount(std::string_view blocksField);
+
+// The bytes of text a message of that many blocks holds: every block after the header.
+constexpr std::uint64_t TextLength(long blockCount) {
+  return blockCount > 1 ? static_cast<std::uint64_t>(blockCount - 1) * kBlockSize : 0;
+}
 
 // The blocks a message of text length L occupies, header included: 1 + L div 128, plus one
 // when L mod 128 > 0.
@@ -55,5 +72,16 @@ std::string BBSID(std::string_view packetId);
 // could not stand in a file name, or could lead out of the directory, becomes "_": path
 // separators, control characters, : * ? " < > |, and dots next to another dot.
 std::string BoardFileName(std::string_view bbsid, std::string_view extension);
+
+// The text without its trailing spaces; a text of spaces only keeps one ("ALL   " gives
+// "ALL", "   " gives " ", "" stays "").
+std::string TrimRight(std::string_view text);
+// The same as a view into the text given.
+std::string_view TrimRightView(std::string_view text);
+
+// A decimal number as the header fields and the lists hold them: leading spaces, an
+// optional sign, then digits and nothing else. False when the text is no such number or
+// does not fit.
+bool ParseDecimal(std::string_view text, long& value);
 
 }  // namespace wm

@@ -16,8 +16,9 @@ struct ChildPlace {
 };
 
 // Where the combo boxes stand when the window is made; the layout step moves them.
-constexpr ChildPlace kShownCombos[] = {
-    {539, {2, 414, 164, 430}}, {532, {168, 414, 143, 430}}, {534, {313, 414, 323, 430}}};
+constexpr ChildPlace kShownCombos[] = {{ids::kDatabaseList, {2, 414, 164, 430}},
+                                       {ids::kDbConferenceList, {168, 414, 143, 430}},
+                                       {ids::kSummaryList, {313, 414, 323, 430}}};
 
 }  // namespace
 
@@ -46,7 +47,8 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
   int x = 573;
   for (int id : ids::kViewButtons) {
     auto b = std::make_unique<ui::ButtonControl>(id);
-    b->Move({x, 390, id == 580 ? 16 : 22, id == 580 ? 16 : 22});
+    int side = id == ids::kPersonalButton ? 16 : 22;
+    b->Move({x, 390, side, side});
     buttons[id] = std::move(b);
     x += 21;
   }
@@ -59,109 +61,12 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
         &lists.toAllList, &lists.dictionary})
     hidden->Show(false);
   edit.onChange = [this] { EditChanged(); };
-  alreadyRunning = host.AnotherInstanceRunning();
+  window.alreadyRunning = host.AnotherInstanceRunning();
 }
 
-// ---- the command table ----
+// ---- the notifications that are not commands ----
 
-void MainWindow::Command(int id) {
-  Guarded([&] {
-    switch (id) {
-      case 101:
-        OpenQwk();
-        break;
-      case 106:
-        host.MessageBox("Not working yet. Just exit program, it will ask.", kCaption,
-                        ui::Buttons::Ok);
-        break;
-      case 105:
-        ClosingSequence();
-        break;
-      case 204:
-        Cut();
-        break;
-      case 205:
-        Copy();
-        break;
-      case 206:
-        Paste();
-        break;
-      case 250:
-        ShowPacketInfo();
-        break;
-      case 252:
-        ShowWelcome();
-        break;
-      case 258:
-        colorTextView = true;
-        RefreshMessageArea();
-        break;
-      case 259:
-        colorTextView = false;
-        RefreshMessageArea();
-        break;
-      case 406:
-        host.DropDown(lists.summaryList.Id());
-        break;
-      case 504:
-        host.DropDown(lists.dbConferenceList.Id());
-        break;
-      case 604:
-        host.DropDown(lists.databaseList.Id());
-        break;
-      case 902:
-        ShowAbout();
-        break;
-      default:
-        // Items whose features are not built yet, and those that have no action at all
-        // (203, 207, 408, 502, 503, 602, 603), are accepted and ignored.
-        break;
-    }
-  });
-}
-
-void MainWindow::ButtonClicked(int id) {
-  Guarded([&] {
-    switch (id) {
-      case ids::kExitButton:
-        ExitButton();
-        break;
-      case 512:
-        Command(601);
-        break;
-      case 513:
-        Command(201);
-        break;
-      case 510:
-        Command(202);
-        break;
-      case 507:
-        Command(256);
-        break;
-      case 580:
-        Command(401);
-        break;
-      case 581:
-        Command(402);
-        break;
-      case 582:
-        Command(403);
-        break;
-      default:
-        break;  // Next, Previous, Quote, Clear, Send, Delete, Steal, Spell: to come
-    }
-  });
-}
-
-void MainWindow::ComboSelected(int id) {
-  Guarded([&] {
-    if (id == lists.summaryList.Id()) SummaryChosen();
-    if (id == lists.dbConferenceList.Id()) ConferenceChosen();
-    if (id == lists.databaseList.Id()) DatabaseChosen();
-  });
-}
-
-// Word wrap hangs here; it stays out of the program's own changes (editBusy).
+// Word wrap hangs here; it stays out of the program's own changes (compose.editBusy).
 void MainWindow::EditChanged() {}
 
 void MainWindow::Timer(int id) {
@@ -170,12 +75,12 @@ void MainWindow::Timer(int id) {
 
 void MainWindow::MouseDown(bool rightButton, int, int y) {
   if (y >= 66) return;
-  Command(rightButton ? 258 : 259);
+  Command(rightButton ? menu::kColorText : menu::kEditBoxView);
 }
 
 void MainWindow::Paint(ui::Canvas& canvas) {
   PaintHeaderPanel(canvas);
-  if (colorTextView) PaintMessageArea(canvas);
+  if (view.colorTextView) PaintMessageArea(canvas);
 }
 
 void MainWindow::CloseRequest() {
@@ -185,8 +90,8 @@ void MainWindow::CloseRequest() {
 // ---- the title clock ----
 
 void MainWindow::ClockTick() {
-  clockTicks = static_cast<std::int16_t>(clockTicks + 1);
-  if (clockTicks % 2 != 0) {
+  window.clockTicks = static_cast<std::int16_t>(window.clockTicks + 1);
+  if (window.clockTicks % 2 != 0) {
     host.SetTitle(kTitle);
     return;
   }
@@ -206,10 +111,10 @@ void MainWindow::Resized(int cx, int cy, bool minimised) {
 }
 
 void MainWindow::LayoutStep(int cx, int cy) {
-  if (ui::Size{cx, cy} == rememberedClientSize) return;
+  if (ui::Size{cx, cy} == window.clientSize) return;
   settings.WindowWidth.set(cx + 8);
   settings.WindowHeight.set(cy + 46);
-  rememberedClientSize = {cx, cy};
+  window.clientSize = {cx, cy};
   lists.databaseList.Move({0, cy - 24, 175, 430});
   lists.dbConferenceList.Move({175, cy - 24, 175, 430});
   lists.summaryList.Move({350, cy - 24, cx - 350, 430});
@@ -218,9 +123,9 @@ void MainWindow::LayoutStep(int cx, int cy) {
     buttons[id]->Move({cx - 64, y, 64, 30});
     y += 30;
   }
-  buttons[580]->Move({cx - 64, 389, 16, 16});
-  buttons[581]->Move({cx - 43, 389, 22, 22});
-  buttons[582]->Move({cx - 22, 389, 22, 22});
+  buttons[ids::kPersonalButton]->Move({cx - 64, 389, 16, 16});
+  buttons[ids::kAllButton]->Move({cx - 43, 389, 22, 22});
+  buttons[ids::kOtherButton]->Move({cx - 22, 389, 22, 22});
   edit.Move({0, 67, cx - 64, cy - 90});
   host.RepaintMainWindow();
 }
@@ -232,6 +137,10 @@ void MainWindow::Moved(int x, int y, bool normalState) {
 }
 
 // ---- exit ----
+
+void MainWindow::SaveRepNotice() {
+  host.MessageBox("Not working yet. Just exit program, it will ask.", kCaption, ui::Buttons::Ok);
+}
 
 void MainWindow::ExitButton() {
   PlayWave("burbs.wav");

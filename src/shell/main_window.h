@@ -1,24 +1,31 @@
 #pragma once
 // The program's one top-level window: it owns every control and list, the settings record
 // and the message last read. Its operations are defined in the folder of the subsystem
-// they belong to; shell/ holds the command table that routes to them.
+// they belong to (files named *_ops.cpp there); shell/ holds the command table that routes
+// to them. State that one subsystem keeps for itself is that subsystem's struct.
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compose/compose_state.h"
+#include "packets/packet_state.h"
 #include "packets/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/host.h"
-#include "setup/colors.h"
+#include "resources/ids.h"
+#include "shell/window_state.h"
 #include "store/current_message.h"
+#include "store/loaded_database.h"
 #include "store/message_lists.h"
+#include "viewer/view_state.h"
 
 namespace wm {
 
@@ -33,18 +40,13 @@ struct ProgramPaths {
 // The caption of the program's message boxes.
 inline constexpr const char* kCaption = "Wrenmail";
 
-// A home directory whose default paths all fit their 68-byte fields.
-bool HomeDirFits(std::string_view home);
-
-// Ids of the main window's child controls.
 namespace ids {
-constexpr int kEditBox = 601;
-constexpr int kTimerClock = 497;
-constexpr int kExitButton = 511;
-// The button bar, top to bottom.
-constexpr std::array<int, 13> kButtonBar = {501, 502, 503, 504, 505, 512, 506,
-                                            509, 513, 510, 508, 507, 511};
-constexpr std::array<int, 3> kViewButtons = {580, 581, 582};
+// The button bar, top to bottom, and the view buttons.
+constexpr std::array<int, 13> kButtonBar = {
+    kNextButton,     kPreviousButton, kQuoteButton, kClearButton,  kSendButton,
+    kDatabaseButton, kDeleteButton,   kStealButton, kSearchButton, kResultsButton,
+    kSpellButton,    kPhoneButton,    kExitButton};
+constexpr std::array<int, 3> kViewButtons = {kPersonalButton, kAllButton, kOtherButton};
 }  // namespace ids
 
 class MainWindow {
@@ -68,6 +70,20 @@ class MainWindow {
   void SoundDone();     // the sound device's end-of-play notice
   bool Closed() const { return closed_; }
 
+  // ---- the command table (shell/command_table.cpp) ----
+  enum class Notice { Menu, Button, Combo };
+  struct Route {
+    Notice notice;
+    int id;
+    void (MainWindow::*action)() = nullptr;
+    int sameAsMenu = 0;  // a button that acts as this menu command
+  };
+  static const std::vector<Route>& Routes();
+  // Menu items whose feature is not built yet: accepted and ignored until it is.
+  static const std::vector<int>& NotBuiltYet();
+  // Menu items that have no action at all (greyed, or doing nothing when chosen).
+  static const std::vector<int>& WithoutAction();
+
   // ---- shared state ----
   ui::Host& host;
   dos::FileSystem fs;
@@ -78,33 +94,12 @@ class MainWindow {
   ui::EditControl edit{ids::kEditBox};
   std::map<int, std::unique_ptr<ui::ButtonControl>> buttons;  // button bar and views
 
-  bool alreadyRunning = false;
-  std::string OutboxName, RepName;  // MainWindow.OutboxName, MainWindow.RepName
-  std::string chosenPacket;
-  bool inboxPresent = false, packetPresent = false, replyPacketPresent = false,
-       outboxPresent = false;
-  int clockTicks = 0;
-  ui::Size rememberedClientSize;
-  std::string blankBuffer;
-  ColorScheme colorScheme;
-
-  // Message store state (wide integers in memory; 16-bit only in wr.cfg).
-  // Settings.CurrentNumber as the program uses it: the record's 16-bit field is its image
-  // in wr.cfg, filled from it at load and written back at save.
-  long currentNumber = 1;
-  int LastConference = 0;  // ControlInfo.LastConference
-  long messageCount = 0;
-  long personalCount = 0, toAllCount = 0;
-  ViewMode viewMode = ViewMode::Personal;
-  int databaseListPosition = 0;  // the remembered position in databaseList
-  bool buildNameAndSubjectLists = true;
-  bool databaseOpened = false;
-  int previousConference = -1;  // of the walk
-  bool colorTextView = true, hasAtCodes = false, hasAnsiCodes = false;
-  bool editBusy = false, wrapping = false;
-  int announcedConference = 0;
-  std::string lineTerminator = "\xE3";
-  std::uint32_t randomState = 1;
+  // ---- each subsystem's own state ----
+  WindowState window;
+  PacketState packet;
+  LoadedDatabase database;
+  ViewState view;
+  ComposeState compose;
 
   // ---- start-up and settings files (packets/) ----
   void SetDefaultPaths();
@@ -115,13 +110,14 @@ class MainWindow {
   void RunStartUp();
   void MakeWorkDirectories();
   void ScanDirectories();
-  void UnpackPacket(const std::string& packet);
+  void UnpackPacket(const ChosenPacket& packet, const std::string& workDir);
   void MoveToBackups(const std::string& directory, const std::string& name);
   void StoreSearchRecord(const dos::DirEntry& entry);
 
   // ---- opening a packet (packets/) ----
-  void OpenQwk();           // menu command 101
-  void RunPacketManager();  // fills chosenPacket
+  void OpenQwk();  // menu command 101
+  // The packet manager: the packet the user chose, or none.
+  std::optional<ChosenPacket> RunPacketManager();
   void ReadControlFile();
   void LoadPacket();
   void ShowPacketInfo();  // menu command 250
@@ -131,11 +127,6 @@ class MainWindow {
   // ---- message store (store/) ----
   void WalkDatabase(ParuseDialog& progress);
   void ShowCurrentMessage();
-  void SplitHeader();
-  void SplitListFields();
-  int ParseBlockCount() const;
-  int ConferenceOf() const;
-  void ConferenceNameOf();
   void AddToLists(std::uint32_t headerOffset);
   void ResetLists();
   void LoadDatabase();
@@ -147,8 +138,10 @@ class MainWindow {
   void SummaryChosen();
   void ConferenceChosen();
   void DatabaseChosen();
-  void ListFolders(ui::ListControl& list);
-  // The directory and full path of the loaded database.
+  void DropSummaryList();     // menu command 406
+  void DropConferenceList();  // menu command 504
+  void DropDatabaseList();    // menu command 604
+  // The directory of the loaded database.
   std::string DatabaseDirectory() const;
   long ViewCount() const;
   ui::ListControl& ViewList();
@@ -159,6 +152,8 @@ class MainWindow {
   void RefreshMessageArea();
   void PaintMessageArea(ui::Canvas& canvas);
   void AfterShowCues();
+  void ShowColorText();  // menu command 258
+  void ShowEditBox();    // menu command 259
 
   // ---- composing (compose/) ----
   void PickTagline();
@@ -182,11 +177,13 @@ class MainWindow {
  private:
   void ClosingSequence();
   void ExitButton();
+  void SaveRepNotice();
   void ClockTick();
   void LayoutStep(int cx, int cy);
   void Cut();
   void Copy();
   void Paste();
+  const Route* FindRoute(Notice notice, int id) const;
 
   bool closed_ = false;
 };

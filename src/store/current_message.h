@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "packets/settings.h"
 
 namespace wm {
 
@@ -18,15 +19,10 @@ struct CurrentMessage {
   static constexpr std::size_t kBufferSize = 19200;
 };
 
-// The text without its trailing spaces; a text of spaces only keeps one ("ALL   " gives
-// "ALL", "   " gives " ", "" stays "").
-std::string TrimRight(std::string_view text);
-// The same as a view into the text given.
-std::string_view TrimRightView(std::string_view text);
-
-// A decimal number as the header fields and the lists hold them: leading spaces, an
-// optional sign, then digits and nothing else. False when the text is no such number or
-// does not fit.
-bool ParseDecimal(std::string_view text, long& value);
+// The header texts the lists are made of (To, From, Subject, Blocks), from a header block.
+// Each text ends at a zero byte, as the record's texts do.
+void SplitListFields(const std::uint8_t* block, CurrentHeaderRecord& h);
+// Every header text.
+void SplitHeader(const std::uint8_t* block, CurrentHeaderRecord& h);
 
 }  // namespace wm

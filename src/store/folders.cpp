@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "packets/qwk.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -19,10 +18,8 @@ std::string FolderFileName(std::string_view displayName) {
   return name;
 }
 
-// Block 0 of a folder holds its display name; a file too short to hold it is no folder.
-void MainWindow::ListFolders(ui::ListControl& list) {
+void ListFolders(dos::FileSystem& fs, const std::string& home, ui::ListControl& list) {
   list.Clear();
-  std::string home = settings.HomeDir.str();
   fs.ChangeDir(home);
   for (const dos::DirEntry& entry : fs.Search(dos::FileSystem::Join(home, "*.db"))) {
     if (entry.size < kBlockSize) continue;

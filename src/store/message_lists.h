@@ -10,24 +10,25 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "resources/ids.h"
 
 namespace wm {
 
 enum class ViewMode : std::uint8_t { AllMessages = 0, Personal = 1, ToAll = 2 };
 
 struct MessageLists {
-  ui::ListControl databaseList{539};
-  ui::ListControl dbConferenceList{532};
-  ui::ListControl summaryList{534};
-  ui::ListControl conferenceNames{530};
-  ui::ListControl conferenceNumbers{531};
-  ui::ListControl dbConferenceOffsets{533};
-  ui::ListControl offsetList{535};
-  ui::ListControl nameList{536};
-  ui::ListControl subjectList{537};
-  ui::ListControl personalList{538};
-  ui::ListControl toAllList{540};
-  ui::ListControl dictionary{570};
+  ui::ListControl databaseList{ids::kDatabaseList};
+  ui::ListControl dbConferenceList{ids::kDbConferenceList};
+  ui::ListControl summaryList{ids::kSummaryList};
+  ui::ListControl conferenceNames{ids::kConferenceNames};
+  ui::ListControl conferenceNumbers{ids::kConferenceNumbers};
+  ui::ListControl dbConferenceOffsets{ids::kDbConferenceOffsets};
+  ui::ListControl offsetList{ids::kOffsetList};
+  ui::ListControl nameList{ids::kNameList};
+  ui::ListControl subjectList{ids::kSubjectList};
+  ui::ListControl personalList{ids::kPersonalList};
+  ui::ListControl toAllList{ids::kToAllList};
+  ui::ListControl dictionary{ids::kDictionary};
 
   // The names and subjects already taken into nameList and subjectList during the walk
   // now running: a repeat needs no lookup, as those lists only grow while a walk runs.
@@ -45,9 +46,26 @@ struct MessageLists {
   }
 };
 
+// A summary line: "FROM > TO : SUBJECT", the names cut before their second space
+// ("JOHN Q PUBLIC" gives "JOHN Q").
+std::string SummaryLine(std::string_view from, std::string_view to, std::string_view subject);
+
+// Inserts the text without its trailing spaces, sorted, unless an entry already begins
+// with it. seen keeps the texts taken in the walk now running: a repeat needs no lookup.
+void AddDistinct(ui::ListControl& list, MessageLists::TextSet& seen, std::string_view field);
+
+// Fills view with the offsetList entry of every summary line that holds the text after its
+// first ">" (in the addressee or the subject); returns how many.
+long CollectView(const MessageLists& lists, ui::ListControl& view, std::string_view text);
+
+// The first entry that is the text itself, not merely one that begins with it; -1 if none.
+int FindExact(const ui::ListControl& list, std::string_view text);
+
 // The name a conference number is filed under: its conferenceNames entry, or the number's
 // decimal text when CONTROL.DAT does not list that number.
 std::string ConferenceName(const MessageLists& lists, int number);
+// The same as the header panel shows it: at most 25 characters.
+std::string ConferenceNameOf(const MessageLists& lists, int number);
 
 // Holds lists in one update while a big fill runs, so each view gets a single reset instead
 // of a row insert per message; ends the update even when the fill throws.

@@ -57,7 +57,7 @@ TEST_F(ControlFile, ReadsTheBoardLinesAndTheConferencesInFileOrder) {
   EXPECT_EQ(Info().UserName.str(), "JOHN DOE");
   EXPECT_EQ(Info().Messages.str(), "42");
   EXPECT_EQ(Info().Conferences.str(), "2");
-  EXPECT_EQ(W().LastConference, 2);
+  EXPECT_EQ(W().packet.lastConference, 2);
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"0", "1", "10"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Main - 0", "Chat - 1", "Sales - 10"}));
 }
@@ -123,7 +123,7 @@ TEST_F(ControlFile, ConferenceLinesInAllTheirForms) {
     W().ReadControlFile();
     EXPECT_EQ(Info().BbsName.str(), "My Test BBS");
     EXPECT_EQ(Info().Messages.str(), "5");
-    EXPECT_EQ(W().LastConference, c.last);
+    EXPECT_EQ(W().packet.lastConference, c.last);
     EXPECT_EQ(Info().Conferences.str(), std::to_string(c.last));
     EXPECT_EQ(Numbers(), c.numbers);
     EXPECT_EQ(Names(), c.names);
@@ -139,7 +139,7 @@ TEST_F(ControlFile, FileThatEndsEarlyGivesEmptyTexts) {
   EXPECT_EQ(Info().UserName.str(), "");
   EXPECT_EQ(Info().Messages.str(), "");
   // The count reads 0 past the end, so conference 0 comes with empty lines.
-  EXPECT_EQ(W().LastConference, 0);
+  EXPECT_EQ(W().packet.lastConference, 0);
   EXPECT_EQ(Numbers(), std::vector<std::string>{""});
   EXPECT_EQ(Names(), std::vector<std::string>{" - "});
 }
@@ -151,7 +151,7 @@ TEST_F(ControlFile, ThreeHundredConferencesStayInFileOrder) {
     c.conferences.push_back({std::to_string(i), "Conf " + std::to_string(i)});
   Write(ControlDat(c));
   W().ReadControlFile();
-  EXPECT_EQ(W().LastConference, 299);
+  EXPECT_EQ(W().packet.lastConference, 299);
   ASSERT_EQ(Names().size(), 300u);
   ASSERT_EQ(Numbers().size(), 300u);
   // Appended, not sorted: "Conf 10" would sort before "Conf 9".
@@ -181,14 +181,14 @@ TEST_F(ControlFile, NameIsFoundInAnyCase) {
 TEST_F(ControlFile, MissingFileChangesNothing) {
   W().settings.ControlInfo.BbsName.set("Stored BBS");
   W().lists.conferenceNames.Append("Main - 0");
-  W().LastConference = 0;
+  W().packet.lastConference = 0;
   // A CONTROL.DAT in the current directory is not the WORK directory's.
   WriteFile(Home("CONTROL.DAT"), ControlDat({}));
   W().fs.ChangeDir(Home());
   W().ReadControlFile();
   EXPECT_EQ(Info().BbsName.str(), "Stored BBS");
   EXPECT_EQ(Names(), std::vector<std::string>{"Main - 0"});
-  EXPECT_EQ(W().LastConference, 0);
+  EXPECT_EQ(W().packet.lastConference, 0);
 }
 
 // ---- LoadPacket ----
@@ -224,11 +224,11 @@ TEST_F(LoadPacket, NamesTheOutboxAndReplyPacketAndLoadsTheInbox) {
     control.conferences = {{"3", "Three"}, {"7", "Seven"}};
     Write(ControlDat(control));
     W().LoadPacket();
-    EXPECT_EQ(W().OutboxName, c.outbox);
-    EXPECT_EQ(W().RepName, c.rep);
-    EXPECT_EQ(W().messageCount, 2);
+    EXPECT_EQ(W().packet.outboxName, c.outbox);
+    EXPECT_EQ(W().packet.repName, c.rep);
+    EXPECT_EQ(W().database.messageCount, 2);
     // The conference of the last header the load read.
-    EXPECT_EQ(W().announcedConference, 7);
+    EXPECT_EQ(W().view.announcedConference, 7);
   }
 }
 
@@ -249,10 +249,10 @@ TEST_F(LoadPacket, EmptyBoardNameStopsBeforeTheLoad) {
   Write(ControlDat(control));
   WriteFile(Home("WORK/MESSAGES.DAT"), MessageFile({TestMessage{}}));
   W().LoadPacket();
-  EXPECT_EQ(W().OutboxName, "");
-  EXPECT_EQ(W().RepName, "");
+  EXPECT_EQ(W().packet.outboxName, "");
+  EXPECT_EQ(W().packet.repName, "");
   EXPECT_TRUE(host.dialogs.empty());  // no progress dialog: nothing was loaded
-  EXPECT_EQ(W().messageCount, 0);
+  EXPECT_EQ(W().database.messageCount, 0);
 }
 
 TEST_F(LoadPacket, WithoutControlFileTheStoredTextsNameTheFiles) {
@@ -260,8 +260,8 @@ TEST_F(LoadPacket, WithoutControlFileTheStoredTextsNameTheFiles) {
   W().settings.ControlInfo.BbsName.set("Stored BBS");
   W().settings.ControlInfo.PacketId.set("9,OLDBBS");
   W().LoadPacket();
-  EXPECT_EQ(W().OutboxName, "OLDBBS.MSG");
-  EXPECT_EQ(W().RepName, "OLDBBS.REP");
+  EXPECT_EQ(W().packet.outboxName, "OLDBBS.MSG");
+  EXPECT_EQ(W().packet.repName, "OLDBBS.REP");
 }
 
 }  // namespace

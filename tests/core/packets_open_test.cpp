@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "packets/packet_dialogs.h"
+#include "packets/qwk.h"
 #include "support/packet_builder.h"
 #include "support/test_home.h"
 
@@ -161,7 +162,6 @@ TEST_F(PacketManager, EntryShowsNameStampAndSize) {
 TEST_F(PacketManager, FindsEveryQwkStyleExtensionInAnyCase) {
   for (const char* name : {"B.QWK", "a.qw1", "C.ZIP", "D.REP", "e.Qwk"}) Packet(name);
   MakeDirs(Qwk("F.QWK"));  // a directory is no packet
-  W().chosenPacket = "left from before";
   ExpectManager([&](ui::Dialog& d) {
     auto texts = Texts(d.List(pm::kPackets));
     ASSERT_EQ(texts.size(), 3u);
@@ -171,8 +171,7 @@ TEST_F(PacketManager, FindsEveryQwkStyleExtensionInAnyCase) {
     EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 3");
     d.Command(ui::kDialogCancel);
   });
-  W().RunPacketManager();
-  EXPECT_EQ(W().chosenPacket, "");
+  EXPECT_FALSE(W().RunPacketManager());
 }
 
 TEST_F(PacketManager, EmptyDirectoryListsNothingAndOkPicksNothing) {
@@ -182,8 +181,7 @@ TEST_F(PacketManager, EmptyDirectoryListsNothingAndOkPicksNothing) {
     EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 0");
     d.Command(ui::kDialogOk);
   });
-  W().RunPacketManager();
-  EXPECT_EQ(W().chosenPacket, "");
+  EXPECT_FALSE(W().RunPacketManager());
 }
 
 TEST_F(PacketManager, OkPicksTheSelectedPacketsName) {
@@ -193,8 +191,10 @@ TEST_F(PacketManager, OkPicksTheSelectedPacketsName) {
     d.List(pm::kPackets).Select(1);
     d.Command(ui::kDialogOk);
   });
-  W().RunPacketManager();
-  EXPECT_EQ(W().chosenPacket, "MY BBS.QWK");
+  std::optional<ChosenPacket> chosen = W().RunPacketManager();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->name, "MY BBS.QWK");
+  EXPECT_EQ(chosen->directory, Qwk());
   EXPECT_EQ(W().fs.CurrentDir(), Qwk());
 }
 
@@ -243,9 +243,9 @@ TEST_F(PacketManager, DeletingTheOnlyEntryLeavesAnEmptyListAndNoKeepsIt) {
   });
   host.ExpectMessage("Delete selected packet?", ui::Answer::No);
   host.ExpectMessage("Delete selected packet?", ui::Answer::Yes);
-  W().RunPacketManager();
+  std::optional<ChosenPacket> chosen = W().RunPacketManager();
   EXPECT_FALSE(FileExists(Qwk("A.QWK")));
-  EXPECT_EQ(W().chosenPacket, "");
+  EXPECT_EQ(chosen ? chosen->name : "", "");
 }
 
 TEST_F(PacketManager, BackupMovesThePacketToTheBackups) {
@@ -291,8 +291,9 @@ TEST_F(PacketManager, BrowseAddsAFullPathThatDeleteAndBackupLeaveAlone) {
   host.ExpectFileOpen(std::nullopt);  // Cancel adds nothing
   host.ExpectMessage("Delete selected packet?", ui::Answer::Yes);
   host.ExpectMessage("Move selected packet to backup directory?", ui::Answer::Yes);
-  W().RunPacketManager();
-  EXPECT_EQ(W().chosenPacket, other);
+  std::optional<ChosenPacket> chosen = W().RunPacketManager();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->name, other);
   EXPECT_TRUE(FileExists(other));
   EXPECT_TRUE(ListDir(Home("BACKUPS")).empty());
 }
@@ -420,13 +421,13 @@ TEST_F(OpenQwk, UnpacksLoadsAndShowsThePacket) {
   EXPECT_TRUE(FileExists(Qwk("MYBBS.QWK")));  // the packet stays where it was
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Inbox);
   EXPECT_EQ(W().settings.DatabaseFile.str(), "MESSAGES.DAT");
-  EXPECT_EQ(W().OutboxName, "MYBBS.MSG");
-  EXPECT_EQ(W().RepName, "MYBBS.REP");
+  EXPECT_EQ(W().packet.outboxName, "MYBBS.MSG");
+  EXPECT_EQ(W().packet.repName, "MYBBS.REP");
   EXPECT_EQ(Texts(W().lists.conferenceNames), (std::vector<std::string>{"Main - 0", "Local - 5"}));
-  EXPECT_EQ(W().messageCount, 3);
+  EXPECT_EQ(W().database.messageCount, 3);
   EXPECT_EQ(W().lists.summaryList.Count(), 3);
   // The message to the user is shown first.
-  EXPECT_EQ(W().viewMode, ViewMode::Personal);
+  EXPECT_EQ(W().database.viewMode, ViewMode::Personal);
   EXPECT_EQ(Shown(W().settings.CurrentHeader.From), "SYSOP");
   EXPECT_EQ(Shown(W().settings.CurrentHeader.Subject), "Your account");
 }
@@ -447,9 +448,9 @@ TEST_F(OpenQwk, SecondPacketReplacesTheFirstWithoutAQuestion) {
   W().Command(101);
   ExpectOpen(1);
   W().Command(101);
-  EXPECT_EQ(W().OutboxName, "OTHER.MSG");
+  EXPECT_EQ(W().packet.outboxName, "OTHER.MSG");
   EXPECT_EQ(Texts(W().lists.conferenceNames), std::vector<std::string>{"Nine - 9"});
-  EXPECT_EQ(W().messageCount, 1);
+  EXPECT_EQ(W().database.messageCount, 1);
   EXPECT_EQ(W().lists.summaryList.Count(), 1);
   EXPECT_EQ(Shown(W().settings.CurrentHeader.From), "ZED");
 }
@@ -470,8 +471,8 @@ TEST_F(OpenQwk, BrowsedPacketIsUnpackedFromItsPath) {
   W().Command(101);
   ASSERT_EQ(host.programs.size(), 1u);
   EXPECT_EQ(host.programs[0].extraArguments[0], path);
-  EXPECT_EQ(W().messageCount, 3);
-  EXPECT_EQ(W().OutboxName, "MYBBS.MSG");
+  EXPECT_EQ(W().database.messageCount, 3);
+  EXPECT_EQ(W().packet.outboxName, "MYBBS.MSG");
 }
 
 TEST_F(OpenQwk, FailedUnpackLoadsNothingAndStillShowsTheInfo) {
@@ -479,8 +480,8 @@ TEST_F(OpenQwk, FailedUnpackLoadsNothingAndStillShowsTheInfo) {
   host.onStartProgram = [](const ui::ProgramLaunch&) { return false; };
   ExpectOpen(0);
   W().Command(101);
-  EXPECT_EQ(W().OutboxName, "");
-  EXPECT_EQ(W().messageCount, 0);
+  EXPECT_EQ(W().packet.outboxName, "");
+  EXPECT_EQ(W().database.messageCount, 0);
   EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PACKET", "INFO"}));
   EXPECT_FALSE(W().Closed());
 }
@@ -514,8 +515,8 @@ TEST_P(PublishedPackets, OpenWithTheirMessages) {
   if (p.warning) host.ExpectMessageContaining(p.warning);
   W().Command(101);
   EXPECT_FALSE(W().Closed());
-  EXPECT_EQ(W().OutboxName, p.outbox);
-  EXPECT_EQ(W().messageCount, p.messages);
+  EXPECT_EQ(W().packet.outboxName, p.outbox);
+  EXPECT_EQ(W().database.messageCount, p.messages);
   EXPECT_EQ(W().lists.summaryList.Count(), p.messages);
   EXPECT_EQ(W().lists.conferenceNames.Count(), W().lists.conferenceNumbers.Count());
   EXPECT_EQ(Shown(W().settings.CurrentHeader.From), p.from);

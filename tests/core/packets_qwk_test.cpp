@@ -25,20 +25,20 @@ TEST(MessageHeader, ReadsEveryFieldAndWritesTheSameBytes) {
   std::string block = MessageBytes(m).substr(0, kBlockSize);
 
   MessageHeader h = MessageHeader::Read(Bytes(block));
-  EXPECT_EQ(h.Status, "*");
-  EXPECT_EQ(h.Number, "4711   ");
-  EXPECT_EQ(h.Date, "06-05-94");
-  EXPECT_EQ(h.Time, "09:07");
-  EXPECT_EQ(h.To, "JOHN DOE" + std::string(17, ' '));
-  EXPECT_EQ(h.From, "SYSOP" + std::string(20, ' '));
-  EXPECT_EQ(h.Subject, "Re: your packet" + std::string(10, ' '));
-  EXPECT_EQ(h.Password, "secret      ");
-  EXPECT_EQ(h.Reference, "4700    ");
-  EXPECT_EQ(h.Blocks, "2     ");
-  EXPECT_EQ(h.Active, "\xE1");
-  EXPECT_EQ(h.Conference, 7);
-  EXPECT_EQ(h.LogicalNumber, std::string(2, '\0'));
-  EXPECT_EQ(h.NetTag, " ");
+  EXPECT_EQ(h.status, "*");
+  EXPECT_EQ(h.number, "4711   ");
+  EXPECT_EQ(h.date, "06-05-94");
+  EXPECT_EQ(h.time, "09:07");
+  EXPECT_EQ(h.to, "JOHN DOE" + std::string(17, ' '));
+  EXPECT_EQ(h.from, "SYSOP" + std::string(20, ' '));
+  EXPECT_EQ(h.subject, "Re: your packet" + std::string(10, ' '));
+  EXPECT_EQ(h.password, "secret      ");
+  EXPECT_EQ(h.reference, "4700    ");
+  EXPECT_EQ(h.blocks, "2     ");
+  EXPECT_EQ(h.active, "\xE1");
+  EXPECT_EQ(h.conference, 7);
+  EXPECT_EQ(h.logicalNumber, std::string(2, '\0'));
+  EXPECT_EQ(h.netTag, " ");
   EXPECT_EQ(h.Write(), block);
 }
 
@@ -56,22 +56,22 @@ TEST(MessageHeader, ConferenceIsSixteenBitsLowByteFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MessageHeader h;
-    h.Conference = c.number;
+    h.conference = c.number;
     std::string block = h.Write();
     ASSERT_EQ(block.size(), kBlockSize);
     EXPECT_EQ(static_cast<unsigned char>(block[123]), c.low);
     EXPECT_EQ(static_cast<unsigned char>(block[124]), c.high);
-    EXPECT_EQ(MessageHeader::Read(Bytes(block)).Conference, c.number);
+    EXPECT_EQ(MessageHeader::Read(Bytes(block)).conference, c.number);
   }
 }
 
 TEST(MessageHeader, WriterFillsShortTextsAndCutsLongOnesToTheirWidth) {
   MessageHeader h;
-  h.Status = "+";
-  h.Number = "513";
-  h.To = std::string(30, 'T');  // 5 too many: must not spill into From
-  h.From = "ME";
-  h.Blocks = "2";
+  h.status = "+";
+  h.number = "513";
+  h.to = std::string(30, 'T');  // 5 too many: must not spill into From
+  h.from = "ME";
+  h.blocks = "2";
   std::string block = h.Write();
   EXPECT_EQ(block.substr(0, 8), "+513    ");
   EXPECT_EQ(block.substr(21, 25), std::string(25, 'T'));
@@ -84,8 +84,8 @@ TEST(MessageHeader, ReaderKeepsTheBytesAsTheyStand) {
   std::string block(kBlockSize, '\0');
   block.replace(21, 4, "\x82t\xE3\x1A");  // CP437, a line end and Ctrl-Z inside To
   MessageHeader h = MessageHeader::Read(Bytes(block));
-  EXPECT_EQ(h.To.size(), 25u);
-  EXPECT_EQ(h.To.substr(0, 4), "\x82t\xE3\x1A");
+  EXPECT_EQ(h.to.size(), 25u);
+  EXPECT_EQ(h.to.substr(0, 4), "\x82t\xE3\x1A");
   EXPECT_EQ(h.Write(), block);
 }
 

@@ -55,7 +55,7 @@ TEST_F(SettingsFiles, CfgMadeByteByByteLoadsIntoTheNamedFields) {
   W().LoadSettings();
   EXPECT_EQ(W().settings.DatabaseFile.view(), "MYFOLDER.DB");
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().currentNumber, 7);
+  EXPECT_EQ(W().database.currentNumber, 7);
 
   host.ConfirmLoads();
   StartUp();
@@ -257,7 +257,7 @@ TEST_F(SettingsFiles, FailedWriteLeavesTheOldFileAndEnds) {
 TEST_F(SettingsFiles, PositionBeyondSixteenBitsIsSavedLoadable) {
   host.ConfirmLoads();
   StartUp();
-  W().currentNumber = 40000;
+  W().database.currentNumber = 40000;
   Exit();
   std::string cfg = ReadFile(Home("wr.cfg"));
   int saved = static_cast<unsigned char>(cfg[332]) | static_cast<signed char>(cfg[333]) << 8;

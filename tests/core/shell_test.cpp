@@ -1,5 +1,9 @@
 // The shell: second instance, the title clock, the layout step, exit, the clipboard and
 // the scan of the work directories.
+#include <algorithm>
+#include <set>
+
+#include "resources/menu.h"
 #include "support/test_home.h"
 
 namespace wm::testing {
@@ -142,11 +146,11 @@ TEST_F(Shell, CutCopyPasteGoThroughTheClipboard) {
 TEST_F(Shell, ClicksOnTheHeaderPanelSwitchTheView) {
   Start();
   W().MouseDown(false, 100, 65);
-  EXPECT_FALSE(W().colorTextView);
+  EXPECT_FALSE(W().view.colorTextView);
   W().MouseDown(true, 100, 66);  // below the panel: nothing
-  EXPECT_FALSE(W().colorTextView);
+  EXPECT_FALSE(W().view.colorTextView);
   W().MouseDown(true, 100, 10);
-  EXPECT_TRUE(W().colorTextView);
+  EXPECT_TRUE(W().view.colorTextView);
 }
 
 TEST_F(Shell, ScanFindsNamesInAnyCase) {
@@ -154,24 +158,24 @@ TEST_F(Shell, ScanFindsNamesInAnyCase) {
   struct Case {
     const char* dir;
     const char* file;
-    bool MainWindow::*flag;
+    bool PacketState::*flag;
     bool found;
   } cases[] = {
-      {"QWK", "mybbs.Qw1", &MainWindow::packetPresent, true},
-      {"QWK", "MYBBS.QWK", &MainWindow::packetPresent, true},
-      {"QWK", "PACKET.ZIP", &MainWindow::packetPresent, false},
-      {"REP", "OLD.Rep", &MainWindow::replyPacketPresent, true},
-      {"WORK", "MYBBS.Msg", &MainWindow::outboxPresent, true},
-      {"WORK", "CONTROL.DAT", &MainWindow::inboxPresent, true},
+      {"QWK", "mybbs.Qw1", &PacketState::packetPresent, true},
+      {"QWK", "MYBBS.QWK", &PacketState::packetPresent, true},
+      {"QWK", "PACKET.ZIP", &PacketState::packetPresent, false},
+      {"REP", "OLD.Rep", &PacketState::replyPacketPresent, true},
+      {"WORK", "MYBBS.Msg", &PacketState::outboxPresent, true},
+      {"WORK", "CONTROL.DAT", &PacketState::inboxPresent, true},
   };
   for (const auto& c : cases) {
     std::string path = Home(c.dir) + "/" + c.file;
     WriteFile(path, "x");
     W().ScanDirectories();
-    EXPECT_EQ(W().*(c.flag), c.found) << c.file;
+    EXPECT_EQ(W().packet.*(c.flag), c.found) << c.file;
     std::remove(path.c_str());
     W().ScanDirectories();
-    EXPECT_FALSE(W().*(c.flag)) << c.file;
+    EXPECT_FALSE(W().packet.*(c.flag)) << c.file;
   }
 }
 
@@ -185,6 +189,49 @@ TEST_F(Shell, MoveToBackupsReplacesAnOlderBackupAndIgnoresMissingFiles) {
   EXPECT_EQ(ReadFile(Home("BACKUPS/MESSAGES.DAT")), "new");
   W().MoveToBackups(Home("WORK"), "control.dat");
   W().MoveToBackups(Home("WORK"), "");
+}
+
+// Every item of the menu is routed to its operation, or listed as not built yet or as
+// having no action; no item is in two of these, and nothing is routed that the menu lacks.
+TEST(CommandTable, EveryMenuItemIsRoutedOrListed) {
+  std::vector<int> menuIds;
+  std::function<void(const std::vector<ui::MenuItem>&)> collect =
+      [&](const std::vector<ui::MenuItem>& items) {
+        for (const auto& item : items) {
+          if (item.id != 0) menuIds.push_back(item.id);
+          collect(item.items);
+        }
+      };
+  collect(resources::MainMenu().popups);
+  ASSERT_FALSE(menuIds.empty());
+
+  std::multiset<int> accounted;
+  for (const auto& r : MainWindow::Routes()) {
+    if (r.notice != MainWindow::Notice::Menu) continue;
+    EXPECT_NE(r.action, nullptr) << r.id;
+    accounted.insert(r.id);
+  }
+  for (int id : MainWindow::NotBuiltYet()) accounted.insert(id);
+  for (int id : MainWindow::WithoutAction()) accounted.insert(id);
+  for (int id : menuIds) EXPECT_EQ(accounted.count(id), 1u) << "menu item " << id;
+  for (int id : accounted)
+    EXPECT_NE(std::find(menuIds.begin(), menuIds.end(), id), menuIds.end())
+        << "routed or listed, but not in the menu: " << id;
+}
+
+// Buttons act on their own or as a menu command; each button is routed once, and only the
+// buttons of the bar are.
+TEST(CommandTable, ButtonsActOrStandForMenuCommands) {
+  std::set<int> bar(ids::kButtonBar.begin(), ids::kButtonBar.end());
+  bar.insert(ids::kViewButtons.begin(), ids::kViewButtons.end());
+  std::multiset<int> routed;
+  for (const auto& r : MainWindow::Routes()) {
+    if (r.notice != MainWindow::Notice::Button) continue;
+    routed.insert(r.id);
+    EXPECT_TRUE(bar.count(r.id)) << r.id;
+    EXPECT_NE(r.action != nullptr, r.sameAsMenu != 0) << "button " << r.id;
+  }
+  for (int id : routed) EXPECT_EQ(routed.count(id), 1u) << id;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(StartUpDecisions, InboxAndPacketAnsweredNoKeepsTheInbox) {
   EXPECT_TRUE(FileExists(Home("WORK/MESSAGES.DAT")));
   EXPECT_TRUE(FileExists(Home("QWK/MYBBS.QWK"))) << "the packet waits";
   EXPECT_TRUE(host.programs.empty());
-  EXPECT_EQ(W().messageCount, 1);
+  EXPECT_EQ(W().database.messageCount, 1);
   EXPECT_NE(W().edit.Text().find("Hello there."), std::string::npos);
 }
 
@@ -109,13 +109,13 @@ TEST_F(StartUpDecisions, InboxWithoutPacketOpensTheFolderOpenAtLastExit) {
     w.SetDefaultPaths();
     w.settings.SetKind(DatabaseKind::Folder);
     w.settings.DatabaseFile.set("SAVED.DB");
-    w.currentNumber = 2;
+    w.database.currentNumber = 2;
     w.SaveSettings();
   }
   host.ExpectDialog("INFO", headless::PressOk());
   StartUp();
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().currentNumber, 2);
+  EXPECT_EQ(W().database.currentNumber, 2);
   EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 13), "Folder second");
 }
 

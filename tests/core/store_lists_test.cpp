@@ -69,11 +69,11 @@ TEST_F(Lists, ViewListsFollowTheLineAfterItsFirstArrow) {
       Message("SYSOP", "ALL", "Fwd: JOHN Q PUBLIC"),     // 2176: in both lists
   }));
   EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"384", "2176"}));
-  EXPECT_EQ(W().personalCount, 2);
+  EXPECT_EQ(W().database.personalCount, 2);
   EXPECT_EQ(Entries(W().lists.toAllList),
             (std::vector<std::string>{"896", "1152", "1664", "1920", "2176"}));
-  EXPECT_EQ(W().toAllCount, 5);
-  EXPECT_EQ(W().viewMode, ViewMode::Personal);
+  EXPECT_EQ(W().database.toAllCount, 5);
+  EXPECT_EQ(W().database.viewMode, ViewMode::Personal);
 }
 
 TEST_F(Lists, NamesBeforeTheArrowDoNotCount) {
@@ -81,14 +81,14 @@ TEST_F(Lists, NamesBeforeTheArrowDoNotCount) {
   LoadInbox(MessageFile({Message("SYSOP", "MARY", "x"), Message(" ALL", "MARY", "x"),
                          Message("MARY", "SYSOP", "x")}));
   EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"640"}));
-  EXPECT_EQ(W().toAllCount, 0);
+  EXPECT_EQ(W().database.toAllCount, 0);
 }
 
 TEST_F(Lists, EmptyUserNameMatchesNothing) {
   W().settings.ControlInfo.UserName.set("");
   LoadInbox(MessageFile({Message("SYSOP", "JOHN DOE", "x")}));
-  EXPECT_EQ(W().personalCount, 0);
-  EXPECT_EQ(W().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().database.personalCount, 0);
+  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
 }
 
 TEST_F(Lists, ViewChoiceAndCurrentNumber) {
@@ -125,15 +125,15 @@ TEST_F(Lists, ViewChoiceAndCurrentNumber) {
     WriteFile(dir + "/VIEW.DAT", MessageFile(c.messages));
     W().settings.SetKind(c.kind);
     W().settings.DatabaseFile.set("VIEW.DAT");
-    W().currentNumber = c.numberBefore;  // as a reload after a deletion leaves it
+    W().database.currentNumber = c.numberBefore;  // as a reload after a deletion leaves it
     W().LoadDatabase();
-    EXPECT_EQ(W().viewMode, c.view) << c.name;
-    EXPECT_EQ(W().currentNumber, c.numberAfter) << c.name;
+    EXPECT_EQ(W().database.viewMode, c.view) << c.name;
+    EXPECT_EQ(W().database.currentNumber, c.numberAfter) << c.name;
   }
   // A folder still has its personal list built.
-  EXPECT_EQ(W().personalCount, 0);
+  EXPECT_EQ(W().database.personalCount, 0);
   LoadFolder(MessageFile({personal}));
-  EXPECT_EQ(W().personalCount, 1);
+  EXPECT_EQ(W().database.personalCount, 1);
 }
 
 TEST_F(Lists, ConferenceListUsesPrefixLookups) {
@@ -176,7 +176,7 @@ TEST_F(Lists, BigFillsReachTheViewsAsResets) {
   W().lists.offsetList.SetView(&offsets);
   W().lists.personalList.SetView(&personal);
   LoadInbox(MessageFile(std::vector<TestMessage>(50, Message("A", "JOHN DOE", "s"))));
-  ASSERT_EQ(W().personalCount, 50);
+  ASSERT_EQ(W().database.personalCount, 50);
   for (CountingView* v : {&summary, &offsets, &personal}) {
     EXPECT_EQ(v->inserted, 0);
     EXPECT_LE(v->resets, 2);
@@ -193,9 +193,9 @@ TEST_F(Lists, SyncSelectionsFindsTheShownMessageInEveryView) {
     messages.push_back(Message("A", i % 3 ? "ALL" : "JOHN DOE", "s" + std::to_string(i), i % 2));
   LoadInbox(MessageFile(messages));
   for (ViewMode mode : {ViewMode::AllMessages, ViewMode::Personal, ViewMode::ToAll}) {
-    W().viewMode = mode;
+    W().database.viewMode = mode;
     for (long n = 1; n <= W().ViewCount(); ++n) {
-      W().currentNumber = n;
+      W().database.currentNumber = n;
       W().ShowCurrentMessage();
       int shown = W().lists.summaryList.Selection();
       ASSERT_GE(shown, 0);
@@ -209,17 +209,17 @@ TEST_F(Lists, SyncSelectionsFindsTheShownMessageInEveryView) {
 
 TEST_F(Lists, ResetListsClearsTheDatabaseLists) {
   LoadInbox(MessageFile({Message("A", "JOHN DOE", "s"), Message("A", "ALL", "s")}));
-  W().currentNumber = 2;
+  W().database.currentNumber = 2;
   W().ResetLists();
   for (ui::ListControl* l :
        {&W().lists.dbConferenceList, &W().lists.summaryList, &W().lists.dbConferenceOffsets,
         &W().lists.offsetList, &W().lists.personalList})
     EXPECT_EQ(l->Count(), 0) << l->Id();
-  EXPECT_EQ(W().currentNumber, 1);
-  EXPECT_EQ(W().messageCount, 0);
-  EXPECT_EQ(W().personalCount, 0);
-  EXPECT_EQ(W().toAllCount, 0);
-  EXPECT_EQ(W().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().database.currentNumber, 1);
+  EXPECT_EQ(W().database.messageCount, 0);
+  EXPECT_EQ(W().database.personalCount, 0);
+  EXPECT_EQ(W().database.toAllCount, 0);
+  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
 }
 
 // ---- choosing in the shown combo boxes ----
@@ -227,11 +227,11 @@ TEST_F(Lists, ResetListsClearsTheDatabaseLists) {
 TEST_F(Lists, ChoosingASummaryLineShowsThatMessage) {
   LoadInbox(MessageFile({Message("A", "JOHN DOE", "One"), Message("B", "ALL", "Two"),
                          Message("C", "MARY", "Three")}));
-  ASSERT_EQ(W().viewMode, ViewMode::Personal);
+  ASSERT_EQ(W().database.viewMode, ViewMode::Personal);
   W().lists.summaryList.Select(2);
   W().ComboSelected(534);
-  EXPECT_EQ(W().viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(W().currentNumber, 3);
+  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().database.currentNumber, 3);
   EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), Pad("Three"));
   EXPECT_EQ(W().edit.Text(), "Hello there.\r\n");
 }
@@ -242,19 +242,19 @@ TEST_F(Lists, ChoosingAConferenceJumpsToItsFirstMessage) {
                           Message("A", "B", "second of 5", 5)}));
   ASSERT_EQ(Entries(W().lists.dbConferenceList),
             (std::vector<std::string>{"Five - 5", "Three - 3"}));
-  W().currentNumber = 3;
+  W().database.currentNumber = 3;
   W().lists.dbConferenceList.Select(0);
   W().ComboSelected(532);
-  EXPECT_EQ(W().currentNumber, 1);
+  EXPECT_EQ(W().database.currentNumber, 1);
   EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), Pad("first of 5"));
   W().lists.dbConferenceList.Select(1);
   W().ComboSelected(532);
-  EXPECT_EQ(W().currentNumber, 2);
-  EXPECT_EQ(W().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().database.currentNumber, 2);
+  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
 }
 
 TEST_F(Lists, ChoosingADatabaseOpensIt) {
-  W().OutboxName = "MYBBS.MSG";
+  W().packet.outboxName = "MYBBS.MSG";
   WriteFile(Work("MESSAGES.DAT"), MessageFile(Subjects({"In 1", "In 2"})));
   WriteFile(Work("MYBBS.MSG"), MessageFile(Subjects({"Out 1"})));
   WriteFile(Home("MY_STUFF.DB"), MessageFile(Subjects({"Kept 1", "Kept 2", "Kept 3"}), "My Stuff"));
@@ -264,9 +264,9 @@ TEST_F(Lists, ChoosingADatabaseOpensIt) {
     int i = W().lists.databaseList.FindPrefix(name);
     ASSERT_GE(i, 0) << name;
     W().lists.databaseList.Select(i);
-    W().currentNumber = 2;
+    W().database.currentNumber = 2;
     W().ComboSelected(539);
-    EXPECT_EQ(W().databaseListPosition, i);
+    EXPECT_EQ(W().database.databaseListPosition, i);
   };
   struct Case {
     std::string entry;
@@ -284,8 +284,8 @@ TEST_F(Lists, ChoosingADatabaseOpensIt) {
     choose(c.entry);
     EXPECT_EQ(W().settings.Kind(), c.kind) << c.entry;
     EXPECT_EQ(W().settings.DatabaseFile.str(), c.file) << c.entry;
-    EXPECT_EQ(W().messageCount, c.messages) << c.entry;
-    EXPECT_EQ(W().currentNumber, 1) << c.entry;
+    EXPECT_EQ(W().database.messageCount, c.messages) << c.entry;
+    EXPECT_EQ(W().database.currentNumber, 1) << c.entry;
     EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 1), c.file == "MYBBS.MSG" ? "O"
                                                                       : c.file == "MY_STUFF.DB"
                                                                           ? "K"
@@ -300,7 +300,7 @@ TEST_F(Lists, ChoosingAnEmptyDatabaseSaysSo) {
   W().lists.databaseList.Select(W().lists.databaseList.FindPrefix("Empty"));
   host.ExpectMessage("That database has no messages yet!!");
   W().ComboSelected(539);
-  EXPECT_EQ(W().messageCount, 0);
+  EXPECT_EQ(W().database.messageCount, 0);
   EXPECT_EQ(W().edit.Text(), "");
   // The OUTBOX before any packet has no name, hence no messages.
   W().lists.databaseList.Select(W().lists.databaseList.FindPrefix("OUTBOX"));
@@ -385,10 +385,10 @@ TEST_F(Lists, PcboardDoorMessagesFile) {
   if (!FileExists(file)) GTEST_SKIP() << file << " is absent";
   Conferences({{"0", "Main Board"}});
   LoadInbox(ReadFile(file));
-  ASSERT_EQ(W().messageCount, 1);
+  ASSERT_EQ(W().database.messageCount, 1);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(W().lists.summaryList.TextCopy(0), "SYSOP  > ALL  : " + Pad("test"));
-  EXPECT_EQ(W().viewMode, ViewMode::ToAll);
+  EXPECT_EQ(W().database.viewMode, ViewMode::ToAll);
   W().ShowCurrentMessage();
   const auto& h = W().settings.CurrentHeader;
   EXPECT_EQ(h.Status.str(), "%");

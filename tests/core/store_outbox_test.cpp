@@ -15,13 +15,13 @@ class OutboxDatabase : public StoreTest {
 
 TEST_F(OutboxDatabase, LongBoardIdentifierStillOpensItsOutbox) {
   // 19 characters of identifier: "...ID.MSG" does not fit Settings.DatabaseFile.
-  W().OutboxName = "ABCDEFGHIJKLMNOPQRS.MSG";
+  W().packet.outboxName = "ABCDEFGHIJKLMNOPQRS.MSG";
   TestMessage reply;
   reply.subject = "My reply";
-  WriteFile(Work(W().OutboxName), MessageFile({reply}, "ABCDEFGHIJKLMNOPQRS"));
+  WriteFile(Work(W().packet.outboxName), MessageFile({reply}, "ABCDEFGHIJKLMNOPQRS"));
   FillDatabaseListAndChoose("OUTBOX");
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Outbox);
-  EXPECT_EQ(W().messageCount, 1);
+  EXPECT_EQ(W().database.messageCount, 1);
   EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 8), "My reply");
 }
 

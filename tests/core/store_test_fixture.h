@@ -50,8 +50,8 @@ class StoreTest : public WindowTest {
 
   // Shows message n (1-based) of all messages.
   void Show(long n) {
-    W().viewMode = ViewMode::AllMessages;
-    W().currentNumber = n;
+    W().database.viewMode = ViewMode::AllMessages;
+    W().database.currentNumber = n;
     W().ShowCurrentMessage();
   }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "packets/qwk.h"
 #include "resources/dialogs.h"
 #include "store/paruse_dialog.h"
 #include "store_test_fixture.h"
@@ -29,7 +30,7 @@ TestMessage OfBlocks(int blocks, const std::string& subject = "Long") {
 
 // ---- header fields ----
 
-TEST_F(Walk, ParseBlockCount) {
+TEST(Header, BlockCount) {
   struct Case {
     const char* name;
     std::string field;
@@ -51,31 +52,31 @@ TEST_F(Walk, ParseBlockCount) {
       {"sign-alone", "-     ", 0},
       {"leading-blanks-then-text", "  ab  ", 0},
   };
-  for (const auto& c : cases) {
-    W().settings.CurrentHeader.Blocks.set(c.field);
-    EXPECT_EQ(W().ParseBlockCount(), c.blocks) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_EQ(BlockCount(c.field), c.blocks) << c.name;
 }
 
-TEST_F(Walk, FieldsStopAtZeroByteAndKeepTrailingBlanks) {
+TEST(Header, FieldsStopAtZeroByteAndKeepTrailingBlanks) {
   TestMessage m;
   m.to = "JOHN DOE";
   m.blocksField = std::string("3\0\0\0\0\0", 6);
   std::string header = MessageBytes(m).substr(0, 128);
   header[50] = '\0';  // inside From, after "SYSO"
-  std::memcpy(W().settings.HeaderBlock, header.data(), 128);
-  W().SplitHeader();
-  const auto& h = W().settings.CurrentHeader;
+  CurrentHeaderRecord h{};
+  SplitHeader(reinterpret_cast<const std::uint8_t*>(header.data()), h);
   EXPECT_EQ(h.To.str(), "JOHN DOE" + std::string(17, ' '));
   EXPECT_EQ(h.From.str(), "SYSO");
   EXPECT_EQ(h.Date.str(), "06-05-94");
   EXPECT_EQ(h.Time.str(), "09:07");
   EXPECT_EQ(h.Number.str(), "1      ");
   EXPECT_EQ(h.Blocks.str(), "3");
-  EXPECT_EQ(W().ParseBlockCount(), 3);
+  EXPECT_EQ(BlockCount(h.Blocks.view()), 3);
+  // The block count read from the raw field, zero bytes and all, is the same.
+  EXPECT_EQ(
+      BlockCount(HeaderField(reinterpret_cast<const std::uint8_t*>(header.data()), header::Blocks)),
+      3);
 }
 
-TEST_F(Walk, ConferenceOfReadsTheTwoBytesLowFirst) {
+TEST(Header, ConferenceReadsTheTwoBytesLowFirst) {
   struct Case {
     const char* name;
     unsigned char low, high;
@@ -86,10 +87,11 @@ TEST_F(Walk, ConferenceOfReadsTheTwoBytesLowFirst) {
       {"highest", 0xFF, 0xFF, 65535},
       {"zero", 0x00, 0x00, 0},
   };
+  std::uint8_t block[128] = {};
   for (const auto& c : cases) {
-    W().settings.HeaderBlock[123] = c.low;
-    W().settings.HeaderBlock[124] = c.high;
-    EXPECT_EQ(W().ConferenceOf(), c.number) << c.name;
+    block[123] = c.low;
+    block[124] = c.high;
+    EXPECT_EQ(HeaderConference(block), c.number) << c.name;
   }
 }
 
@@ -122,18 +124,15 @@ TEST_F(Walk, ConferenceNameOfUsesTheTablesOrTheNumber) {
       {"unlisted", 513, "513"},
       {"cut-to-25", 21, "A name well beyond 25 cha"},
   };
-  for (const auto& c : cases) {
-    W().currentMessage.currentConferenceNumber = c.number;
-    W().ConferenceNameOf();
-    EXPECT_EQ(W().settings.ListLine.str(), c.listLine) << c.name;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(ConferenceNameOf(W().lists, c.number), c.listLine) << c.name;
 }
 
 // ---- the walk ----
 
 TEST_F(Walk, GoodFileGivesOffsetsAndCount) {
   LoadFolder(MessageFile({TestMessage{}, OfBlocks(3), TestMessage{}}));
-  EXPECT_EQ(W().messageCount, 3);
+  EXPECT_EQ(W().database.messageCount, 3);
   EXPECT_EQ(Entries(W().lists.offsetList), (std::vector<std::string>{"128", "384", "768"}));
   EXPECT_EQ(W().settings.ControlInfo.Messages.str(), "3");
   EXPECT_TRUE(host.messages.empty());
@@ -146,12 +145,12 @@ TEST_F(Walk, TooShortOrMissingFilesHoldNoMessagesAndRaiseNoBox) {
       WriteFile(dir + "/SHORT.DAT", Junk(size));
       W().settings.ControlInfo.Messages.set("99");
       Load(kind, "SHORT.DAT");
-      EXPECT_EQ(W().messageCount, 0) << size;
+      EXPECT_EQ(W().database.messageCount, 0) << size;
       EXPECT_EQ(W().lists.offsetList.Count(), 0) << size;
       EXPECT_EQ(W().settings.ControlInfo.Messages.str(), "0") << size;
     }
     Load(kind, "ABSENT.DAT");
-    EXPECT_EQ(W().messageCount, 0);
+    EXPECT_EQ(W().database.messageCount, 0);
   }
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(host.sounds.empty());
@@ -162,7 +161,7 @@ TEST_F(Walk, EachRunOfBadBlocksIsReportedOnce) {
   host.ExpectMessage(kHeaderError);
   auto good = MessageBytes(TestMessage{});
   LoadFolder(Junk(128, ' ') + good + Junk(256) + good + Junk(128) + good);
-  EXPECT_EQ(W().messageCount, 3);
+  EXPECT_EQ(W().database.messageCount, 3);
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"ohgodamn.wav", "ohgodamn.wav"}));
   EXPECT_EQ(host.messages[0].caption, "Wrenmail");
   // The walk resynchronises block by block: each good message keeps its own offset.
@@ -179,7 +178,7 @@ TEST_F(Walk, BadBlockCountsAreReportedAndTheNextBlockTried) {
     bad.blocksField = c.blocksField;
     host.ExpectMessage(kHeaderError);
     LoadFolder(MessageFile({TestMessage{}, bad, TestMessage{}}));
-    EXPECT_EQ(W().messageCount, 2) << c.name;
+    EXPECT_EQ(W().database.messageCount, 2) << c.name;
     EXPECT_EQ(Entries(W().lists.offsetList), (std::vector<std::string>{"128", "640"})) << c.name;
   }
 }
@@ -189,7 +188,7 @@ TEST_F(Walk, MessageRunningPastTheEndIsReportedOnceForTheWholeTail) {
   cut.blocksField = "12";
   host.ExpectMessage(kHeaderError);
   LoadFolder(MessageFile({TestMessage{}, cut}));
-  EXPECT_EQ(W().messageCount, 1);
+  EXPECT_EQ(W().database.messageCount, 1);
 }
 
 TEST_F(Walk, LengthNotAMultipleOf128LeavesTheLastPartialBlockUnread) {
@@ -198,12 +197,12 @@ TEST_F(Walk, LengthNotAMultipleOf128LeavesTheLastPartialBlockUnread) {
     std::string dir = kind == DatabaseKind::Inbox ? Work() : Home();
     WriteFile(dir + "/ODD.DAT", file + Junk(77));
     Load(kind, "ODD.DAT");
-    EXPECT_EQ(W().messageCount, 2);
+    EXPECT_EQ(W().database.messageCount, 2);
     // A last message whose text block is cut short does not lie inside the file.
     WriteFile(dir + "/ODD.DAT", file + MessageBytes(TestMessage{}).substr(0, 128 + 77));
     if (kind == DatabaseKind::Folder) host.ExpectMessage(kHeaderError);
     Load(kind, "ODD.DAT");
-    EXPECT_EQ(W().messageCount, 2);
+    EXPECT_EQ(W().database.messageCount, 2);
   }
 }
 
@@ -211,7 +210,7 @@ TEST_F(Walk, LongMessagesAreAcceptedWheneverTheyLieInsideTheFile) {
   LoadFolder(MessageFile(
       {TestMessage{}, OfBlocks(151, "Just over"), OfBlocks(659, "Very long"), TestMessage{}}));
   EXPECT_TRUE(host.messages.empty());
-  ASSERT_EQ(W().messageCount, 4);
+  ASSERT_EQ(W().database.messageCount, 4);
   EXPECT_EQ(Entries(W().lists.offsetList),
             (std::vector<std::string>{"128", "384", std::to_string(384 + 151 * 128),
                                       std::to_string(384 + 151 * 128 + 659 * 128)}));
@@ -241,7 +240,7 @@ TEST_F(Walk, LastShortMessageIsReadInEveryKindOfDatabase) {
       std::string dir = kind == DatabaseKind::Folder ? Home() : Work();
       WriteFile(dir + "/LAST.DAT", MessageFile({TestMessage{}, OfBlocks(3), last}));
       Load(kind, "LAST.DAT");
-      ASSERT_EQ(W().messageCount, 3);
+      ASSERT_EQ(W().database.messageCount, 3);
       EXPECT_EQ(W().lists.summaryList.Text(2).substr(16, 4), "Last");
     }
   }
@@ -271,7 +270,7 @@ TEST_F(Walk, InboxTailWithoutAGoodHeaderPassesSilently) {
     std::string dir = c.kind == DatabaseKind::Inbox ? Work() : Home();
     WriteFile(dir + "/TAIL.DAT", file + c.tail);
     Load(c.kind, "TAIL.DAT");
-    EXPECT_EQ(W().messageCount, c.messages) << c.name;
+    EXPECT_EQ(W().database.messageCount, c.messages) << c.name;
     EXPECT_EQ(host.sounds.size(), static_cast<std::size_t>(c.boxes)) << c.name;
     EXPECT_TRUE(host.Unused().empty()) << c.name;
   }
@@ -287,11 +286,11 @@ TEST_F(Walk, MoreThan32767MessagesAreReadToTheLast) {
   last.subject = "The very last";
   file += MessageBytes(last);
   LoadInbox(file);
-  ASSERT_EQ(W().messageCount, kCount);
+  ASSERT_EQ(W().database.messageCount, kCount);
   EXPECT_EQ(W().lists.offsetList.Count(), kCount);
-  EXPECT_EQ(W().toAllCount, kCount);
+  EXPECT_EQ(W().database.toAllCount, kCount);
   EXPECT_EQ(W().settings.ControlInfo.Messages.str(), "33000");
-  W().currentNumber = kCount;
+  W().database.currentNumber = kCount;
   W().ShowCurrentMessage();
   EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), "The very last" + std::string(12, ' '));
   EXPECT_EQ(W().lists.summaryList.Selection(), kCount - 1);
@@ -333,7 +332,7 @@ TEST_F(Walk, ProgressGrowsEveryTenthMessageAndOkShowsAtTheEnd) {
 TEST_F(Walk, LongBadRunRedrawsOnlyWhatChanges) {
   host.ExpectMessage(kHeaderError);
   LoadFolder(Junk(128) + Junk(4000 * 128) + MessageBytes(TestMessage{}));
-  EXPECT_EQ(W().messageCount, 1);
+  EXPECT_EQ(W().database.messageCount, 1);
   EXPECT_LE(host.dialogCanvas.ops.size(), 520u);
 }
 
@@ -423,11 +422,11 @@ TEST_F(Walk, InboxAndOutboxLieInWorkFoldersInHome) {
   WriteFile(Work("SAME.DAT"), MessageFile(Subjects({"From WORK"})));
   WriteFile(Home("SAME.DAT"), MessageFile(Subjects({"From home", "Second"})));
   Load(DatabaseKind::Inbox, "SAME.DAT");
-  EXPECT_EQ(W().messageCount, 1);
+  EXPECT_EQ(W().database.messageCount, 1);
   Load(DatabaseKind::Outbox, "SAME.DAT");
-  EXPECT_EQ(W().messageCount, 1);
+  EXPECT_EQ(W().database.messageCount, 1);
   Load(DatabaseKind::Folder, "SAME.DAT");
-  EXPECT_EQ(W().messageCount, 2);
+  EXPECT_EQ(W().database.messageCount, 2);
   Show(1);
   EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), "From home" + std::string(16, ' '));
 }

@@ -1,14 +1,16 @@
 // Start-up: the set-up sequence, the work directories, the scan for packets, INBOX, reply
 // packet and OUTBOX, the questions that follow, and the unpacking of a packet.
 #include <cstring>
+#include <optional>
 
+#include "packets/settings_defaults.h"
 #include "shell/main_window.h"
 #include "store/folders.h"
 
 namespace wm {
 
 void MainWindow::SetUp() {
-  if (alreadyRunning) {
+  if (window.alreadyRunning) {
     host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
     closed_ = true;
     host.DestroyMainWindow();
@@ -16,7 +18,6 @@ void MainWindow::SetUp() {
   }
   Guarded([&] {
     host.StartTimer(ids::kTimerClock, 10000);
-    clockTicks = 0;
     std::string startDir = fs.CurrentDir();
     if (!HomeDirFits(startDir)) {
       // Stored cut, the paths would send every file step to the wrong place.
@@ -30,42 +31,8 @@ void MainWindow::SetUp() {
       return;
     }
     settings.HomeDir.set(startDir);
-    rememberedClientSize = {0, 0};
     SetDefaultPaths();
-
-    auto& s = settings;
-    s.CurrentHeader = {};
-    s.ControlInfo = {};
-    std::memset(s.HeaderBlock, 0, sizeof s.HeaderBlock);
-    s.BackgroundColor = 0;
-    s.MessageColor = 15;
-    s.QuoteColor = 3;
-    s.TagColor = 4;
-    s.LeftMargin = 8;
-    s.RightMargin = 70;
-    s.AsciiMask.set("*.txt");
-    s.DatabaseFile.set("MESSAGES.DAT");
-    s.SetKind(DatabaseKind::Inbox);
-    s.CurrentTagline.set("Wrenmail: Bicycle not included");
-    s.TaglineKeep = s.TaglineSequence = s.TaglineBestMatch = s.TaglinePerConference = 0;
-    s.TaglineRandom = 1;
-    s.SpellWhileTyping = 0;
-    s.SpellWhenSending = 1;
-    s.NoTaglineGrab = s.NoTaglineAsk = 0;
-    currentNumber = 1;
-    s.CurrentNumber.set(1);
-    blankBuffer.assign(CurrentMessage::kBufferSize, ' ');
-    colorScheme = ColorScheme::Standard();
-    LastConference = 0;
-    messageCount = personalCount = toAllCount = 0;
-    viewMode = ViewMode::Personal;
-    databaseListPosition = 0;
-    buildNameAndSubjectLists = true;
-    colorTextView = true;
-    hasAtCodes = false;
-    editBusy = wrapping = false;
-    lineTerminator = "\xE3";
-    randomState = host.RandomSeed();
+    SetSettingsDefaults(settings);
 
     LoadSettings();
     host.MoveMainWindow({settings.WindowX.get(), settings.WindowY.get(), settings.WindowWidth.get(),
@@ -81,51 +48,50 @@ void MainWindow::RunStartUp() {
   host.ShowMainWindow();
   MakeWorkDirectories();
   ScanDirectories();
-  if (!inboxPresent && !packetPresent) {
-    editBusy = true;
+  if (!packet.inboxPresent && !packet.packetPresent) {
+    compose.editBusy = true;
     edit.AppendText("No .QWK mail packet was loaded.\r\n");
-    editBusy = false;
-    viewMode = ViewMode::AllMessages;
+    compose.editBusy = false;
+    database.viewMode = ViewMode::AllMessages;
     RefreshMessageArea();
   }
-  if (inboxPresent && packetPresent &&
+  if (packet.inboxPresent && packet.packetPresent &&
       AskYesNo("Both the INBOX and the QWK dir\r\ncontain files.\r\nMove INBOX messages to backup "
                "dir?")) {
     MoveToBackups(settings.PathTable.WorkDir.str(), "messages.dat");
     MoveToBackups(settings.PathTable.WorkDir.str(), "control.dat");
     ScanDirectories();
   }
-  if (!inboxPresent && packetPresent) {
-    chosenPacket.clear();
-    RunPacketManager();
-    if (!chosenPacket.empty()) {
-      UnpackPacket(chosenPacket);
+  if (!packet.inboxPresent && packet.packetPresent) {
+    if (std::optional<ChosenPacket> chosen = RunPacketManager()) {
+      UnpackPacket(*chosen, settings.PathTable.WorkDir.str());
       ResetLists();
       settings.SetKind(DatabaseKind::Inbox);
       settings.DatabaseFile.set("MESSAGES.DAT");
       ScanDirectories();
     }
   }
-  if (!inboxPresent) {
+  if (!packet.inboxPresent) {
     settings.SetKind(DatabaseKind::Folder);
     settings.DatabaseFile.set(FolderFileName("Tutorial on Wrenmail"));
     LoadDatabase();
-    if (messageCount > 0) ShowCurrentMessage();
+    if (database.messageCount > 0) ShowCurrentMessage();
   }
   host.RepaintMainWindow();
   FillDatabaseList();
   ShowWelcome();
-  if (inboxPresent) LoadPacket();
+  if (packet.inboxPresent) LoadPacket();
   LoadDictionary();
-  if (inboxPresent) ShowPacketInfo();
-  if (inboxPresent && messageCount > 0) ShowCurrentMessage();
+  if (packet.inboxPresent) ShowPacketInfo();
+  if (packet.inboxPresent && database.messageCount > 0) ShowCurrentMessage();
   PickTagline();
   ShowAbout();
-  if (replyPacketPresent &&
+  if (packet.replyPacketPresent &&
       AskYesNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
-    MoveToBackups(settings.PathTable.RepDir.str(), RepName);
-  if (outboxPresent && AskYesNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
-    MoveToBackups(settings.PathTable.WorkDir.str(), OutboxName);
+    MoveToBackups(settings.PathTable.RepDir.str(), packet.repName);
+  if (packet.outboxPresent &&
+      AskYesNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
+    MoveToBackups(settings.PathTable.WorkDir.str(), packet.outboxName);
 }
 
 void MainWindow::MakeWorkDirectories() {
@@ -152,10 +118,10 @@ void MainWindow::ScanDirectories() {
   };
   // Only the WORK directory's CONTROL.DAT is an INBOX: one that happens to lie in the
   // current directory is not the one the packet reader opens.
-  inboxPresent = fs.FileExists(dos::FileSystem::Join(p.WorkDir.view(), "control.dat"));
-  packetPresent = search(p.QwkDir, "*.?w?");
-  replyPacketPresent = search(p.RepDir, "*.re?");
-  outboxPresent = search(p.WorkDir, "*.msg");
+  packet.inboxPresent = fs.FileExists(dos::FileSystem::Join(p.WorkDir.view(), "control.dat"));
+  packet.packetPresent = search(p.QwkDir, "*.?w?");
+  packet.replyPacketPresent = search(p.RepDir, "*.re?");
+  packet.outboxPresent = search(p.WorkDir, "*.msg");
 }
 
 void MainWindow::StoreSearchRecord(const dos::DirEntry& entry) {
@@ -169,11 +135,11 @@ void MainWindow::StoreSearchRecord(const dos::DirEntry& entry) {
   std::memcpy(r + 30, entry.name.data(), std::min<std::size_t>(entry.name.size(), 12));
 }
 
-void MainWindow::UnpackPacket(const std::string& packet) {
+void MainWindow::UnpackPacket(const ChosenPacket& chosen, const std::string& workDir) {
   ui::ProgramLaunch launch;
   launch.commandText = settings.PathTable.Unarchiver.str();
-  launch.extraArguments = {packet, settings.PathTable.WorkDir.str()};
-  launch.workingDirectory = fs.CurrentDir();
+  launch.extraArguments = {chosen.name, workDir};
+  launch.workingDirectory = chosen.directory;
   launch.minimised = true;
   host.StartProgram(launch);
   host.MessageBox("When PKUnzip finishes click on OK", kCaption, ui::Buttons::Ok);

@@ -1,6 +1,8 @@
 // The message display: the text split into the edit box, and the header panel.
+#include <algorithm>
 #include <string>
 
+#include "packets/qwk.h"
 #include "shell/main_window.h"
 
 namespace wm {
@@ -37,14 +39,12 @@ bool SplitLines(std::string_view text, ui::EditControl& edit, bool& atCodes, boo
 }  // namespace
 
 void MainWindow::PrepareText() {
-  editBusy = true;
-  hasAtCodes = hasAnsiCodes = false;
-  std::size_t length =
-      static_cast<std::size_t>(currentMessage.blockCount > 1 ? currentMessage.blockCount - 1 : 0) *
-      128;
-  if (length > currentMessage.text.size()) length = currentMessage.text.size();
+  compose.editBusy = true;
+  view.hasAtCodes = view.hasAnsiCodes = false;
+  auto length = static_cast<std::size_t>(
+      std::min<std::uint64_t>(TextLength(currentMessage.blockCount), currentMessage.text.size()));
   std::string_view text(currentMessage.text.data(), length);
-  if (!SplitLines(text, edit, hasAtCodes, hasAnsiCodes)) {
+  if (!SplitLines(text, edit, view.hasAtCodes, view.hasAnsiCodes)) {
     host.MessageBox(
         "This message contains one or more\r\nnull (ascii 0) characters. Please notify\r\n"
         "the sender of this message that his application\r\nmay have a problem (bug). Thank "
@@ -54,13 +54,13 @@ void MainWindow::PrepareText() {
     for (std::size_t i = 0; i < rebuilt.size(); ++i)
       if (rebuilt[i] == '\0') rebuilt[i] = (i + 1 == rebuilt.size()) ? '\xE3' : ' ';
     currentMessage.text.replace(0, rebuilt.size(), rebuilt);
-    SplitLines(rebuilt, edit, hasAtCodes, hasAnsiCodes);
+    SplitLines(rebuilt, edit, view.hasAtCodes, view.hasAnsiCodes);
   }
-  editBusy = false;
+  compose.editBusy = false;
 }
 
 void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
-  int w = rememberedClientSize.w;
+  int w = window.clientSize.w;
   canvas.FillRect({0, 0, w - 64, 66}, kNavy, kNavy, 3);
   static constexpr struct {
     int x, y;
@@ -68,7 +68,7 @@ void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
   } kLabels[] = {{10, 7, "Date"}, {10, 21, "To"},    {10, 35, "From"}, {10, 49, "Subj"},
                  {300, 7, "Num"}, {300, 21, "Conf"}, {300, 35, "Ref"}, {300, 49, "Status"}};
   for (const auto& l : kLabels) canvas.TextOnBackground(l.x, l.y, l.text, kWhite, kNavy);
-  if (messageCount == 0) return;
+  if (database.messageCount == 0) return;
   const auto& h = settings.CurrentHeader;
   auto value = [&](int x, int y, std::string_view text) {
     canvas.TextOnBackground(x, y, text, kYellow, kNavy);
@@ -79,7 +79,8 @@ void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
   value(75, 35, h.From.view());
   value(75, 49, h.Subject.view());
   value(365, 7,
-        h.Number.str() + std::to_string(currentNumber) + " of " + std::to_string(ViewCount()));
+        h.Number.str() + std::to_string(database.currentNumber) + " of " +
+            std::to_string(ViewCount()));
   value(365, 21, settings.ListLine.view());
   value(365, 35, h.Reference.view());
   std::string_view status = h.Status.view();
@@ -97,6 +98,16 @@ void MainWindow::RefreshMessageArea() {
 }
 
 void MainWindow::PaintMessageArea(ui::Canvas&) {}
+
+void MainWindow::ShowColorText() {
+  view.colorTextView = true;
+  RefreshMessageArea();
+}
+
+void MainWindow::ShowEditBox() {
+  view.colorTextView = false;
+  RefreshMessageArea();
+}
 
 void MainWindow::AfterShowCues() {}
 

@@ -3,32 +3,13 @@
 #include <cstring>
 #include <optional>
 
+#include "packets/settings_defaults.h"
 #include "shell/main_window.h"
 
 namespace wm {
 
-namespace {
-
-constexpr const char* kDefaultTails[] = {"QWK", "REP", "WORK", "BACKUPS", "DATABASE"};
-
-}  // namespace
-
 void MainWindow::SetDefaultPaths() {
-  std::string_view home = settings.HomeDir.view();
-  auto& p = settings.PathTable;
-  for (int k = 1; k <= 5; ++k) p.Entry(k).set(dos::FileSystem::Join(home, kDefaultTails[k - 1]));
-  p.Archiver.set("PKZIP");
-  p.Unarchiver.set("PKUNZIP");
-  p.Terminal.set("TELIX");
-  p.Editor.set("NOTEPAD useredit.txt");
-  p.LogFile.set(dos::FileSystem::Join(home, "WR.LOG"));
-}
-
-bool HomeDirFits(std::string_view home) {
-  if (home.size() > PathText::capacity()) return false;
-  for (const char* tail : kDefaultTails)
-    if (dos::FileSystem::Join(home, tail).size() > PathText::capacity()) return false;
-  return dos::FileSystem::Join(home, "WR.LOG").size() <= PathText::capacity();
+  wm::SetDefaultPaths(settings.PathTable, settings.HomeDir.view());
 }
 
 // The file is looked for in the current directory, then in the home directory.
@@ -51,7 +32,7 @@ void MainWindow::LoadSettings() {
     if (f.Read(settings.Bytes(), kSettingsFileSize) != kSettingsFileSize)
       throw dos::IoError(EIO, f.Path());
     f.Close();
-    currentNumber = settings.CurrentNumber.get();
+    database.currentNumber = settings.CurrentNumber.get();
     std::memcpy(currentMessage.text.data(), settings.MessageText, sizeof settings.MessageText);
     // A home directory stored by another installation that no longer exists: stay in the
     // directory we were started in, where this wr.cfg was found.
@@ -85,7 +66,9 @@ void MainWindow::SaveSettings() {
   fs.ChangeDir(settings.HomeDir.view());
   // Positions beyond the 16-bit field are saved as its largest value, which a view that
   // long still holds, so the next start loads a valid position.
-  long n = currentNumber < 1 ? 1 : (currentNumber > 32767 ? 32767 : currentNumber);
+  long n = database.currentNumber < 1
+               ? 1
+               : (database.currentNumber > 32767 ? 32767 : database.currentNumber);
   settings.CurrentNumber.set(static_cast<int>(n));
   std::memcpy(settings.MessageText, currentMessage.text.data(), sizeof settings.MessageText);
   fs.WriteReplacing("wr.cfg", std::string_view(reinterpret_cast<const char*>(settings.Bytes()),

@@ -1,0 +1,74 @@
+// Opening a packet: the Open QWK command, CONTROL.DAT, LoadPacket and the Packet Info dialog.
+#include <algorithm>
+
+#include "packets/control_dat.h"
+#include "packets/packet_dialogs.h"
+#include "packets/qwk.h"
+#include "shell/main_window.h"
+
+namespace wm {
+
+void MainWindow::OpenQwk() {
+  std::optional<ChosenPacket> chosen = RunPacketManager();
+  if (!chosen) return;
+  UnpackPacket(*chosen, settings.PathTable.WorkDir.str());
+  ResetLists();
+  settings.SetKind(DatabaseKind::Inbox);
+  settings.DatabaseFile.set("MESSAGES.DAT");
+  ShowWelcome();
+  LoadPacket();
+  ShowPacketInfo();
+  if (database.messageCount > 0) ShowCurrentMessage();
+}
+
+std::optional<ChosenPacket> MainWindow::RunPacketManager() {
+  PacketDialog dialog(*this);
+  host.RunDialog(dialog);
+  return dialog.Chosen();
+}
+
+void MainWindow::ReadControlFile() {
+  // Only the WORK directory's file is read, so a CONTROL.DAT elsewhere in the current
+  // directory cannot send the reader to a file that is not there.
+  std::string path = dos::FileSystem::Join(settings.PathTable.WorkDir.view(), "control.dat");
+  if (!fs.FileExists(path)) return;
+  dos::File file = fs.Open(path);
+  std::string bytes(std::min<std::uint64_t>(file.Size(), kControlDatLimit), '\0');
+  bytes.resize(file.Read(bytes.data(), bytes.size()));
+  file.Close();
+  ControlDat control = ParseControlDat(bytes);
+
+  auto& c = settings.ControlInfo;
+  InfoText* texts[] = {&c.BbsName,  &c.Location, &c.DataNumber, &c.SysOpName,
+                       &c.PacketId, &c.Creation, &c.UserName};
+  for (std::size_t i = 0; i < control.texts.size(); ++i) texts[i]->set(control.texts[i]);
+  c.Messages.set(control.messages);
+  packet.lastConference = control.lastConference;
+  c.Conferences.set(std::to_string(packet.lastConference));
+
+  lists.conferenceNames.Clear();
+  lists.conferenceNumbers.Clear();
+  for (const ControlConference& conference : control.conferences) {
+    lists.conferenceNumbers.Append(conference.number);
+    lists.conferenceNames.Append(conference.name + " - " + conference.number);
+  }
+}
+
+void MainWindow::LoadPacket() {
+  ReadControlFile();
+  if (settings.ControlInfo.BbsName.empty()) return;
+  std::string bbsid = BBSID(settings.ControlInfo.PacketId.view());
+  packet.outboxName = BoardFileName(bbsid, ".MSG");
+  packet.repName = BoardFileName(bbsid, ".REP");
+  LoadDatabase();
+  view.announcedConference = currentMessage.currentConferenceNumber;
+  SelectCurrentDatabase();
+}
+
+void MainWindow::ShowPacketInfo() {
+  PlayWave("fatman.wav");
+  InfoDialog dialog(*this);
+  host.RunDialog(dialog);
+}
+
+}  // namespace wm

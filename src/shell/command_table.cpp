@@ -1,0 +1,141 @@
+// The command table: every menu command, button and combo-box choice, and the operation
+// it runs.
+#include <algorithm>
+
+#include "shell/main_window.h"
+
+namespace wm {
+
+namespace {
+
+using W = MainWindow;
+using N = MainWindow::Notice;
+
+}  // namespace
+
+const std::vector<MainWindow::Route>& MainWindow::Routes() {
+  static const std::vector<Route> routes = {
+      // File
+      {N::Menu, menu::kOpenQwk, &W::OpenQwk},
+      {N::Menu, menu::kSaveRep, &W::SaveRepNotice},
+      {N::Menu, menu::kExit, &W::ClosingSequence},
+      // Edit
+      {N::Menu, menu::kCut, &W::Cut},
+      {N::Menu, menu::kCopy, &W::Copy},
+      {N::Menu, menu::kPaste, &W::Paste},
+      // View
+      {N::Menu, menu::kWelcome, &W::ShowWelcome},
+      {N::Menu, menu::kPacketInfo, &W::ShowPacketInfo},
+      {N::Menu, menu::kColorText, &W::ShowColorText},
+      {N::Menu, menu::kEditBoxView, &W::ShowEditBox},
+      // Messages, Conferences, Database
+      {N::Menu, menu::kMessageListBox, &W::DropSummaryList},
+      {N::Menu, menu::kConferenceListBox, &W::DropConferenceList},
+      {N::Menu, menu::kDatabaseListBox, &W::DropDatabaseList},
+      // Help
+      {N::Menu, menu::kAbout, &W::ShowAbout},
+
+      // The button bar: its own actions, or a menu command's.
+      {N::Button, ids::kExitButton, &W::ExitButton},
+      {N::Button, ids::kDatabaseButton, nullptr, menu::kDatabaseManager},
+      {N::Button, ids::kSearchButton, nullptr, menu::kSearchQuery},
+      {N::Button, ids::kResultsButton, nullptr, menu::kResults},
+      {N::Button, ids::kPhoneButton, nullptr, menu::kPhoneList},
+      {N::Button, ids::kPersonalButton, nullptr, menu::kPersonal},
+      {N::Button, ids::kAllButton, nullptr, menu::kAll},
+      {N::Button, ids::kOtherButton, nullptr, menu::kOther},
+
+      // The shown combo boxes.
+      {N::Combo, ids::kSummaryList, &W::SummaryChosen},
+      {N::Combo, ids::kDbConferenceList, &W::ConferenceChosen},
+      {N::Combo, ids::kDatabaseList, &W::DatabaseChosen},
+  };
+  return routes;
+}
+
+const std::vector<int>& MainWindow::NotBuiltYet() {
+  static const std::vector<int> items = {
+      menu::kImportAscii,
+      menu::kExportAscii,
+      menu::kPrintBuffer,
+      menu::kBulletins,
+      menu::kNews,
+      menu::kNewFiles,
+      menu::kGoodbye,
+      menu::kCharacterPicker,
+      menu::kPhoneList,
+      menu::kPersonal,
+      menu::kAll,
+      menu::kOther,
+      menu::kSearchQuery,
+      menu::kResults,
+      menu::kInternet,
+      menu::kFirstMessage,
+      menu::kLastMessage,
+      menu::kRoute,
+      menu::kSelectConferences,
+      menu::kDatabaseManager,
+      menu::kPack,
+      menu::kPaths,
+      menu::kSystem,
+      menu::kSounds,
+      menu::kTaglines,
+      menu::kTwits,
+      menu::kSpelling,
+      menu::kColors,
+      menu::kCalendar,
+      menu::kFileManager,
+      menu::kProgramManager,
+      menu::kNotepad,
+      menu::kCalculator,
+      menu::kTaskManager,
+      menu::kControlPanel,
+      menu::kUserTelecom,
+      menu::kUserEditor,
+      menu::kItem3,
+      menu::kHelpIndex,
+      menu::kWriteHelp,
+  };
+  return items;
+}
+
+const std::vector<int>& MainWindow::WithoutAction() {
+  static const std::vector<int> items = {
+      menu::kUndo,           menu::kSelectAll,     menu::kForward,     menu::kFirstConference,
+      menu::kLastConference, menu::kFirstDatabase, menu::kLastDatabase};
+  return items;
+}
+
+const MainWindow::Route* MainWindow::FindRoute(Notice notice, int id) const {
+  const auto& routes = Routes();
+  auto it = std::find_if(routes.begin(), routes.end(),
+                         [&](const Route& r) { return r.notice == notice && r.id == id; });
+  return it == routes.end() ? nullptr : &*it;
+}
+
+// Items whose features are not built yet, and those that have no action at all, are
+// accepted and ignored.
+void MainWindow::Command(int id) {
+  Guarded([&] {
+    if (const Route* r = FindRoute(Notice::Menu, id)) (this->*r->action)();
+  });
+}
+
+void MainWindow::ButtonClicked(int id) {
+  Guarded([&] {
+    const Route* r = FindRoute(Notice::Button, id);
+    if (!r) return;  // Next, Previous, Quote, Clear, Send, Delete, Steal, Spell: to come
+    if (r->sameAsMenu)
+      Command(r->sameAsMenu);
+    else
+      (this->*r->action)();
+  });
+}
+
+void MainWindow::ComboSelected(int id) {
+  Guarded([&] {
+    if (const Route* r = FindRoute(Notice::Combo, id)) (this->*r->action)();
+  });
+}
+
+}  // namespace wm

@@ -1,0 +1,202 @@
+// The message lists of a loaded database and the three combo boxes that show them.
+#include "packets/qwk.h"
+#include "shell/main_window.h"
+#include "store/folders.h"
+#include "store/paruse_dialog.h"
+
+namespace wm {
+
+namespace {
+
+int ToIndex(long number) {
+  return number >= 1 && number <= 0x7FFFFFFF ? static_cast<int>(number - 1) : -1;
+}
+
+}  // namespace
+
+// ---- building the lists ----
+
+void MainWindow::AddToLists(std::uint32_t headerOffset) {
+  const auto& h = settings.CurrentHeader;
+  std::string line = SummaryLine(h.From.view(), h.To.view(), h.Subject.view());
+  settings.SummaryLine.set(line);
+  std::string offset = std::to_string(headerOffset);
+
+  int conference = currentMessage.currentConferenceNumber;
+  if (conference != database.previousConference) {
+    database.previousConference = conference;
+    // A prefix lookup: "Chat - 10" already listed stands for "Chat - 1" as well.
+    std::string name = ConferenceName(lists, conference);
+    if (lists.dbConferenceList.FindPrefix(name) < 0)
+      lists.dbConferenceOffsets.InsertAt(lists.dbConferenceList.InsertSorted(name), offset);
+  }
+  lists.summaryList.Append(line);
+  lists.offsetList.Append(offset);
+
+  if (database.buildNameAndSubjectLists) {
+    AddDistinct(lists.nameList, lists.namesSeen, h.To.view());
+    AddDistinct(lists.nameList, lists.namesSeen, h.From.view());
+    AddDistinct(lists.subjectList, lists.subjectsSeen, h.Subject.view());
+  }
+}
+
+void MainWindow::ResetLists() {
+  for (ui::ListControl* list : {&lists.dbConferenceList, &lists.summaryList,
+                                &lists.dbConferenceOffsets, &lists.offsetList, &lists.personalList})
+    list->Clear();
+  database.currentNumber = 1;
+  database.messageCount = database.personalCount = database.toAllCount = 0;
+  database.viewMode = ViewMode::AllMessages;
+}
+
+void MainWindow::LoadDatabase() {
+  ParuseDialog progress(*this);
+  host.RunDialog(progress);
+  host.RepaintMainWindow();
+  BuildViewLists();
+  if (settings.Kind() == DatabaseKind::Folder)
+    database.viewMode = ViewMode::AllMessages;
+  else
+    database.viewMode = database.personalCount > 0 ? ViewMode::Personal
+                        : database.toAllCount > 0  ? ViewMode::ToAll
+                                                   : ViewMode::AllMessages;
+  if (database.currentNumber < 1 || database.currentNumber > ViewCount())
+    database.currentNumber = 1;
+}
+
+// The rest of a summary line from its first ">" holds the addressee and the subject, so a
+// subject naming the user, or " ALL ", files the message there too.
+void MainWindow::BuildViewLists() {
+  BatchUpdate batch{&lists.personalList, &lists.toAllList};
+  database.personalCount =
+      CollectView(lists, lists.personalList, settings.ControlInfo.UserName.view());
+  database.toAllCount = CollectView(lists, lists.toAllList, " ALL ");
+}
+
+void MainWindow::SyncSelections() {
+  int index = ToIndex(database.currentNumber);
+  if (database.viewMode == ViewMode::AllMessages) {
+    lists.summaryList.Select(index);
+  } else {
+    // Offsets grow along the file, so the lookup of an offset finds that very offset.
+    std::string_view offset = ViewList().Text(index);
+    if (!offset.empty()) lists.summaryList.Select(lists.offsetList.SelectPrefix(offset));
+  }
+  lists.dbConferenceList.SelectPrefix(settings.ListLine.view());
+}
+
+void MainWindow::ConferenceNumberOf(std::string_view conferenceName) {
+  std::string name = TrimRight(conferenceName);
+  settings.ListLine.set(name);
+  int i = lists.conferenceNames.FindPrefix(name);
+  long number = 0;
+  if (i >= 0 && ParseDecimal(lists.conferenceNumbers.Text(i).substr(0, 25), number) &&
+      number >= 0 && number <= 0xFFFF)
+    currentMessage.currentConferenceNumber = static_cast<int>(number);
+}
+
+// ---- the database list ----
+
+void MainWindow::FillDatabaseList() {
+  ListFolders(fs, settings.HomeDir.str(), lists.databaseList);
+  lists.databaseList.InsertSorted("INBOX");
+  lists.databaseList.InsertSorted("OUTBOX");
+  SelectCurrentDatabase();
+}
+
+// A folder is found by the first three letters of its file name, which are those of its
+// display name unless a space among them became "_".
+void MainWindow::SelectCurrentDatabase() {
+  std::string_view file = settings.DatabaseFile.view();
+  lists.databaseList.SelectPrefix(file.substr(0, 3));
+  if (file.find(".DAT") != std::string_view::npos)
+    lists.databaseList.SelectPrefix("INBOX");
+  else if (file.find(".MSG") != std::string_view::npos)
+    lists.databaseList.SelectPrefix("OUTBOX");
+}
+
+// ---- the user's choices in the shown combo boxes ----
+
+void MainWindow::SummaryChosen() {
+  int chosen = lists.summaryList.Selection();
+  if (chosen < 0) return;
+  database.viewMode = ViewMode::AllMessages;
+  database.currentNumber = chosen + 1;
+  ShowCurrentMessage();
+}
+
+void MainWindow::ConferenceChosen() {
+  int chosen = lists.dbConferenceList.Selection();
+  if (chosen < 0) return;
+  database.viewMode = ViewMode::AllMessages;
+  database.currentNumber =
+      lists.offsetList.SelectPrefix(lists.dbConferenceOffsets.Text(chosen)) + 1;
+  ShowCurrentMessage();
+}
+
+void MainWindow::DatabaseChosen() {
+  int chosen = lists.databaseList.Selection();
+  if (lists.databaseList.Count() == 0 || chosen < 0) return;
+  std::string name(lists.databaseList.Text(chosen).substr(0, 25));
+  database.databaseListPosition = chosen;
+  ResetLists();
+  if (name.find("INBOX") != std::string::npos) {
+    settings.SetKind(DatabaseKind::Inbox);
+    settings.DatabaseFile.set("MESSAGES.DAT");
+  } else if (name.find("OUTBOX") != std::string::npos) {
+    settings.SetKind(DatabaseKind::Outbox);
+    settings.DatabaseFile.set(packet.outboxName);
+  } else {
+    settings.SetKind(DatabaseKind::Folder);
+    settings.DatabaseFile.set(FolderFileName(name));
+  }
+  edit.Clear();
+  LoadDatabase();
+  if (database.messageCount > 0)
+    ShowCurrentMessage();
+  else
+    host.MessageBox("That database has no messages yet!!", kCaption, ui::Buttons::Ok);
+}
+
+void MainWindow::DropSummaryList() {
+  host.DropDown(lists.summaryList.Id());
+}
+
+void MainWindow::DropConferenceList() {
+  host.DropDown(lists.dbConferenceList.Id());
+}
+
+void MainWindow::DropDatabaseList() {
+  host.DropDown(lists.databaseList.Id());
+}
+
+// ---- where the loaded database is, and the current view ----
+
+std::string MainWindow::DatabaseDirectory() const {
+  return settings.Kind() == DatabaseKind::Folder ? settings.HomeDir.str()
+                                                 : settings.PathTable.WorkDir.str();
+}
+
+long MainWindow::ViewCount() const {
+  switch (database.viewMode) {
+    case ViewMode::Personal:
+      return database.personalCount;
+    case ViewMode::ToAll:
+      return database.toAllCount;
+    default:
+      return database.messageCount;
+  }
+}
+
+ui::ListControl& MainWindow::ViewList() {
+  switch (database.viewMode) {
+    case ViewMode::Personal:
+      return lists.personalList;
+    case ViewMode::ToAll:
+      return lists.toAllList;
+    default:
+      return lists.offsetList;
+  }
+}
+
+}  // namespace wm

@@ -1,0 +1,111 @@
+// Reading message files: the walk of a whole database and the reading of one message.
+#include <algorithm>
+#include <cstring>
+
+#include "packets/qwk.h"
+#include "shell/main_window.h"
+#include "store/message_scanner.h"
+#include "store/paruse_dialog.h"
+
+namespace wm {
+
+namespace {
+
+const char* const kHeaderSizeError =
+    "Message header size error in database.\r\nExecute database pack on this database.";
+
+// Makes the loaded database's directory current and gives the full name of its file, or
+// an empty name when there is no such file.
+// The OUTBOX goes by its own name: a long board identifier makes it longer than the
+// 15 characters Settings.DatabaseFile holds.
+std::string ExistingDatabaseFile(MainWindow& w) {
+  std::string dir = w.DatabaseDirectory();
+  w.fs.ChangeDir(dir);
+  std::string_view name = w.settings.Kind() == DatabaseKind::Outbox && !w.packet.outboxName.empty()
+                              ? std::string_view(w.packet.outboxName)
+                              : w.settings.DatabaseFile.view();
+  std::string path = dos::FileSystem::Join(dir, name);
+  return !name.empty() && w.fs.FileExists(path) ? path : std::string();
+}
+
+}  // namespace
+
+void MainWindow::WalkDatabase(ParuseDialog& progress) {
+  database.messageCount = 0;
+  lists.ForgetSeen();
+  std::string path = ExistingDatabaseFile(*this);
+  if (!path.empty()) {
+    dos::File file = fs.Open(path);
+    FileSource source(file);
+    database.previousConference = -1;
+    std::string_view lastText;
+    ScanCallbacks callbacks;
+    callbacks.message = [&](const ScannedMessage& m) {
+      std::memcpy(settings.HeaderBlock, m.header, kBlockSize);
+      SplitListFields(m.header, settings.CurrentHeader);
+      currentMessage.blockCount = m.blockCount;
+      currentMessage.currentConferenceNumber = HeaderConference(m.header);
+      AddToLists(static_cast<std::uint32_t>(m.headerOffset));
+      ++database.messageCount;
+      lastText = m.text;
+    };
+    callbacks.badBlocks = [&](std::uint64_t) {
+      PlayWave("ohgodamn.wav");
+      host.MessageBox(kHeaderSizeError, kCaption, ui::Buttons::Ok);
+    };
+    callbacks.progress = [&](std::uint64_t position, std::uint64_t size, long messages) {
+      progress.Progress(position, size, messages);
+    };
+    ScanMessages(source, settings.Kind() == DatabaseKind::Inbox, callbacks);
+    // The text buffer holds the last message walked, as after reading it.
+    if (currentMessage.text.size() < lastText.size()) currentMessage.text.resize(lastText.size());
+    std::copy(lastText.begin(), lastText.end(), currentMessage.text.begin());
+    file.Close();
+  }
+  std::string count = std::to_string(database.messageCount);
+  progress.Text(105).SetText(count);
+  settings.ControlInfo.Messages.set(count);
+  database.buildNameAndSubjectLists = false;
+  lists.ForgetSeen();
+}
+
+void MainWindow::ShowCurrentMessage() {
+  edit.Show(false);
+  edit.Clear();
+  std::string path = ExistingDatabaseFile(*this);
+  if (path.empty()) return;
+  dos::File file = fs.Open(path);
+  ui::ListControl& viewList = ViewList();
+  long offset = -1;
+  long n = database.currentNumber;
+  if (n < 1 || n > viewList.Count() ||
+      !ParseDecimal(viewList.Text(static_cast<int>(n - 1)), offset) || offset < 0) {
+    host.MessageBox("Error showing message with seek.", kCaption, ui::Buttons::Ok);
+    file.Close();
+    return;
+  }
+  const std::uint64_t size = file.Size();
+  const auto start = static_cast<std::uint64_t>(offset);
+  file.Seek(start);
+  // A file changed since the walk may end early: what is missing reads as zero bytes.
+  std::size_t got = file.Read(settings.HeaderBlock, kBlockSize);
+  std::memset(settings.HeaderBlock + got, 0, kBlockSize - got);
+  SplitHeader(settings.HeaderBlock, settings.CurrentHeader);
+  currentMessage.blockCount = BlockCount(settings.CurrentHeader.Blocks.view());
+  currentMessage.currentConferenceNumber = HeaderConference(settings.HeaderBlock);
+  settings.ListLine.set(ConferenceNameOf(lists, currentMessage.currentConferenceNumber));
+  // Long messages are shown whole, but never more than the file holds.
+  std::uint64_t left = size > start + kBlockSize ? size - start - kBlockSize : 0;
+  auto textBytes = static_cast<std::size_t>(std::min(TextLength(currentMessage.blockCount), left));
+  currentMessage.text.assign(std::max(CurrentMessage::kBufferSize, textBytes), ' ');
+  file.Read(currentMessage.text.data(), textBytes);
+  file.Close();
+
+  PrepareText();
+  host.RepaintMainWindow();
+  RefreshMessageArea();
+  SyncSelections();
+  AfterShowCues();
+}
+
+}  // namespace wm
