@@ -34,9 +34,9 @@ void MainWindow::AddToLists(std::uint32_t headerOffset) {
   lists.offsetList.Append(offset);
 
   if (database.buildNameAndSubjectLists) {
-    AddDistinct(lists.nameList, lists.namesSeen, h.To.view());
-    AddDistinct(lists.nameList, lists.namesSeen, h.From.view());
-    AddDistinct(lists.subjectList, lists.subjectsSeen, h.Subject.view());
+    lists.names.Add(h.To.view());
+    lists.names.Add(h.From.view());
+    lists.subjects.Add(h.Subject.view());
   }
 }
 

@@ -23,11 +23,28 @@ std::string SummaryLine(std::string_view from, std::string_view to, std::string_
   return line;
 }
 
-void AddDistinct(ui::ListControl& list, MessageLists::TextSet& seen, std::string_view field) {
+void DistinctTexts::Start(const ui::ListControl& list) {
+  entries_.clear();
+  seen_.clear();
+  for (int i = 0; i < list.Count(); ++i) entries_.emplace(list.Text(i));
+}
+
+void DistinctTexts::Add(std::string_view field) {
   std::string_view text = TrimRightView(field);
-  if (seen.count(text)) return;
-  if (list.FindPrefix(text) < 0) list.InsertSorted(text);
-  seen.emplace(text);
+  if (!seen_.emplace(text).second) return;
+  // Entries that begin with the text sort right from it on.
+  auto next = entries_.lower_bound(text);
+  if (next != entries_.end() && next->size() >= text.size() &&
+      ui::CompareNoCase(std::string_view(*next).substr(0, text.size()), text) == 0)
+    return;
+  entries_.emplace_hint(next, text);
+}
+
+void DistinctTexts::Finish(ui::ListControl& list) {
+  list.Clear();
+  for (const std::string& entry : entries_) list.Append(entry);
+  entries_.clear();
+  seen_.clear();
 }
 
 long CollectView(const MessageLists& lists, ui::ListControl& view, std::string_view text) {

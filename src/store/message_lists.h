@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,6 +14,37 @@
 #include "resources/ids.h"
 
 namespace wm {
+
+// The entries of a sorted list that takes a text (its trailing blanks cut) only when no
+// entry begins with it yet ("JOHN" after "JOHN DOE" is not taken, "JOHN DOE" after "JOHN"
+// is). Collected during a walk and handed to the list once at its end: the same entries in
+// the same order as inserting each in turn, without moving the list's entries at every
+// insert, whatever the variety of the texts.
+class DistinctTexts {
+ public:
+  // Starts from what the list holds.
+  void Start(const ui::ListControl& list);
+  void Add(std::string_view field);
+  // Replaces the list's entries with those collected, and forgets them.
+  void Finish(ui::ListControl& list);
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  struct NoCaseLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+      return ui::CompareNoCase(a, b) < 0;
+    }
+  };
+  std::set<std::string, NoCaseLess> entries_;
+  // The texts met so far, taken or not: a repeat needs no lookup.
+  std::unordered_set<std::string, TextHash, std::equal_to<>> seen_;
+};
 
 enum class ViewMode : std::uint8_t { AllMessages = 0, Personal = 1, ToAll = 2 };
 
@@ -30,29 +62,13 @@ struct MessageLists {
   ui::ListControl toAllList{ids::kToAllList};
   ui::ListControl dictionary{ids::kDictionary};
 
-  // The names and subjects already taken into nameList and subjectList during the walk
-  // now running: a repeat needs no lookup, as those lists only grow while a walk runs.
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
-  TextSet namesSeen, subjectsSeen;
-  void ForgetSeen() {
-    namesSeen = {};
-    subjectsSeen = {};
-  }
+  // Collect nameList and subjectList during the walk of the first database.
+  DistinctTexts names, subjects;
 };
 
 // A summary line: "FROM > TO : SUBJECT", the names cut before their second space
 // ("JOHN Q PUBLIC" gives "JOHN Q").
 std::string SummaryLine(std::string_view from, std::string_view to, std::string_view subject);
-
-// Inserts the text without its trailing spaces, sorted, unless an entry already begins
-// with it. seen keeps the texts taken in the walk now running: a repeat needs no lookup.
-void AddDistinct(ui::ListControl& list, MessageLists::TextSet& seen, std::string_view field);
 
 // Fills view with the offsetList entry of every summary line that holds the text after its
 // first ">" (in the addressee or the subject); returns how many.

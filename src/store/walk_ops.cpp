@@ -32,7 +32,10 @@ std::string ExistingDatabaseFile(MainWindow& w) {
 
 void MainWindow::WalkDatabase(ParuseDialog& progress) {
   database.messageCount = 0;
-  lists.ForgetSeen();
+  if (database.buildNameAndSubjectLists) {
+    lists.names.Start(lists.nameList);
+    lists.subjects.Start(lists.subjectList);
+  }
   std::string path = ExistingDatabaseFile(*this);
   if (!path.empty()) {
     dos::File file = fs.Open(path);
@@ -65,8 +68,11 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
   std::string count = std::to_string(database.messageCount);
   progress.Text(105).SetText(count);
   settings.ControlInfo.Messages.set(count);
+  if (database.buildNameAndSubjectLists) {
+    lists.names.Finish(lists.nameList);
+    lists.subjects.Finish(lists.subjectList);
+  }
   database.buildNameAndSubjectLists = false;
-  lists.ForgetSeen();
 }
 
 void MainWindow::ShowCurrentMessage() {

@@ -1,5 +1,6 @@
 // The message lists: summary lines, the conference and view lists, the choice of view, the
 // reactions to the shown combo boxes, and the database list with the folders.
+#include "packets/qwk.h"
 #include "store/folders.h"
 #include "store_test_fixture.h"
 
@@ -168,6 +169,37 @@ TEST_F(Lists, NameAndSubjectListsAreFilledOnceAndKeepDistinctBeginnings) {
   LoadFolder(MessageFile({Message("ZED", "YVONNE", "Other")}));
   EXPECT_EQ(W().lists.nameList.Count(), 4);
   EXPECT_EQ(W().lists.subjectList.Count(), 2);
+}
+
+// The lists collected in one pass hold the same entries in the same order as inserting
+// each text in turn, sorted, unless an entry already begins with it.
+TEST(DistinctTexts, SameAsInsertingEachInTurn) {
+  std::vector<std::string> texts = {"JOHN",      "JOHN DOE", "john doe",   "Re: hello", "RE: HELLO",
+                                    "Re:",       "JOHN",     "Zed",        "ZED  ",     "zebra",
+                                    "A",         "a b",      "",           " ",         "\x82t\xE9",
+                                    "\x82T\xE9", "JO",       "JOHN DOE JR"};
+  // Many more, with names that sort together and repeat.
+  std::uint32_t state = 7;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 1103515245u + 12345u;
+    std::string t = "N" + std::to_string(state >> 24 & 0x3F);
+    if (state & 0x100) t += " X";
+    if (state & 0x200)
+      for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    texts.push_back(t + std::string(state >> 12 & 3, ' '));
+  }
+  ui::ListControl reference(1), list(2);
+  for (const std::string& t : texts) {
+    std::string trimmed = TrimRight(t);
+    if (reference.FindPrefix(trimmed) < 0) reference.InsertSorted(trimmed);
+  }
+  DistinctTexts collected;
+  collected.Start(list);
+  for (const std::string& t : texts) collected.Add(t);
+  collected.Finish(list);
+  ASSERT_GT(reference.Count(), 20);
+  ASSERT_EQ(list.Count(), reference.Count());
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Text(i), reference.Text(i)) << i;
 }
 
 TEST_F(Lists, BigFillsReachTheViewsAsResets) {

@@ -15,6 +15,10 @@ namespace wm::ui {
 
 class Control;
 
+// Byte strings compared with the letters a-z taken as A-Z: -1, 0 or 1. The order of sorted
+// lists.
+int CompareNoCase(std::string_view a, std::string_view b);
+
 // What the platform view of a control is told. Changes made between BeginUpdate and
 // EndUpdate reach the view as one Reset.
 class ControlView {
