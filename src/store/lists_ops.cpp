@@ -64,13 +64,14 @@ void MainWindow::LoadDatabase() {
     database.currentNumber = 1;
 }
 
-// The rest of a summary line from its first ">" holds the addressee and the subject, so a
-// subject naming the user, or " ALL ", files the message there too.
+// Only the addressee counts, without regard to case: boards send "Test User" to the user
+// CONTROL.DAT names "TEST USER", and a subject that merely names him is no personal mail.
+// The user's name is cut as the summary line cuts the addressee's.
 void MainWindow::BuildViewLists() {
   BatchUpdate batch{&lists.personalList, &lists.toAllList};
-  database.personalCount =
-      CollectView(lists, lists.personalList, settings.ControlInfo.UserName.view());
-  database.toAllCount = CollectView(lists, lists.toAllList, " ALL ");
+  database.personalCount = CollectView(
+      lists, lists.personalList, TrimRightView(NamePart(settings.ControlInfo.UserName.view())));
+  database.toAllCount = CollectView(lists, lists.toAllList, "ALL");
 }
 
 void MainWindow::SyncSelections() {

@@ -5,17 +5,34 @@
 
 namespace wm {
 
-namespace {
-
-// A name field cut before its second space: "JOHN Q PUBLIC" gives "JOHN Q", "ALL" padded
-// with blanks gives "ALL ", a name without two spaces stays whole.
+// "JOHN Q PUBLIC" gives "JOHN Q", "ALL" padded with blanks gives "ALL ", a name without two
+// spaces stays whole.
 std::string_view NamePart(std::string_view field) {
   std::size_t first = field.find(' ');
   std::size_t second = first == std::string_view::npos ? first : field.find(' ', first + 1);
   return second == std::string_view::npos ? field : field.substr(0, second);
 }
 
-}  // namespace
+std::string_view AddresseeOf(std::string_view line) {
+  std::size_t arrow = line.find(" > ");
+  if (arrow == std::string_view::npos) return {};
+  std::size_t start = arrow + 2;
+  std::size_t colon = line.find(" : ", start);
+  // The addressee keeps the blank on each side, so whole words can be told.
+  std::size_t end = colon == std::string_view::npos ? line.size() : colon + 1;
+  return line.substr(start, end - start);
+}
+
+bool AddressedTo(std::string_view addressee, std::string_view name) {
+  if (name.find_first_not_of(' ') == std::string_view::npos) return false;
+  std::string padded = " " + std::string(addressee) + " ";
+  for (std::size_t i = 0; i + name.size() + 2 <= padded.size(); ++i) {
+    if (padded[i] != ' ' || padded[i + name.size() + 1] != ' ') continue;
+    if (ui::CompareNoCase(std::string_view(padded).substr(i + 1, name.size()), name) == 0)
+      return true;
+  }
+  return false;
+}
 
 std::string SummaryLine(std::string_view from, std::string_view to, std::string_view subject) {
   std::string line(NamePart(from));
@@ -47,15 +64,12 @@ void DistinctTexts::Finish(ui::ListControl& list) {
   seen_.clear();
 }
 
-long CollectView(const MessageLists& lists, ui::ListControl& view, std::string_view text) {
+long CollectView(const MessageLists& lists, ui::ListControl& view, std::string_view name) {
   view.Clear();
-  if (text.empty()) return 0;
-  for (int i = 0; i < lists.summaryList.Count(); ++i) {
-    std::string_view line = lists.summaryList.Text(i);
-    std::size_t arrow = line.find('>');
-    if (arrow != std::string_view::npos && line.find(text, arrow) != std::string_view::npos)
+  if (name.empty()) return 0;
+  for (int i = 0; i < lists.summaryList.Count(); ++i)
+    if (AddressedTo(AddresseeOf(lists.summaryList.Text(i)), name))
       view.Append(lists.offsetList.Text(i));
-  }
   return view.Count();
 }
 

@@ -70,9 +70,20 @@ struct MessageLists {
 // ("JOHN Q PUBLIC" gives "JOHN Q").
 std::string SummaryLine(std::string_view from, std::string_view to, std::string_view subject);
 
-// Fills view with the offsetList entry of every summary line that holds the text after its
-// first ">" (in the addressee or the subject); returns how many.
-long CollectView(const MessageLists& lists, ui::ListControl& view, std::string_view text);
+// A name as the summary line keeps it: cut before its second space.
+std::string_view NamePart(std::string_view field);
+
+// The addressee of a summary line: what stands between its first " > " and the " : " after
+// it ("SYSOP  > ALL  : Hi" gives " ALL ").
+std::string_view AddresseeOf(std::string_view line);
+
+// The name stands in the addressee as whole words, without regard to case: "JOHN DOE" in
+// " John Doe", "ALL" in " ALL " but not in " ALLEN". A blank name stands nowhere.
+bool AddressedTo(std::string_view addressee, std::string_view name);
+
+// Fills view with the offsetList entry of every summary line addressed to the name;
+// returns how many.
+long CollectView(const MessageLists& lists, ui::ListControl& view, std::string_view name);
 
 // The first entry that is the text itself, not merely one that begins with it; -1 if none.
 int FindExact(const ui::ListControl& list, std::string_view text);

@@ -56,25 +56,47 @@ TEST_F(Lists, SummaryLineKeepsNamesToTheirSecondSpace) {
   }
 }
 
-TEST_F(Lists, ViewListsFollowTheLineAfterItsFirstArrow) {
+// Only the addressee counts, as whole words and without regard to case; the user's name
+// is cut as the summary line cuts the addressee's.
+TEST_F(Lists, ViewListsFollowTheAddressee) {
   W().settings.ControlInfo.UserName.set("JOHN Q PUBLIC");
   LoadInbox(MessageFile({
-      Message("SYSOP", "JOHN Q PUBLIC", "Hello"),        // 128: cut to JOHN Q: not found
-      Message("SYSOP", "JOHN Q", "For JOHN Q PUBLIC"),   // 384: the subject names him
-      Message("JOHN Q PUBLIC", "MARY", "From him"),      // 640: before the arrow
-      Message("SYSOP", "ALL", "News"),                   // 896: to ALL
-      Message("SYSOP", "MARY", "Hi ALL of you"),         // 1152: " ALL " in the subject
-      Message("SYSOP", "ALLEN", "Hi"),                   // 1408: ALLEN is not ALL
-      Message("SYSOP", "ALL", "News"),                   // 1664: same line as 896
-      Message("SYSOP", "ALL", "john q public is here"),  // 1920: case counts
-      Message("SYSOP", "ALL", "Fwd: JOHN Q PUBLIC"),     // 2176: in both lists
+      Message("SYSOP", "JOHN Q PUBLIC", "Hello"),     // 128: both cut to JOHN Q
+      Message("SYSOP", "John Q", "Hi"),               // 384: another letter case
+      Message("JOHN Q PUBLIC", "MARY", "From him"),   // 640: before the arrow
+      Message("SYSOP", "ALL", "News"),                // 896: to ALL
+      Message("SYSOP", "MARY", "Hi ALL of you"),      // 1152: " ALL " in the subject only
+      Message("SYSOP", "ALLEN", "Hi"),                // 1408: ALLEN is not ALL
+      Message("SYSOP", "all", "News"),                // 1664: another letter case
+      Message("SYSOP", "MARY", "For JOHN Q PUBLIC"),  // 1920: the subject names him only
+      Message("SYSOP", "ALL", "Fwd: JOHN Q PUBLIC"),  // 2176: to ALL, not to him
+      Message("SYSOP", "JOHN QUINCY", "Hi"),          // 2432: JOHN Q is no word of it
   }));
-  EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"384", "2176"}));
+  EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"128", "384"}));
   EXPECT_EQ(W().database.personalCount, 2);
-  EXPECT_EQ(Entries(W().lists.toAllList),
-            (std::vector<std::string>{"896", "1152", "1664", "1920", "2176"}));
-  EXPECT_EQ(W().database.toAllCount, 5);
+  EXPECT_EQ(Entries(W().lists.toAllList), (std::vector<std::string>{"896", "1664", "2176"}));
+  EXPECT_EQ(W().database.toAllCount, 3);
   EXPECT_EQ(W().database.viewMode, ViewMode::Personal);
+}
+
+TEST(Addressee, WholeWordsWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    const char* line;
+    const char* user;
+    bool addressed;
+  } cases[] = {
+      {"same-case", "SYSOP  > TEST USER : Hello", "TEST USER", true},
+      {"mixed-case-board", "SYSOP  > Test User : Hello", "TEST USER", true},
+      {"all-padded", "SYSOP  > ALL  : Hello", "ALL", true},
+      {"allen-is-not-all", "SYSOP  > ALLEN  : Hello", "ALL", false},
+      {"subject-does-not-count", "SYSOP  > MARY  : TEST USER", "TEST USER", false},
+      {"sender-does-not-count", "TEST USER > MARY  : x", "TEST USER", false},
+      {"blank-user", "SYSOP  > MARY  : x", " ", false},
+      {"no-arrow", "garbage", "ALL", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AddressedTo(AddresseeOf(c.line), c.user), c.addressed) << c.name;
 }
 
 TEST_F(Lists, NamesBeforeTheArrowDoNotCount) {
