@@ -1,12 +1,15 @@
 // Loading a database: LoadDatabase (the walk under the progress dialog, the lists, the view
 // lists) against a plain sequential read of the same MESSAGES.DAT in the same run.
 //
-// Files of 10,000, 50,000 and 100,000 messages of about 3 KB are made once per run in a
+// Files of 20,000, 50,000 and 100,000 messages of about 3 KB are made once per run in a
 // temporary folder (TMPDIR), grouped by conference as boards send them: 40 conferences,
-// 300 authors, one message in twenty to the user and about a third to ALL, a subject per
-// thread of about ten messages. The scripted host presses OK in the progress dialog at once.
-// Every load is the first of a run (names and subjects are collected too). At the end the
-// ratios, the growth from 50,000 to 100,000 and the list memory per message are printed.
+// names drawn from 3,000 (first and last names, in mixed letter case as some boards send
+// them), one message in twenty to the user and about a third to ALL, and subjects as real
+// packets have them: two in three are a subject of their own, the rest follow a thread of
+// about ten messages. The scripted host presses OK in the progress dialog at once. Every
+// load is the first of a run (names and subjects are collected too). Repetitions are
+// interleaved with the sequential reads. At the end the ratios, the growth from 20,000 to
+// 100,000 and the list memory per message are printed.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/headless/scripted_host.h"
 #include "shell/main_window.h"
@@ -27,7 +31,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-constexpr int kSizes[] = {10'000, 50'000, 100'000};
+constexpr int kSizes[] = {20'000, 50'000, 100'000};
 constexpr int kConferences = 40;
 const char* const kUser = "JOHN DOE";
 
@@ -86,14 +90,21 @@ const Database& MakeDatabase(int count) {
   std::ofstream out(db.path, std::ios::binary);
   out << Field("Produced by the load benchmark", 128);
   std::mt19937 random(count);
+  static const char* const kFirst[] = {"JOHN", "Mary", "DAVE", "Sue", "BOB",
+                                       "Ann",  "MIKE", "Liz",  "TOM", "Kim"};
+  static const char* const kTopics[] = {"Re: ", "", "Fwd: ", "", "Re: Re: "};
+  auto name = [&] {
+    auto n = random() % 3000;
+    return std::string(kFirst[n % 10]) + " Surname" + std::to_string(n / 10);
+  };
   for (int i = 0; i < count; ++i) {
     int conference = i * kConferences / count;
-    std::string from = "AUTHOR " + std::to_string(random() % 300);
+    std::string from = name();
     int kind = static_cast<int>(random() % 20);
-    std::string to = kind == 0  ? kUser
-                     : kind < 7 ? "ALL"
-                                : "READER " + std::to_string(random() % 300);
-    std::string subject = "Thread " + std::to_string(i / 10);
+    std::string to = kind == 0 ? kUser : kind < 7 ? "ALL" : name();
+    std::string subject = random() % 3 != 0
+                              ? kTopics[i % 5] + std::string("Subject ") + std::to_string(i)
+                              : "Thread " + std::to_string(i / 10);
     out << MessageBytes(to, from, subject, conference, random);
   }
   out.close();
@@ -177,8 +188,8 @@ void SequentialRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
 }
 
-BENCHMARK(LoadDatabase)->Arg(10'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SequentialRead)->Arg(10'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadDatabase)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SequentialRead)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -201,11 +212,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (read > 0 && load > 0)
         out << "  " << count << " messages (" << MakeDatabase(count).bytes / 1'000'000
             << " MB): ratio " << load / read << ", list memory " << listBytesPerMessage.at(count)
-            << " bytes/message (target <= 200)\n";
+            << " bytes/message (target <= 150)\n";
     }
-    double load50 = time("LoadDatabase", 50'000), load100 = time("LoadDatabase", 100'000);
-    if (load50 > 0 && load100 > 0)
-      out << "  growth 100,000 vs 50,000: " << load100 / load50 << " (target <= 2.2)\n";
+    double load20 = time("LoadDatabase", 20'000), load100 = time("LoadDatabase", 100'000);
+    if (load20 > 0 && load100 > 0)
+      out << "  growth 100,000 vs 20,000: " << load100 / load20 << " (target <= 5.5)\n";
   }
 
  private:
@@ -215,6 +226,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Repetitions of the load and of the plain read take turns, so a slow spell of the
+  // machine touches both.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::string repetitions = "--benchmark_repetitions=5";
+  args.insert(args.begin() + 1, {interleave.data(), repetitions.data()});
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
