@@ -243,10 +243,10 @@ TEST_F(SettingsFiles, FailedWriteLeavesTheOldFileAndEnds) {
   StartUp();
   auto before = ListDir(Home());
   std::size_t written = 0;
-  W().fs.writeFault = [&](std::size_t n) {
+  W().fs.SetWriteFault([&](std::size_t n) {
     written += n;
-    return false;
-  };
+    return std::size_t{0};
+  });
   host.ExpectMessageContaining("File error 28");
   Exit();
   EXPECT_EQ(ReadFile(Home("wr.cfg")), CfgBytes(Home())) << "the old file stands";
