@@ -146,6 +146,10 @@ struct LengthCase {
   bool loads;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CfgLength : public SettingsFiles, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(CfgLength, WholeBlocksDecide) {
