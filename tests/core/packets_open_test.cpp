@@ -498,6 +498,10 @@ struct Published {
   const char* warning = nullptr;  // a message box the display shows for it
 };
 
+void PrintTo(const Published& p, std::ostream* os) {
+  *os << p.test;
+}
+
 class PublishedPackets : public OpenQwk, public ::testing::WithParamInterface<Published> {};
 
 TEST_P(PublishedPackets, OpenWithTheirMessages) {

@@ -1,4 +1,7 @@
 // The DOS file services and the control models the rest of the program stands on.
+#include <cerrno>
+#include <type_traits>
+
 #include "platform/ui/controls.h"
 #include "support/test_home.h"
 
@@ -52,6 +55,74 @@ TEST(FileSystem, SearchIsSortedAndFillsTheDosStamp) {
   EXPECT_EQ(found[0].size, 5u);
   EXPECT_EQ(fs.Search("*.?w?", true).size(), 3u);
   EXPECT_EQ(found[0].dosDate >> 9, found[0].year - 1980);
+}
+
+// One file system, whose files share its write hook: never copied or moved.
+static_assert(!std::is_copy_constructible_v<dos::FileSystem> &&
+              !std::is_move_constructible_v<dos::FileSystem> &&
+              !std::is_copy_assignable_v<dos::FileSystem> &&
+              !std::is_move_assignable_v<dos::FileSystem>);
+
+TEST(FileSystem, CreateAndWriteStopsWhereTheDiskFilledUp) {
+  TempDir dir;
+  WriteFile(dir / "REPLY.MSG", "an older reply of some length");
+  dos::FileSystem fs(dir.Path());
+  dos::File f = fs.Create("reply.msg");
+  fs.SetWriteFault(DiskFullAfter(8));  // the open file follows the hook
+  f.Write("first");
+  try {
+    f.Write("second");
+    ADD_FAILURE() << "the write that did not fit succeeded";
+  } catch (const dos::IoError& e) {
+    EXPECT_EQ(e.code, ENOSPC);
+    EXPECT_EQ(e.path, dir / "REPLY.MSG");
+  }
+  f.Close();
+  EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "firstsec") << "what fitted is on disk, no more";
+  fs.SetWriteFault(nullptr);
+  fs.OpenForAppend("REPLY.MSG").Write("ond");
+  EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "firstsecond");
+}
+
+TEST(FileSystem, AFileOutlivesItsFileSystem) {
+  TempDir dir;
+  dos::File f;
+  {
+    dos::FileSystem fs(dir.Path());
+    fs.SetWriteFault(DiskFullAfter(2));
+    f = fs.Create("NOTES.TXT");
+  }
+  EXPECT_THROW(f.Write("abc"), dos::IoError) << "the hook lives on with the file";
+  f.Close();
+  EXPECT_EQ(ReadFile(dir / "NOTES.TXT"), "ab");
+}
+
+TEST(FileSystem, ReplacingThatFailsAnywhereLeavesTheOldFile) {
+  const std::string old = "the old taglines\r\n";
+  const std::string replacement(1000, 'n');
+  for (std::size_t fits : {std::size_t{0}, std::size_t{1}, std::size_t{500}, std::size_t{999}}) {
+    TempDir dir;
+    WriteFile(dir / "TAGLINES.TXT", old);
+    dos::FileSystem fs(dir.Path());
+    fs.SetWriteFault(DiskFullAfter(fits));
+    try {
+      fs.WriteReplacing("taglines.txt", replacement);
+      ADD_FAILURE() << fits << ": a failed replacement reported success";
+    } catch (const dos::IoError& e) {
+      EXPECT_EQ(e.code, ENOSPC) << fits;
+    }
+    EXPECT_EQ(ReadFile(dir / "TAGLINES.TXT"), old) << fits;
+    EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"TAGLINES.TXT"})
+        << fits << ": no temporary file is left";
+  }
+  // Room for every byte: replaced, under its own name.
+  TempDir dir;
+  WriteFile(dir / "TAGLINES.TXT", old);
+  dos::FileSystem fs(dir.Path());
+  fs.SetWriteFault(DiskFullAfter(replacement.size()));
+  fs.WriteReplacing("taglines.txt", replacement);
+  EXPECT_EQ(ReadFile(dir / "TAGLINES.TXT"), replacement);
+  EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"TAGLINES.TXT"});
 }
 
 TEST(ListControl, OrderAndPrefixLookups) {

@@ -146,6 +146,10 @@ struct LengthCase {
   bool loads;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CfgLength : public SettingsFiles, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(CfgLength, WholeBlocksDecide) {
@@ -243,16 +247,60 @@ TEST_F(SettingsFiles, FailedWriteLeavesTheOldFileAndEnds) {
   StartUp();
   auto before = ListDir(Home());
   std::size_t written = 0;
-  W().fs.writeFault = [&](std::size_t n) {
+  W().fs.SetWriteFault([&](std::size_t n) {
     written += n;
-    return false;
-  };
+    return std::size_t{0};
+  });
   host.ExpectMessageContaining("File error 28");
   Exit();
   EXPECT_EQ(ReadFile(Home("wr.cfg")), CfgBytes(Home())) << "the old file stands";
   EXPECT_EQ(ListDir(Home()), before) << "no temporary file is left";
   EXPECT_TRUE(host.destroyed);
 }
+
+// The disk fills up part way through a write: what fitted never stands where a file was.
+struct PartWayCase {
+  const char* name;
+  std::size_t fits;  // bytes that reach the disk, wr.cfg's 3584 first, then wr.pth's 1280
+  bool cfgReplaced;
+};
+
+void PrintTo(const PartWayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PartWayWrite : public SettingsFiles, public ::testing::WithParamInterface<PartWayCase> {};
+
+TEST_P(PartWayWrite, LeavesTheOldFilesAndEnds) {
+  const PartWayCase& c = GetParam();
+  std::string oldPth = CfgBytes(Home()).substr(360, 1280);
+  WriteFile(Home("wr.cfg"), CfgBytes(Home()));
+  WriteFile(Home("wr.pth"), oldPth);
+  host.ConfirmLoads();
+  StartUp();
+  auto before = ListDir(Home());
+  W().fs.SetWriteFault(DiskFullAfter(c.fits));
+  host.ExpectMessageContaining("File error 28");
+  Exit();
+  std::string cfg = ReadFile(Home("wr.cfg"));
+  if (c.cfgReplaced) {
+    ASSERT_EQ(cfg.size(), 3584u);
+    EXPECT_EQ(static_cast<unsigned char>(cfg[334]), 11) << "the new window position";
+  } else {
+    EXPECT_EQ(cfg, CfgBytes(Home())) << "the old wr.cfg stands";
+  }
+  EXPECT_EQ(ReadFile(Home("wr.pth")), oldPth) << "the old wr.pth stands";
+  EXPECT_EQ(ListDir(Home()), before) << "no temporary file is left";
+  EXPECT_TRUE(host.destroyed);
+}
+
+INSTANTIATE_TEST_SUITE_P(DiskFull, PartWayWrite,
+                         ::testing::Values(PartWayCase{"cfg_first_byte", 1, false},
+                                           PartWayCase{"cfg_middle", 1000, false},
+                                           PartWayCase{"cfg_last_byte", 3583, false},
+                                           PartWayCase{"pth_middle", 3584 + 100, true},
+                                           PartWayCase{"pth_last_byte", 3584 + 1279, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFiles, PositionBeyondSixteenBitsIsSavedLoadable) {
   host.ConfirmLoads();

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,15 @@ std::vector<std::string> ListDir(const std::string& path) {
 std::string FixturesDir() {
   std::string dir = WRENMAIL_FIXTURES_DIR;
   return std::filesystem::is_directory(dir) ? dir : std::string();
+}
+
+dos::WriteFault DiskFullAfter(std::size_t bytes) {
+  auto left = std::make_shared<std::size_t>(bytes);
+  return [left](std::size_t n) {
+    std::size_t fits = std::min(n, *left);
+    *left -= fits;
+    return fits;
+  };
 }
 
 WindowTest::WindowTest() {

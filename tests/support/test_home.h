@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos/dos.h"
 #include "platform/headless/scripted_host.h"
 #include "shell/main_window.h"
 
@@ -34,6 +35,9 @@ void MakeDirs(const std::string& path);
 std::vector<std::string> ListDir(const std::string& path);
 // The shared fixtures folder, or empty when it is absent.
 std::string FixturesDir();
+// A write hook for a disk that fills up: the first `bytes` bytes, over all writes, reach it;
+// the write that crosses the mark puts down what still fits and fails with ENOSPC.
+dos::WriteFault DiskFullAfter(std::size_t bytes);
 
 // The usual fixture: a home directory, a scripted host, and a MainWindow started there.
 class WindowTest : public ::testing::Test {

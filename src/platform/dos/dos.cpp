@@ -111,10 +111,10 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
   return MatchPart(pbase, nbase) && MatchPart(pext, next);
 }
 
-File::File(int fd, std::string path, const std::function<bool(std::size_t)>* fault)
-    : fd_(fd), path_(std::move(path)), fault_(fault) {}
+File::File(int fd, std::string path, std::shared_ptr<const WriteFault> fault)
+    : fd_(fd), path_(std::move(path)), fault_(std::move(fault)) {}
 
-File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)), fault_(o.fault_) {
+File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)), fault_(std::move(o.fault_)) {
   o.fd_ = -1;
 }
 
@@ -123,7 +123,7 @@ File& File::operator=(File&& o) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = o.fd_;
     path_ = std::move(o.path_);
-    fault_ = o.fault_;
+    fault_ = std::move(o.fault_);
     o.fd_ = -1;
   }
   return *this;
@@ -149,17 +149,19 @@ std::size_t File::Read(void* buffer, std::size_t n) {
 }
 
 void File::Write(const void* data, std::size_t n) {
-  if (fault_ && *fault_ && !(*fault_)(n)) throw IoError(ENOSPC, path_);
+  std::size_t allowed = n;
+  if (fault_ && *fault_) allowed = std::min((*fault_)(n), n);
   std::size_t done = 0;
   auto* in = static_cast<const char*>(data);
-  while (done < n) {
-    ssize_t w = ::write(fd_, in + done, n - done);
+  while (done < allowed) {
+    ssize_t w = ::write(fd_, in + done, allowed - done);
     if (w < 0) {
       if (errno == EINTR) continue;
       throw IoError(errno, path_);
     }
     done += static_cast<std::size_t>(w);
   }
+  if (allowed < n) throw IoError(ENOSPC, path_);
 }
 
 void File::Seek(std::uint64_t position) {
@@ -264,14 +266,14 @@ File FileSystem::Open(std::string_view name) const {
   std::string p = Resolve(name);
   int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw IoError(errno, p);
-  return File(fd, p, &writeFault);
+  return File(fd, p, writeFault_);
 }
 
 File FileSystem::OpenForAppend(std::string_view name) const {
   std::string p = Resolve(name);
   int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) throw IoError(errno, p);
-  File f(fd, p, &writeFault);
+  File f(fd, p, writeFault_);
   f.SeekEnd();
   return f;
 }
@@ -280,7 +282,7 @@ File FileSystem::Create(std::string_view name) const {
   std::string p = Resolve(name);
   int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw IoError(errno, p);
-  return File(fd, p, &writeFault);
+  return File(fd, p, writeFault_);
 }
 
 void FileSystem::WriteReplacing(std::string_view name, std::string_view bytes) const {
@@ -289,7 +291,7 @@ void FileSystem::WriteReplacing(std::string_view name, std::string_view bytes) c
   std::string temp = Join(dir, "." + base + ".new");
   int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw IoError(errno, temp);
-  File f(fd, temp, &writeFault);
+  File f(fd, temp, writeFault_);
   try {
     f.Write(bytes);
     if (::fsync(fd) != 0) throw IoError(errno, temp);

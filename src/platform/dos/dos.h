@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,11 +47,17 @@ bool MatchWildcard(std::string_view pattern, std::string_view name);
 // Case-insensitive comparison of byte strings (ASCII letters only).
 bool EqualNoCase(std::string_view a, std::string_view b);
 
-// An open file. Move-only; closes itself on destruction (errors ignored there).
+// Test hook for writes: given the bytes a write is about to put down, how many of them reach
+// the disk. Fewer than asked: those are written, then the write fails with ENOSPC, as a
+// short write on a full disk does. 0 fails the write before its first byte.
+using WriteFault = std::function<std::size_t(std::size_t)>;
+
+// An open file. Move-only; closes itself on destruction (errors ignored there). It shares
+// the write hook of the file system it came from, so it may outlive that file system.
 class File {
  public:
   File() = default;
-  File(int fd, std::string path, const std::function<bool(std::size_t)>* fault = nullptr);
+  File(int fd, std::string path, std::shared_ptr<const WriteFault> fault = nullptr);
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
   File(const File&) = delete;
@@ -71,13 +78,17 @@ class File {
  private:
   int fd_ = -1;
   std::string path_;
-  const std::function<bool(std::size_t)>* fault_ = nullptr;
+  std::shared_ptr<const WriteFault> fault_;
 };
 
+// Keeps the current directory and the write hook its files share. Neither copied nor moved,
+// so two file systems never share one hook by accident.
 class FileSystem {
  public:
   // startDir: the directory the program was started in (the process's own at first).
   explicit FileSystem(std::string startDir);
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
 
   const std::string& CurrentDir() const { return current_; }
   // Makes a directory current (absolute, or relative to the current one); false on failure.
@@ -114,12 +125,13 @@ class FileSystem {
   // 0 on success, else the error number.
   int MakeDir(std::string_view path) const;
 
-  // Test hook: called before each write with the bytes about to be written; returning
-  // false makes that write fail with ENOSPC.
-  std::function<bool(std::size_t)> writeFault;
+  // Test hook for every write through this file system's files, open ones included; an
+  // empty one writes everything.
+  void SetWriteFault(WriteFault fault) { *writeFault_ = std::move(fault); }
 
  private:
   std::string current_;
+  std::shared_ptr<WriteFault> writeFault_ = std::make_shared<WriteFault>();
 };
 
 }  // namespace wm::dos

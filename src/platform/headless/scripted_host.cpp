@@ -10,26 +10,64 @@ const char* KindName(int kind) {
   return names[kind];
 }
 
+const char* ButtonsName(ui::Buttons buttons) {
+  switch (buttons) {
+    case ui::Buttons::Ok:
+      return "OK";
+    case ui::Buttons::OkCancel:
+      return "OK/Cancel";
+    case ui::Buttons::YesNo:
+      return "Yes/No";
+  }
+  return "?";
+}
+
+const char* AnswerName(ui::Answer answer) {
+  switch (answer) {
+    case ui::Answer::Ok:
+      return "OK";
+    case ui::Answer::Cancel:
+      return "Cancel";
+    case ui::Answer::Yes:
+      return "Yes";
+    case ui::Answer::No:
+      return "No";
+  }
+  return "?";
+}
+
+bool IsButtonOf(ui::Answer answer, ui::Buttons buttons) {
+  switch (buttons) {
+    case ui::Buttons::Ok:
+      return answer == ui::Answer::Ok;
+    case ui::Buttons::OkCancel:
+      return answer == ui::Answer::Ok || answer == ui::Answer::Cancel;
+    case ui::Buttons::YesNo:
+      return answer == ui::Answer::Yes || answer == ui::Answer::No;
+  }
+  return false;
+}
+
 }  // namespace
 
-void ScriptedHost::ExpectMessage(std::string text, ui::Answer answer) {
+void ScriptedHost::ExpectMessage(std::string text, std::optional<ui::Answer> answer) {
   steps_.push_back({Step::Message, std::move(text), answer, {}, {}});
 }
 
-void ScriptedHost::ExpectMessageContaining(std::string part, ui::Answer answer) {
+void ScriptedHost::ExpectMessageContaining(std::string part, std::optional<ui::Answer> answer) {
   steps_.push_back({Step::MessagePart, std::move(part), answer, {}, {}});
 }
 
 void ScriptedHost::ExpectDialog(std::string name, DialogAction action) {
-  steps_.push_back({Step::Dialog, std::move(name), ui::Answer::Ok, std::move(action), {}});
+  steps_.push_back({Step::Dialog, std::move(name), {}, std::move(action), {}});
 }
 
 void ScriptedHost::ExpectFileOpen(std::optional<std::string> result) {
-  steps_.push_back({Step::FileOpen, "", ui::Answer::Ok, {}, std::move(result)});
+  steps_.push_back({Step::FileOpen, "", {}, {}, std::move(result)});
 }
 
 void ScriptedHost::ExpectInput(std::optional<std::string> result) {
-  steps_.push_back({Step::Input, "", ui::Answer::Ok, {}, std::move(result)});
+  steps_.push_back({Step::Input, "", {}, {}, std::move(result)});
 }
 
 void ScriptedHost::AlwaysDialog(std::string name, DialogAction action) {
@@ -42,15 +80,21 @@ void ScriptedHost::ConfirmLoads() {
 
 std::vector<std::string> ScriptedHost::Unused() const {
   std::vector<std::string> out;
-  for (const auto& s : steps_) out.push_back(std::string(KindName(s.kind)) + " " + s.text);
+  for (const auto& s : steps_) {
+    std::string line = KindName(s.kind);
+    if (!s.text.empty()) line += " " + s.text;
+    if (s.answer) line += std::string(" (answered ") + AnswerName(*s.answer) + ")";
+    out.push_back(line);
+  }
   return out;
 }
 
-ScriptedHost::Step ScriptedHost::Next(Step::Kind kind, std::string_view what) {
+ScriptedHost::Step ScriptedHost::Next(Step::Kind kind, std::string_view what,
+                                      std::string_view detail) {
   bool isMessage = kind == Step::Message;
-  if (steps_.empty())
-    throw ScriptError("unexpected " + std::string(KindName(kind)) + ": \"" + std::string(what) +
-                      "\"");
+  std::string came = std::string(KindName(kind)) + " \"" + std::string(what) + "\"";
+  if (!detail.empty()) came += " " + std::string(detail);
+  if (steps_.empty()) throw ScriptError("unexpected " + came);
   Step s = std::move(steps_.front());
   bool kindMatches =
       isMessage ? (s.kind == Step::Message || s.kind == Step::MessagePart) : s.kind == kind;
@@ -59,7 +103,7 @@ ScriptedHost::Step ScriptedHost::Next(Step::Kind kind, std::string_view what) {
   if (s.kind == Step::MessagePart) textMatches = what.find(s.text) != std::string_view::npos;
   if (!kindMatches || !textMatches)
     throw ScriptError("expected " + std::string(KindName(s.kind)) + " \"" + s.text + "\", got " +
-                      KindName(kind) + " \"" + std::string(what) + "\"");
+                      came);
   steps_.pop_front();
   return s;
 }
@@ -68,8 +112,18 @@ ui::Answer ScriptedHost::MessageBox(std::string_view text, std::string_view capt
                                     ui::Buttons buttons, ui::Icon) {
   messages.push_back({std::string(text), std::string(caption), buttons});
   if (answerAll) return buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
-  Step s = Next(Step::Message, text);
-  return s.answer;
+  std::string named = std::string("with the buttons ") + ButtonsName(buttons);
+  Step s = Next(Step::Message, text, named);
+  // A script cannot press a button the box does not have, nor leave a choice unsaid.
+  if (!s.answer) {
+    if (buttons == ui::Buttons::Ok) return ui::Answer::Ok;
+    throw ScriptError("message box \"" + std::string(text) + "\" " + named +
+                      " needs an answer in the script");
+  }
+  if (!IsButtonOf(*s.answer, buttons))
+    throw ScriptError("message box \"" + std::string(text) + "\" " + named + " answered " +
+                      AnswerName(*s.answer));
+  return *s.answer;
 }
 
 int ScriptedHost::RunDialog(ui::Dialog& dialog) {

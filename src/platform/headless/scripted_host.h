@@ -33,10 +33,11 @@ class ScriptedHost : public ui::Host {
   using DialogAction = std::function<void(ui::Dialog&)>;
 
   // ---- the script ----
-  // A message box whose text is exactly this, answered so.
-  void ExpectMessage(std::string text, ui::Answer answer = ui::Answer::Ok);
+  // A message box whose text is exactly this, answered so. The answer must be one of the
+  // box's buttons; only a box with the single button OK may be scripted without one.
+  void ExpectMessage(std::string text, std::optional<ui::Answer> answer = std::nullopt);
   // A message box whose text contains this part.
-  void ExpectMessageContaining(std::string part, ui::Answer answer = ui::Answer::Ok);
+  void ExpectMessageContaining(std::string part, std::optional<ui::Answer> answer = std::nullopt);
   // A dialog by resource name; the action plays the user and must end it (press a button).
   void ExpectDialog(std::string name, DialogAction action);
   void ExpectFileOpen(std::optional<std::string> result);
@@ -108,11 +109,13 @@ class ScriptedHost : public ui::Host {
   struct Step {
     enum Kind { Message, MessagePart, Dialog, FileOpen, Input } kind;
     std::string text;
-    ui::Answer answer = ui::Answer::Ok;
+    std::optional<ui::Answer> answer;  // unset: the box must have OK alone
     DialogAction action;
     std::optional<std::string> result;
   };
-  Step Next(Step::Kind kind, std::string_view what);
+  // The next step, which must be of this kind and match this text; `detail` names more of
+  // what came (a box's buttons) in the error.
+  Step Next(Step::Kind kind, std::string_view what, std::string_view detail = {});
 
   std::deque<Step> steps_;
   std::map<std::string, DialogAction> always_;
