@@ -78,9 +78,13 @@ void PaintAtCodes(ui::Canvas& canvas, const MessagePaint& paint);
 // ANSI escape sequences: ESC "[" parameters and a final byte (0x40 to 0x7E) are read whole
 // and never drawn. "m" sets colours: 0 (or none) white on black, 1 bright, 22 not bright,
 // 30-37 and 40-47 in ANSI order (red, green, yellow, blue...) on the PC palette, 90-97 and
-// 100-107 their bright forms, 39 and 49 the defaults; several in one sequence. Every other sequence
-// (cursor moves, clears) is dropped. An ESC not followed by "[" is dropped alone; a sequence cut by
-// the line's end is dropped. Colours carry from line to line.
+// 100-107 their bright forms, 39 and 49 the defaults; several in one sequence. Every other
+// sequence (cursor moves, clears) is dropped. An ESC not followed by "[" is dropped alone; a
+// sequence cut by the line's end is dropped. Colours carry from line to line.
+//
+// In both coded views only the characters drawn take columns, and the codes after the last
+// column are still obeyed, so the colour a line hands on does not depend on the window's
+// width. Lines scrolled past are read for their codes too.
 void PaintAnsiCodes(ui::Canvas& canvas, const MessagePaint& paint);
 
 // The colour view: PaintAtCodes, else PaintAnsiCodes, else PaintPlainText.
