@@ -294,7 +294,7 @@ std::string PositionText(std::string_view number, long position, long count) {
 }
 
 void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values) {
-  canvas.FillRect({0, 0, values.width - 64, 66}, kNavy, kNavy, 3);
+  canvas.FillRect({0, 0, std::max(0, values.width - 64), 66}, kNavy, kNavy, 3);
   static constexpr struct {
     int x, y;
     const char* text;

@@ -477,6 +477,11 @@ TEST(Painters, HeaderPanel) {
     EXPECT_EQ(empty.ops[i].background, kNavy);
   }
   EXPECT_NE(empty.TextAt(300, 49), nullptr);
+  RecordingCanvas narrow;
+  v.width = 40;  // no room beside the button bar: an empty panel, never one drawn backwards
+  PaintHeaderPanel(narrow, v);
+  EXPECT_EQ(narrow.ops[0].rect, (ui::Rect{0, 0, 0, 66}));
+  v.width = 640;
 
   v.hasMessage = true;
   v.date = "06-05-94";
