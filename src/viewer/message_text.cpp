@@ -1,0 +1,73 @@
+#include "viewer/message_text.h"
+
+#include "packets/qwk.h"
+
+namespace wm {
+
+namespace {
+
+bool IsFiller(char c) {
+  return c == ' ' || c == '\0';
+}
+
+void AddLine(MessageLines& out, std::string_view bytes) {
+  std::string line(bytes);
+  for (char& c : line) {
+    if (c == '\0') {
+      c = ' ';
+      out.warnZeroByte = true;
+    }
+  }
+  if (ContainsAtCode(line))
+    out.hasAtCodes = true;
+  else if (ContainsAnsiCode(line))
+    out.hasAnsiCodes = true;
+  out.lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+bool ContainsAtCode(std::string_view line) {
+  return line.find("@X") != std::string_view::npos;
+}
+
+bool ContainsAnsiCode(std::string_view line) {
+  return line.find("\x1b[") != std::string_view::npos;
+}
+
+MessageLines SplitMessageText(std::string_view text) {
+  MessageLines out;
+  std::size_t start = 0;
+  for (std::size_t end = text.find(TextTerminator); end != std::string_view::npos;
+       end = text.find(TextTerminator, start)) {
+    AddLine(out, text.substr(start, end - start));
+    start = end + 1;
+  }
+  std::string_view tail = text.substr(start);
+  while (!tail.empty() && IsFiller(tail.back())) tail.remove_suffix(1);
+  if (!tail.empty()) AddLine(out, tail);
+  return out;
+}
+
+std::string EditBoxText(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const auto& l : lines) size += l.size() + 2;
+  std::string out;
+  out.reserve(size);
+  for (const auto& l : lines) out.append(l).append("\r\n");
+  return out;
+}
+
+std::vector<std::string> SplitEditBoxText(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t end = text.find("\r\n"); end != std::string_view::npos;
+       end = text.find("\r\n", start)) {
+    out.emplace_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  if (start < text.size()) out.emplace_back(text.substr(start));
+  return out;
+}
+
+}  // namespace wm

@@ -1,0 +1,319 @@
+#include "viewer/painters.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace wm {
+
+namespace {
+
+constexpr ui::Color kNavy{0, 0, 128};
+constexpr ui::Color kWhite{255, 255, 255};
+constexpr ui::Color kYellow{255, 255, 0};
+constexpr char kEsc = '\x1b';
+constexpr int kCellWidth = 8, kCellHeight = 12;
+constexpr int kStartColor = 15, kStartBackground = 0;
+
+std::string_view Readable(const std::string& line) {
+  return std::string_view(line).substr(0, kMaxLineRead);
+}
+
+// The rectangle from (x1, y1) to (x2, y2), filled unless the window leaves it no room.
+void FillArea(ui::Canvas& canvas, int x1, int y1, int x2, int y2, ui::Color brush) {
+  if (x2 > x1 && y2 > y1) canvas.FillRect({x1, y1, x2 - x1, y2 - y1}, brush);
+}
+
+bool Contains(std::string_view line, std::string_view what) {
+  return line.find(what) != std::string_view::npos;
+}
+
+// A ">" before any "<": "JD> text" is a quote, "<b>" is not.
+bool QuotedByMark(std::string_view line) {
+  std::size_t gt = line.find('>');
+  if (gt == std::string_view::npos) return false;
+  std::size_t lt = line.find('<');
+  return lt == std::string_view::npos || gt < lt;
+}
+
+bool Quoted(std::string_view line, std::string_view initials) {
+  return QuotedByMark(line) || (!initials.empty() && Contains(line, initials));
+}
+
+// One character cell of a coded line, with the palette entries it is drawn in.
+struct Cell {
+  char c;
+  int color, background;
+};
+
+// Draws a line's cells, one Text call per run of one colour. A cell on palette entry 0
+// stands on the black the area was filled with, so it needs no background of its own.
+void DrawCells(ui::Canvas& canvas, const ColorScheme& scheme, const std::vector<Cell>& cells,
+               int x0, int y) {
+  std::string run;
+  for (std::size_t start = 0; start < cells.size();) {
+    std::size_t end = start;
+    run.clear();
+    while (end < cells.size() && cells[end].color == cells[start].color &&
+           cells[end].background == cells[start].background)
+      run += cells[end++].c;
+    int x = x0 + kCellWidth * static_cast<int>(start);
+    if (cells[start].background == 0)
+      canvas.Text(x, y, run, scheme[cells[start].color]);
+    else
+      canvas.TextOnBackground(x, y, run, scheme[cells[start].color],
+                              scheme[cells[start].background]);
+    start = end;
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The colours that "@X" codes set, carried from line to line.
+struct AtCodeState {
+  int color = kStartColor, background = kStartBackground;
+
+  // Reads one line; the first `columns` characters that are not codes become cells. The
+  // codes beyond the last column are still obeyed, so the colour a line hands on does not
+  // depend on the window's width.
+  void Walk(std::string_view line, int columns, std::vector<Cell>& cells) {
+    cells.clear();
+    for (std::size_t p = 0; p < line.size();) {
+      if (line[p] == '@' && p + 3 < line.size() && line[p + 1] == 'X') {
+        int fg = HexDigit(line[p + 3]);
+        if (fg >= 0) {
+          color = fg;
+          if (int bg = HexDigit(line[p + 2]); bg >= 0) background = bg;
+        }
+        p += 4;
+        continue;
+      }
+      if (static_cast<int>(cells.size()) < columns) cells.push_back({line[p], color, background});
+      ++p;
+    }
+  }
+};
+
+// ANSI colour numbers (black, red, green, yellow, blue, magenta, cyan, white) as PC palette
+// entries.
+constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The colours that ANSI "m" sequences set, carried from line to line.
+struct AnsiState {
+  int foreground = -1;  // ANSI colour 0-7, or -1 for the default (white)
+  int background = -1;  // ANSI colour 0-7, or -1 for the default (black)
+  bool bold = false, brightForeground = false, brightBackground = false;
+
+  int Color() const {
+    if (foreground < 0) return kStartColor;
+    return kAnsiToPc[foreground] | (bold || brightForeground ? 8 : 0);
+  }
+  int Background() const {
+    if (background < 0) return kStartBackground;
+    return kAnsiToPc[background] | (brightBackground ? 8 : 0);
+  }
+
+  void Reset() { *this = AnsiState{}; }
+
+  void Apply(int n) {
+    if (n == 0)
+      Reset();
+    else if (n == 1)
+      bold = true;
+    else if (n == 22)
+      bold = false;
+    else if (n >= 30 && n <= 37)
+      foreground = n - 30, brightForeground = false;
+    else if (n == 39)
+      foreground = -1, brightForeground = false;
+    else if (n >= 40 && n <= 47)
+      background = n - 40, brightBackground = false;
+    else if (n == 49)
+      background = -1, brightBackground = false;
+    else if (n >= 90 && n <= 97)
+      foreground = n - 90, brightForeground = true;
+    else if (n >= 100 && n <= 107)
+      background = n - 100, brightBackground = true;
+  }
+
+  // "1;31" and "" (that is 0); parameters of private sequences ("?25") are no colours.
+  void SetGraphics(std::string_view params) {
+    if (params.find_first_not_of("0123456789;") != std::string_view::npos) return;
+    int n = 0;
+    for (char c : params) {
+      if (c == ';') {
+        Apply(n);
+        n = 0;
+      } else if (n < 10000) {
+        n = n * 10 + (c - '0');
+      }
+    }
+    Apply(n);
+  }
+
+  void Walk(std::string_view line, int columns, std::vector<Cell>& cells) {
+    cells.clear();
+    auto in = [&](std::size_t q, char lo, char hi) {
+      return q < line.size() && line[q] >= lo && line[q] <= hi;
+    };
+    for (std::size_t p = 0; p < line.size();) {
+      if (line[p] != kEsc) {
+        if (static_cast<int>(cells.size()) < columns)
+          cells.push_back({line[p], Color(), Background()});
+        ++p;
+        continue;
+      }
+      if (p + 1 >= line.size() || line[p + 1] != '[') {
+        ++p;  // an ESC of no sequence we read: dropped, what follows is text
+        continue;
+      }
+      std::size_t q = p + 2;
+      while (in(q, 0x30, 0x3F)) ++q;  // parameters
+      std::size_t paramsEnd = q;
+      while (in(q, 0x20, 0x2F)) ++q;  // intermediates
+      if (q >= line.size()) break;    // cut by the line's end: nothing of it is drawn
+      if (in(q, 0x40, 0x7E)) {
+        if (line[q] == 'm' && paramsEnd == q) SetGraphics(line.substr(p + 2, q - p - 2));
+        p = q + 1;
+      } else {
+        p = q;  // no final byte: what was read is dropped, the odd byte is text
+      }
+    }
+  }
+};
+
+template <typename State>
+void PaintCoded(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
+  const ui::Size client = paint.client;
+  const ColorScheme& scheme = paint.colors.scheme;
+  FillArea(canvas, 0, 67, client.w - 65, client.h - 24, scheme[0]);
+  int count = static_cast<int>(paint.lines.size());
+  int first = std::clamp(paint.first, 0, MaxFirstLine(count, client));
+  int rows = std::min(count - first, LinesThatFit(client));
+  int columns = CharsPerLine(client);
+  State state;
+  std::vector<Cell> cells;
+  // The lines scrolled past still set the colours the first line shown starts in.
+  for (int k = 0; k < first; ++k)
+    state.Walk(Readable(paint.lines[static_cast<std::size_t>(k)]), 0, cells);
+  for (int i = 0; i < rows; ++i) {
+    state.Walk(Readable(paint.lines[static_cast<std::size_t>(first + i)]), columns, cells);
+    DrawCells(canvas, scheme, cells, x0, 71 + kCellHeight * i);
+  }
+}
+
+}  // namespace
+
+int LinesThatFit(ui::Size client) {
+  return std::max(0, (client.h - 93) / kCellHeight);
+}
+
+int CharsPerLine(ui::Size client) {
+  return std::max(0, (client.w - 66) / kCellWidth);
+}
+
+int MaxFirstLine(int lineCount, ui::Size client) {
+  return std::max(0, lineCount - LinesThatFit(client));
+}
+
+std::string QuoteInitials(std::string_view to) {
+  if (Contains(to, "ALL")) return "0Z";
+  // A blank To text would make two blanks "initials" that half the lines hold.
+  if (to.find_first_not_of(' ') == std::string_view::npos) return {};
+  std::string out(to.substr(0, 1));
+  std::size_t blank = to.find(' ');
+  if (blank != std::string_view::npos && blank + 1 < to.size()) out += to[blank + 1];
+  return out;
+}
+
+int TagStart(std::span<const std::string> lines, std::string_view quoteInitials) {
+  int count = static_cast<int>(lines.size());
+  for (int k = std::max(0, count - 5); k < count; ++k) {
+    std::string_view line = Readable(lines[static_cast<std::size_t>(k)]);
+    if (Quoted(line, quoteInitials)) continue;
+    if (line.starts_with("---") && !Contains(line, "----")) return k;
+  }
+  return -1;
+}
+
+void PaintPlainText(ui::Canvas& canvas, const MessagePaint& paint) {
+  const ui::Size client = paint.client;
+  const MessageColors& colors = paint.colors;
+  FillArea(canvas, 0, 67, client.w - 64, client.h - 24, colors.scheme[colors.background]);
+  std::string initials = QuoteInitials(paint.to);
+  int tagStart = TagStart(paint.lines, initials);
+  int count = static_cast<int>(paint.lines.size());
+  int first = std::clamp(paint.first, 0, MaxFirstLine(count, client));
+  int rows = std::min(count - first, LinesThatFit(client));
+  auto columns = static_cast<std::size_t>(CharsPerLine(client));
+  for (int i = 0; i < rows; ++i) {
+    int k = first + i;
+    std::string_view line = Readable(paint.lines[static_cast<std::size_t>(k)]);
+    int color = tagStart >= 0 && k >= tagStart ? colors.tag
+                : Quoted(line, initials)       ? colors.quote
+                                               : colors.message;
+    std::string_view shown = line.substr(0, columns);
+    if (!shown.empty()) canvas.Text(3, 70 + kCellHeight * i, shown, colors.scheme[color]);
+  }
+}
+
+void PaintAtCodes(ui::Canvas& canvas, const MessagePaint& paint) {
+  PaintCoded<AtCodeState>(canvas, paint, 3);
+}
+
+void PaintAnsiCodes(ui::Canvas& canvas, const MessagePaint& paint) {
+  PaintCoded<AnsiState>(canvas, paint, 6);
+}
+
+void PaintColorText(ui::Canvas& canvas, const MessagePaint& paint, bool hasAtCodes,
+                    bool hasAnsiCodes) {
+  if (hasAtCodes)
+    PaintAtCodes(canvas, paint);
+  else if (hasAnsiCodes)
+    PaintAnsiCodes(canvas, paint);
+  else
+    PaintPlainText(canvas, paint);
+}
+
+std::string_view StatusWords(std::string_view status) {
+  if (Contains(status, "-")) return "Public, Read";
+  if (Contains(status, "+")) return "Private, Unread";
+  if (Contains(status, "*")) return "Private, Read";
+  return "Public, Unread";
+}
+
+std::string PositionText(std::string_view number, long position, long count) {
+  while (!number.empty() && (number.back() == ' ' || number.back() == '\0'))
+    number.remove_suffix(1);
+  std::string out(number);
+  if (!out.empty()) out += ' ';
+  return out + std::to_string(position) + " of " + std::to_string(count);
+}
+
+void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values) {
+  canvas.FillRect({0, 0, std::max(0, values.width - 64), 66}, kNavy, kNavy, 3);
+  static constexpr struct {
+    int x, y;
+    const char* text;
+  } kLabels[] = {{10, 7, "Date"}, {10, 21, "To"},    {10, 35, "From"}, {10, 49, "Subj"},
+                 {300, 7, "Num"}, {300, 21, "Conf"}, {300, 35, "Ref"}, {300, 49, "Status"}};
+  for (const auto& l : kLabels) canvas.TextOnBackground(l.x, l.y, l.text, kWhite, kNavy);
+  if (!values.hasMessage) return;
+  auto value = [&](int x, int y, std::string_view text) {
+    canvas.TextOnBackground(x, y, text, kYellow, kNavy);
+  };
+  value(75, 7, values.date);
+  value(150, 7, values.time);
+  value(75, 21, values.to);
+  value(75, 35, values.from);
+  value(75, 49, values.subject);
+  value(365, 7, PositionText(values.number, values.position, values.count));
+  value(365, 21, values.conference);
+  value(365, 35, values.reference);
+  value(365, 49, StatusWords(values.status));
+}
+
+}  // namespace wm

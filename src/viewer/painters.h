@@ -1,0 +1,115 @@
+#pragma once
+// The painters of the message display: the header panel and the three colour views of the
+// message area. Pure: everything they show comes in as parameters, and they draw on a
+// Canvas only. Positions are on the 8 x 12 cell grid of the main window's client area.
+//
+// Geometry, for a client area of W x H pixels:
+//   message area  (0, 67) to (W - 64, H - 24) for plain text, to (W - 65, H - 24) for the
+//                 coded views; the rightmost 64 pixels hold the button bar, the lowest 24
+//                 the combo boxes;
+//   rows          (H - 93) / 12 lines, line i of the view at y = 70 + 12 i (plain) or
+//                 71 + 12 i (coded);
+//   columns       (W - 66) / 8 characters, column c at x = 3 + 8 c (plain, "@X"),
+//                 6 + 8 c (ANSI).
+// A painter draws runs of characters of one colour in one Text call; each character still
+// lands in its own 8-pixel cell. At most the first 255 characters of a line are read.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/geometry.h"
+#include "setup/colors.h"
+
+namespace wm {
+
+// The palette and the four colour settings (indices into it).
+struct MessageColors {
+  ColorScheme scheme = ColorScheme::Standard();
+  int background = 0, message = 15, quote = 3, tag = 4;
+};
+
+// What a painting of the message area needs.
+struct MessagePaint {
+  // The lines to show, as the edit box holds them (SplitEditBoxText), so edits and quotes
+  // are painted too.
+  std::span<const std::string> lines;
+  ui::Size client;  // W x H
+  MessageColors colors;
+  // The To text of the shown message, padded or not: the plain view colours lines that
+  // hold the addressee's initials as quotes.
+  std::string_view to;
+  // The first line shown, for scrolling; kept within 0 .. MaxFirstLine.
+  int first = 0;
+};
+
+constexpr int kMaxLineRead = 255;
+
+// Rows and columns of the message area; never below 0 (a window too small shows nothing).
+int LinesThatFit(ui::Size client);
+int CharsPerLine(ui::Size client);
+// The last sensible first line: the one that shows the message's end at the bottom.
+int MaxFirstLine(int lineCount, ui::Size client);
+
+// The first character of the To text and, when it holds a blank, the character after its
+// first blank ("JOHN DOE" gives "JD", "SYSOP" padded gives "S "); "0Z" when the To text
+// holds "ALL". Empty for an empty or blank To text, and then no line counts as quoted by it.
+std::string QuoteInitials(std::string_view to);
+
+// The line from which on the plain view paints in the tag colour, or -1. A tagline begins
+// with "---" (never "----" anywhere in the line), is no quote, and is one of the message's
+// last five lines: the count is taken against the whole message, not the rows that happen to
+// be shown, so scrolling never changes a line's colour and a "---" line in the middle of a
+// long message stays message-coloured.
+int TagStart(std::span<const std::string> lines, std::string_view quoteInitials);
+
+// The plain view: lines in the message colour, quotes (a ">" before any "<", or the
+// addressee's initials) in the quote colour, the tagline and all lines after it in the tag
+// colour, on the background colour.
+void PaintPlainText(ui::Canvas& canvas, const MessagePaint& paint);
+
+// "@X" colour codes: "@X" + background digit + foreground digit, capital hex digits, set the
+// colours of what follows, carried from line to line, starting white on black. A code whose
+// foreground digit is no capital hex digit ("@X1c") changes nothing; its four characters
+// are never drawn. An "@X" with fewer than two digits left in the line is drawn as text.
+void PaintAtCodes(ui::Canvas& canvas, const MessagePaint& paint);
+
+// ANSI escape sequences: ESC "[" parameters and a final byte (0x40 to 0x7E) are read whole
+// and never drawn. "m" sets colours: 0 (or none) white on black, 1 bright, 22 not bright,
+// 30-37 and 40-47 in ANSI order (red, green, yellow, blue...) on the PC palette, 90-97 and
+// 100-107 their bright forms, 39 and 49 the defaults; several in one sequence. Every other
+// sequence (cursor moves, clears) is dropped. An ESC not followed by "[" is dropped alone; a
+// sequence cut by the line's end is dropped. Colours carry from line to line.
+//
+// In both coded views only the characters drawn take columns, and the codes after the last
+// column are still obeyed, so the colour a line hands on does not depend on the window's
+// width. Lines scrolled past are read for their codes too.
+void PaintAnsiCodes(ui::Canvas& canvas, const MessagePaint& paint);
+
+// The colour view: PaintAtCodes, else PaintAnsiCodes, else PaintPlainText.
+void PaintColorText(ui::Canvas& canvas, const MessagePaint& paint, bool hasAtCodes,
+                    bool hasAnsiCodes);
+
+// What the header panel shows of the current message.
+struct HeaderPanelValues {
+  int width = 0;            // W of the client area
+  bool hasMessage = false;  // the loaded database holds a message: else labels only
+  std::string_view date, time, to, from, subject;
+  std::string_view number;       // the header's message-number text, as stored
+  long position = 0, count = 0;  // the current number and the length of the view's list
+  std::string_view conference;   // the conference name
+  std::string_view reference, status;
+};
+
+// "Public, Read" for "-", "Private, Unread" for "+", "Private, Read" for "*", otherwise
+// "Public, Unread".
+std::string_view StatusWords(std::string_view status);
+// "1      " with 1 of 2 gives "1 1 of 2": the number's trailing blanks become one blank, so
+// a number of seven digits never runs into the position.
+std::string PositionText(std::string_view number, long position, long count);
+
+// The navy panel above the message area: white labels, yellow values.
+void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values);
+
+}  // namespace wm
