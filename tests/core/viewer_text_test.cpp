@@ -150,7 +150,7 @@ TEST(MessageText, EditBoxTextAndBack) {
 std::string FirstMessageText(const std::string& file) {
   if (file.size() < 2 * kBlockSize) return {};
   MessageHeader h = MessageHeader::Read(reinterpret_cast<const std::uint8_t*>(file.data()) + 128);
-  int blocks = std::atoi(h.Blocks.c_str());
+  int blocks = std::atoi(h.blocks.c_str());
   return file.substr(2 * kBlockSize, static_cast<std::size_t>(blocks - 1) * kBlockSize);
 }
 

@@ -31,7 +31,7 @@ std::vector<StoredMessage> Messages(const std::string& file) {
     StoredMessage m;
     m.header = MessageHeader::Read(reinterpret_cast<const std::uint8_t*>(file.data()) + at);
     long blocks = 0;
-    EXPECT_TRUE(ParseDecimal(TrimRight(m.header.Blocks), blocks)) << m.header.Blocks;
+    EXPECT_TRUE(ParseDecimal(TrimRight(m.header.blocks), blocks)) << m.header.blocks;
     EXPECT_TRUE(blocks >= 2 && blocks <= 150) << blocks;
     std::size_t textSize = static_cast<std::size_t>(blocks - 1) * kBlockSize;
     EXPECT_LE(at + kBlockSize + textSize, file.size());
@@ -70,10 +70,10 @@ TEST(TutorialFolder, EveryMessageIsSoundFromWrenmailToAll) {
   ASSERT_GE(messages.size(), 12u);
   for (std::size_t i = 0; i < messages.size(); ++i) {
     const auto& m = messages[i];
-    SCOPED_TRACE(TrimRight(m.header.Subject));
-    EXPECT_EQ(TrimRight(m.header.From), "Wrenmail");
-    EXPECT_EQ(TrimRight(m.header.To), "ALL");
-    EXPECT_EQ(TrimRight(m.header.Number), std::to_string(i + 1));
+    SCOPED_TRACE(TrimRight(m.header.subject));
+    EXPECT_EQ(TrimRight(m.header.from), "Wrenmail");
+    EXPECT_EQ(TrimRight(m.header.to), "ALL");
+    EXPECT_EQ(TrimRight(m.header.number), std::to_string(i + 1));
     // The block count is that of the text: its lines with their line ends, then blanks.
     std::size_t end = m.text.rfind(TextTerminator);
     ASSERT_NE(end, std::string::npos);
@@ -90,7 +90,7 @@ TEST(TutorialFolder, ColourMessagesAreFoundAndEveryMessageFitsTheWindow) {
   constexpr ui::Size kSmallWindow{632, 434};
   int atCodes = 0, ansiCodes = 0;
   for (const auto& m : messages) {
-    std::string subject = TrimRight(m.header.Subject);
+    std::string subject = TrimRight(m.header.subject);
     SCOPED_TRACE(subject);
     MessageLines lines = SplitMessageText(m.text);
     EXPECT_FALSE(lines.warnZeroByte);
@@ -104,7 +104,7 @@ TEST(TutorialFolder, ColourMessagesAreFoundAndEveryMessageFitsTheWindow) {
     // Nothing is cut at the right: the small window paints what a very wide one does.
     MessagePaint paint;
     paint.lines = lines.lines;
-    paint.to = m.header.To;
+    paint.to = m.header.to;
     paint.client = kSmallWindow;
     headless::RecordingCanvas small, wide;
     PaintColorText(small, paint, lines.hasAtCodes, lines.hasAnsiCodes);
@@ -118,10 +118,10 @@ TEST(TutorialFolder, ColourMessagesAreFoundAndEveryMessageFitsTheWindow) {
 
 TEST(TutorialFolder, TaglineMessageShowsATagline) {
   for (const auto& m : Messages(BuiltFolder())) {
-    if (TrimRight(m.header.Subject) != "Taglines") continue;
+    if (TrimRight(m.header.subject) != "Taglines") continue;
     MessageLines lines = SplitMessageText(m.text);
     ASSERT_GE(lines.lines.size(), 2u);
-    EXPECT_EQ(TagStart(lines.lines, QuoteInitials(m.header.To)),
+    EXPECT_EQ(TagStart(lines.lines, QuoteInitials(m.header.to)),
               static_cast<int>(lines.lines.size()) - 2);
     EXPECT_EQ(lines.lines.back().substr(0, 2), " \xFE");
     return;
@@ -135,7 +135,7 @@ TEST_F(TutorialLoad, LoadsAsAFolderWithoutComplaint) {
   std::string file = BuiltFolder();
   ASSERT_FALSE(file.empty());
   LoadFolder(file, "TUTORIAL.DB");
-  EXPECT_EQ(W().messageCount, static_cast<long>(Messages(file).size()));
+  EXPECT_EQ(W().database.messageCount, static_cast<long>(Messages(file).size()));
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -206,20 +206,20 @@ TEST(TutorialBuilder, WritesTheFolderLayout) {
   ASSERT_EQ(file.size(), 5 * kBlockSize);
   EXPECT_EQ(file.substr(0, 128), "Short" + std::string(123, ' '));
   MessageHeader first = MessageHeader::Read(reinterpret_cast<const std::uint8_t*>(&file[128]));
-  EXPECT_EQ(first.Status, " ");
-  EXPECT_EQ(first.Number, "1      ");
-  EXPECT_EQ(first.To, "ALL" + std::string(22, ' '));
-  EXPECT_EQ(first.From, "Wrenmail" + std::string(17, ' '));
-  EXPECT_EQ(first.Subject, "One" + std::string(22, ' '));
-  EXPECT_EQ(first.Blocks, "2     ");
-  EXPECT_EQ(first.Active, "\xE1");
-  EXPECT_EQ(first.Conference, 0);
-  EXPECT_EQ(first.LogicalNumber, std::string("\x01\x00", 2));
+  EXPECT_EQ(first.status, " ");
+  EXPECT_EQ(first.number, "1      ");
+  EXPECT_EQ(first.to, "ALL" + std::string(22, ' '));
+  EXPECT_EQ(first.from, "Wrenmail" + std::string(17, ' '));
+  EXPECT_EQ(first.subject, "One" + std::string(22, ' '));
+  EXPECT_EQ(first.blocks, "2     ");
+  EXPECT_EQ(first.active, "\xE1");
+  EXPECT_EQ(first.conference, 0);
+  EXPECT_EQ(first.logicalNumber, std::string("\x01\x00", 2));
   EXPECT_EQ(file.substr(256, 128), "Hi\xE3" + std::string(125, ' '));
   // 127 characters and the line end are one whole block: no filler.
   MessageHeader second = MessageHeader::Read(reinterpret_cast<const std::uint8_t*>(&file[384]));
-  EXPECT_EQ(second.Blocks, "2     ");
-  EXPECT_EQ(second.Number, "2      ");
+  EXPECT_EQ(second.blocks, "2     ");
+  EXPECT_EQ(second.number, "2      ");
   EXPECT_EQ(file.substr(512), std::string(127, 'x') + "\xE3");
 }
 
