@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "packets/qwk.h"
 #include "store/current_message.h"
@@ -23,17 +24,22 @@ void Check(bool ok, const char* what) {
   }
 }
 
-void Scan(std::string_view bytes, bool inbox) {
+std::vector<std::uint64_t> Scan(std::string_view bytes, bool inbox, bool readText) {
   wm::MemorySource source(bytes);
   std::uint64_t nextOffset = wm::kBlockSize;  // block 0 names the file
   long seen = 0;
   std::uint64_t lastPosition = 0;
   wm::ScanCallbacks callbacks;
+  callbacks.readText = readText;
+  std::vector<std::uint64_t> offsets;
   callbacks.message = [&](const wm::ScannedMessage& m) {
     Check(m.headerOffset >= nextOffset, "messages overlap or go backwards");
     Check(m.headerOffset % wm::kBlockSize == 0, "a header off the block grid");
-    Check(m.text.size() == wm::TextLength(m.blockCount), "text length differs from its blocks");
-    Check(m.headerOffset + wm::kBlockSize + m.text.size() <= bytes.size(),
+    offsets.push_back(m.headerOffset);
+    Check(readText || m.text.empty(), "text given when not asked for");
+    Check(!readText || m.text.size() == wm::TextLength(m.blockCount),
+          "text length differs from its blocks");
+    Check(m.headerOffset + wm::kBlockSize + wm::TextLength(m.blockCount) <= bytes.size(),
           "a message reaches past the file");
     Check(std::memcmp(m.header, bytes.data() + m.headerOffset, wm::kBlockSize) == 0,
           "header bytes differ from the file's");
@@ -47,7 +53,7 @@ void Scan(std::string_view bytes, bool inbox) {
     Check(wm::BlockCount(current.Blocks.view()) == m.blockCount, "block count read two ways");
     Check(!wm::SummaryLine(current.From.view(), current.To.view(), current.Subject.view()).empty(),
           "empty summary line");
-    nextOffset = m.headerOffset + wm::kBlockSize + m.text.size();
+    nextOffset = m.headerOffset + wm::kBlockSize + wm::TextLength(m.blockCount);
     ++seen;
   };
   callbacks.badBlocks = [&](std::uint64_t offset) {
@@ -60,13 +66,15 @@ void Scan(std::string_view bytes, bool inbox) {
   };
   long count = wm::ScanMessages(source, inbox, callbacks);
   Check(count == seen, "count differs from the messages given");
+  return offsets;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  Scan(bytes, true);
-  Scan(bytes, false);
+  for (bool inbox : {true, false})
+    Check(Scan(bytes, inbox, true) == Scan(bytes, inbox, false),
+          "stepping over the texts finds other messages than reading them");
   return 0;
 }

@@ -1,6 +1,8 @@
 // The rules of the message lists: summary lines, distinct names and subjects, the views.
 #include "store/message_lists.h"
 
+#include <algorithm>
+
 #include "packets/qwk.h"
 
 namespace wm {
@@ -41,26 +43,67 @@ std::string SummaryLine(std::string_view from, std::string_view to, std::string_
 }
 
 void DistinctTexts::Start(const ui::ListControl& list) {
-  entries_.clear();
+  texts_.clear();
   seen_.clear();
-  for (int i = 0; i < list.Count(); ++i) entries_.emplace(list.Text(i));
+  // A list built this way holds a prefix only before the longer entries it begins, so its
+  // own order serves as the order they were met.
+  for (int i = 0; i < list.Count(); ++i) Add(list.Text(i));
 }
 
 void DistinctTexts::Add(std::string_view field) {
   std::string_view text = TrimRightView(field);
-  if (!seen_.emplace(text).second) return;
-  // Entries that begin with the text sort right from it on.
-  auto next = entries_.lower_bound(text);
-  if (next != entries_.end() && next->size() >= text.size() &&
-      ui::CompareNoCase(std::string_view(*next).substr(0, text.size()), text) == 0)
-    return;
-  entries_.emplace_hint(next, text);
+  if (seen_.count(text)) return;
+  seen_.insert(texts_.emplace_back(text));
 }
 
+// A text is taken when no text that begins with it was met before it. Sorted without
+// regard to case, the texts that begin with a text follow it in one run, and of those
+// the first met is always taken, so a text is taken exactly when it was met before every
+// other text of its run. Letter-case variants begin with each other: only the first met
+// of them can be taken.
 void DistinctTexts::Finish(ui::ListControl& list) {
+  const std::size_t n = texts_.size();
+  // The texts with a-z made A-Z: their plain byte order is the lists' order.
+  std::vector<std::string> folded(texts_.begin(), texts_.end());
+  for (std::string& f : folded)
+    for (char& c : f)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    int c = folded[a].compare(folded[b]);
+    return c != 0 ? c < 0 : a < b;
+  });
+  auto begins = [&](std::uint32_t text, std::uint32_t prefix) {
+    return std::string_view(folded[text]).starts_with(folded[prefix]);
+  };
+  constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // For each text on the stack: the first met of the texts after it that begin with it.
+  struct Open {
+    std::uint32_t text, firstAfter;
+  };
+  std::vector<Open> stack;
+  std::vector<bool> taken(n, false);
+  auto close = [&] {
+    Open top = stack.back();
+    stack.pop_back();
+    taken[top.text] = top.text < top.firstAfter;
+    if (!stack.empty())
+      stack.back().firstAfter = std::min({stack.back().firstAfter, top.text, top.firstAfter});
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    std::uint32_t text = order[k];
+    // A later letter-case variant: never taken, and met after the first of them.
+    if (k > 0 && folded[text] == folded[order[k - 1]]) continue;
+    while (!stack.empty() && !begins(text, stack.back().text)) close();
+    stack.push_back({text, kNone});
+  }
+  while (!stack.empty()) close();
+
   list.Clear();
-  for (const std::string& entry : entries_) list.Append(entry);
-  entries_.clear();
+  for (std::uint32_t text : order)
+    if (taken[text]) list.Append(texts_[text]);
+  texts_.clear();
   seen_.clear();
 }
 

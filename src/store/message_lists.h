@@ -2,9 +2,9 @@
 // The lists of a loaded database. The three shown ones are the main window's combo boxes;
 // the others are storage only.
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -17,9 +17,8 @@ namespace wm {
 
 // The entries of a sorted list that takes a text (its trailing blanks cut) only when no
 // entry begins with it yet ("JOHN" after "JOHN DOE" is not taken, "JOHN DOE" after "JOHN"
-// is). Collected during a walk and handed to the list once at its end: the same entries in
-// the same order as inserting each in turn, without moving the list's entries at every
-// insert, whatever the variety of the texts.
+// is). Collected during a walk and sorted once at its end: the same entries in the same
+// order as inserting each in turn, in n log n whatever the variety of the texts.
 class DistinctTexts {
  public:
   // Starts from what the list holds.
@@ -30,20 +29,13 @@ class DistinctTexts {
 
  private:
   struct TextHash {
-    using is_transparent = void;
     std::size_t operator()(std::string_view text) const {
       return std::hash<std::string_view>{}(text);
     }
   };
-  struct NoCaseLess {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const {
-      return ui::CompareNoCase(a, b) < 0;
-    }
-  };
-  std::set<std::string, NoCaseLess> entries_;
-  // The texts met so far, taken or not: a repeat needs no lookup.
-  std::unordered_set<std::string, TextHash, std::equal_to<>> seen_;
+  // The texts met, each once, in the order first met; a deque keeps them where they are.
+  std::deque<std::string> texts_;
+  std::unordered_set<std::string_view, TextHash> seen_;
 };
 
 enum class ViewMode : std::uint8_t { AllMessages = 0, Personal = 1, ToAll = 2 };

@@ -38,6 +38,17 @@ class SequentialReader {
     return done;
   }
 
+  // Steps over n bytes: within the buffer, or past it without reading what lies between.
+  void Skip(std::uint64_t n) {
+    std::size_t inBuffer = end_ - next_;
+    if (n <= inBuffer) {
+      next_ += static_cast<std::size_t>(n);
+      return;
+    }
+    next_ = end_ = 0;
+    source_.Skip(n - inBuffer);
+  }
+
  private:
   static constexpr std::size_t kChunk = std::size_t{1} << 16;
   ByteSource& source_;
@@ -48,11 +59,22 @@ class SequentialReader {
 }  // namespace
 
 std::size_t FileSource::Read(char* out, std::size_t n) {
-  return file_.Read(out, n);
+  std::size_t got = file_.Read(out, n);
+  position_ += got;
+  return got;
+}
+
+void FileSource::Skip(std::uint64_t n) {
+  position_ += n;
+  file_.Seek(position_);
 }
 
 std::uint64_t FileSource::Size() const {
   return file_.Size();
+}
+
+void MemorySource::Skip(std::uint64_t n) {
+  next_ += static_cast<std::size_t>(std::min<std::uint64_t>(n, bytes_.size() - next_));
 }
 
 std::size_t MemorySource::Read(char* out, std::size_t n) {
@@ -84,8 +106,12 @@ long ScanMessages(ByteSource& source, bool inbox, const ScanCallbacks& callbacks
       if (reportPending) report(pendingOffset);
       reported = reportPending = false;
       const std::uint64_t textBytes = TextLength(blockCount);
-      text.resize(textBytes);
-      if (in.Read(text.data(), textBytes) < textBytes) break;
+      if (callbacks.readText) {
+        text.resize(textBytes);
+        if (in.Read(text.data(), textBytes) < textBytes) break;
+      } else {
+        in.Skip(textBytes);  // the message fits the file, so its text is there
+      }
       position += textBytes;
       if (callbacks.message) callbacks.message({headerOffset, header, blockCount, text});
       ++messages;

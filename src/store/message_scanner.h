@@ -21,6 +21,8 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Up to n bytes; fewer only at the end.
   virtual std::size_t Read(char* out, std::size_t n) = 0;
+  // Steps over n bytes.
+  virtual void Skip(std::uint64_t n) = 0;
   virtual std::uint64_t Size() const = 0;
 };
 
@@ -28,16 +30,19 @@ class FileSource : public ByteSource {
  public:
   explicit FileSource(dos::File& file) : file_(file) {}
   std::size_t Read(char* out, std::size_t n) override;
+  void Skip(std::uint64_t n) override;
   std::uint64_t Size() const override;
 
  private:
   dos::File& file_;
+  std::uint64_t position_ = 0;
 };
 
 class MemorySource : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
   std::size_t Read(char* out, std::size_t n) override;
+  void Skip(std::uint64_t n) override;
   std::uint64_t Size() const override { return bytes_.size(); }
 
  private:
@@ -49,10 +54,12 @@ struct ScannedMessage {
   std::uint64_t headerOffset = 0;
   const std::uint8_t* header = nullptr;  // the 128 bytes of its header block
   int blockCount = 0;
-  std::string_view text;  // the bytes of its text blocks
+  std::string_view text;  // the bytes of its text blocks, when asked for
 };
 
 struct ScanCallbacks {
+  // The text of each message is read only when asked for; else it is stepped over.
+  bool readText = false;
   std::function<void(const ScannedMessage&)> message;
   // A run of bad blocks starting at this offset. At the end of an INBOX, bad blocks in the
   // last 256 bytes are padding some boards leave, and are reported only when a good

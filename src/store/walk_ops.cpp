@@ -41,7 +41,6 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     dos::File file = fs.Open(path);
     FileSource source(file);
     database.previousConference = -1;
-    std::string_view lastText;
     ScanCallbacks callbacks;
     callbacks.message = [&](const ScannedMessage& m) {
       std::memcpy(settings.HeaderBlock, m.header, kBlockSize);
@@ -50,7 +49,6 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
       AddToLists(static_cast<std::uint32_t>(m.headerOffset));
       ++database.messageCount;
-      lastText = m.text;
     };
     callbacks.badBlocks = [&](std::uint64_t) {
       PlayWave("ohgodamn.wav");
@@ -60,9 +58,6 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       progress.Progress(position, size, messages);
     };
     ScanMessages(source, settings.Kind() == DatabaseKind::Inbox, callbacks);
-    // The text buffer holds the last message walked, as after reading it.
-    if (currentMessage.text.size() < lastText.size()) currentMessage.text.resize(lastText.size());
-    std::copy(lastText.begin(), lastText.end(), currentMessage.text.begin());
     file.Close();
   }
   std::string count = std::to_string(database.messageCount);

@@ -18,6 +18,7 @@ Scanned Scan(const std::string& bytes, bool inbox) {
   Scanned out;
   MemorySource source(bytes);
   ScanCallbacks callbacks;
+  callbacks.readText = true;
   callbacks.message = [&](const ScannedMessage& m) {
     EXPECT_EQ(m.text, bytes.substr(m.headerOffset + kBlockSize, m.text.size()));
     out.messages.push_back(m.headerOffset);
