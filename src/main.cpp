@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::string home = std::filesystem::current_path(error).string();
 
-  wm::qt::QtHost host;
+  wm::qt::QtHost host(paths.commandDir);
   wm::MainWindow window(host, home, paths);
   wm::qt::MainView view(window, host);
   window.SetUp();

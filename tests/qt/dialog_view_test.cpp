@@ -89,7 +89,7 @@ W* WithText(QDialog& d, const QString& text) {
 class DialogViewTest : public ::testing::Test {
  protected:
   testing::TempDir runtime;
-  QtHost host{QString::fromStdString(runtime / "wrenmail.lock")};
+  QtHost host{"", QString::fromStdString(runtime / "wrenmail.lock")};
 };
 
 TEST_F(DialogViewTest, BuiltFromItsTemplateAndPlayedByTheUser) {

@@ -20,7 +20,7 @@ namespace wm::testing {
 class QtWindowTest : public ::testing::Test {
  protected:
   QtWindowTest()
-      : host(QString::fromStdString(runtime / "wrenmail.lock")),
+      : host(commands.Path(), QString::fromStdString(runtime / "wrenmail.lock")),
         window(std::make_unique<MainWindow>(host, home.Path(),
                                             ProgramPaths{commands.Path(), std::string()})),
         view(std::make_unique<qt::MainView>(*window, host)) {

@@ -98,7 +98,8 @@ QString CaseFreePatterns(const QString& mask) {
 
 // ---- QtHost ----
 
-QtHost::QtHost(QString lockPath) : lockPath_(std::move(lockPath)) {}
+QtHost::QtHost(std::string_view commandDir, QString lockPath)
+    : commandDir_(FromPath(commandDir)), lockPath_(std::move(lockPath)) {}
 
 QtHost::~QtHost() {
   CloseWave();
@@ -248,10 +249,8 @@ void QtHost::DropDown(int controlId) {
 bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
   QStringList words = QProcess::splitCommand(FromPath(launch.commandText));
   if (words.isEmpty()) return false;
-  QString commandDir;
-  if (view_) commandDir = FromPath(view_->Window().programPaths.commandDir);
   QString workingDir = FromPath(launch.workingDirectory);
-  QString program = FindProgram(words.takeFirst(), commandDir, workingDir);
+  QString program = FindProgram(words.takeFirst(), commandDir_, workingDir);
   if (program.isEmpty()) return false;
   for (const std::string& argument : launch.extraArguments) words += FromPath(argument);
   return QProcess::startDetached(program, words, workingDir);

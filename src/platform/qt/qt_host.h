@@ -22,8 +22,10 @@ class MainView;
 
 class QtHost : public ui::Host {
  public:
-  // lockPath: the file whose lock marks the running instance.
-  explicit QtHost(QString lockPath = DefaultLockPath());
+  // commandDir: where the program's own commands (the archive commands) are installed, the
+  // first place a program name is looked up; lockPath: the file whose lock marks the
+  // running instance.
+  explicit QtHost(std::string_view commandDir, QString lockPath = DefaultLockPath());
   ~QtHost() override;
   QtHost(const QtHost&) = delete;
   QtHost& operator=(const QtHost&) = delete;
@@ -74,6 +76,7 @@ class QtHost : public ui::Host {
   QWidget* DialogParent() const;
 
   MainView* view_ = nullptr;
+  QString commandDir_;
   QString lockPath_;
   std::unique_ptr<QLockFile> lock_;
   bool anotherInstance_ = false;
