@@ -175,6 +175,7 @@ int QtHost::RunDialog(ui::Dialog& dialog) {
 std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
                                                   std::string_view directory,
                                                   std::string_view mask) {
+  if (answerFileOpen) return answerFileOpen(title, directory, mask);
   QString masks = FromCp437(mask);
   QFileDialog dialog(DialogParent(), FromCp437(title), FromPath(directory));
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -186,6 +187,7 @@ std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
 
 std::optional<std::string> QtHost::InputDialog(std::string_view caption, std::string_view prompt,
                                                std::string_view initial) {
+  if (answerInput) return answerInput(caption, prompt);
   QInputDialog dialog(DialogParent());
   dialog.setWindowTitle(FromCp437(caption));
   dialog.setLabelText(FromCp437(prompt));

@@ -37,10 +37,16 @@ class QtHost : public ui::Host {
   MainView* View() const { return view_; }
 
   // Test hooks. When set, message boxes (and the help window) are answered by
-  // answerMessageBox instead of waiting for the user, and onDialogShown plays the user in
-  // every dialog once it shows.
+  // answerMessageBox, and the file-open and input dialogs by answerFileOpen and answerInput,
+  // instead of waiting for the user; onDialogShown plays the user in every dialog once it
+  // shows.
   std::function<ui::Answer(std::string_view text, std::string_view caption, ui::Buttons buttons)>
       answerMessageBox;
+  std::function<std::optional<std::string>(std::string_view title, std::string_view directory,
+                                           std::string_view mask)>
+      answerFileOpen;
+  std::function<std::optional<std::string>(std::string_view caption, std::string_view prompt)>
+      answerInput;
   DialogHook onDialogShown;
 
   ui::Answer MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
