@@ -303,6 +303,31 @@ TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   EXPECT_EQ(window->settings.Kind(), DatabaseKind::Outbox);
 }
 
+TEST_F(MainViewTest, AComboKeepsTheUsersChoiceWhenTheListChangesAroundIt) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  ui::ListControl& databases = window->lists.databaseList;
+  QComboBox* combo = view->Combo(539);
+  combo->setFocus();
+  ExpectDialog("PARUSE", PressOk());
+  ExpectBox("That database has no messages yet!!");
+  QTest::keyClick(combo, Qt::Key_End);
+  ASSERT_EQ(combo->currentText(), QStringLiteral("OUTBOX"));
+  CheckScriptDone();
+
+  // A folder sorted in above, one taken out above: no choice is reported (no load, no
+  // question), and the box still shows what the list has selected.
+  int outbox = databases.Selection();
+  databases.InsertSorted("AAA FOLDER");
+  EXPECT_EQ(databases.Selection(), outbox + 1);
+  EXPECT_EQ(combo->currentIndex(), outbox + 1);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("OUTBOX"));
+  databases.Delete(0);
+  EXPECT_EQ(databases.Selection(), outbox);
+  EXPECT_EQ(combo->currentIndex(), outbox);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("OUTBOX"));
+}
+
 TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) {
   TestMessage first, second;
   first.to = "JOHN DOE";

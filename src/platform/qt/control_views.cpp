@@ -82,21 +82,29 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
   return FromCp437(list_.Text(index.row()));
 }
 
+// The list's own selection has already moved with its rows; once Qt has moved the view's,
+// the view is set from the list again.
 void ListModel::Reset(ui::Control&) {
+  changing_ = true;
   beginResetModel();
   endResetModel();
+  changing_ = false;
   if (onSelection) onSelection();
 }
 
 void ListModel::Inserted(ui::Control&, int index, int count) {
+  changing_ = true;
   beginInsertRows(QModelIndex(), index, index + count - 1);
   endInsertRows();
+  changing_ = false;
   if (onSelection) onSelection();
 }
 
 void ListModel::Removed(ui::Control&, int index, int count) {
+  changing_ = true;
   beginRemoveRows(QModelIndex(), index, index + count - 1);
   endRemoveRows();
+  changing_ = false;
   if (onSelection) onSelection();
 }
 
@@ -153,11 +161,19 @@ ListModel* BindListView(QAbstractItemView& view, ui::ListControl& list,
     *showing = false;
   };
   model->onState = [&view, &list] { ApplyState(view, list); };
+  // Qt reports a selection change while it moves rows (Qt 6.4 even as a row is inserted
+  // above the selection, with the old row still selected); only the user's own choice may
+  // reach the list.
   QObject::connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, model,
-                   [&view, &list, showing, selected] {
-                     if (*showing) return;
+                   [&view, &list, model, showing, selected] {
+                     if (*showing || model->Changing()) return;
                      QModelIndexList rows = view.selectionModel()->selectedRows();
-                     if (rows.isEmpty()) return;
+                     if (rows.isEmpty()) {
+                       // A list box keeps its entry: a Ctrl+click does not clear it.
+                       if (list.Selection() >= 0) model->onSelection();
+                       return;
+                     }
+                     if (rows.front().row() == list.Selection()) return;
                      list.Select(rows.front().row());
                      if (selected) selected();
                    });

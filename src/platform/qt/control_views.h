@@ -49,6 +49,9 @@ class ListModel : public QAbstractListModel, public ui::ControlView {
   ~ListModel() override;
 
   ui::ListControl& List() { return list_; }
+  // True while rows are being inserted, removed or reset: what a view reports then is Qt
+  // moving its own selection, not the user choosing.
+  bool Changing() const { return changing_; }
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -63,6 +66,7 @@ class ListModel : public QAbstractListModel, public ui::ControlView {
 
  private:
   ui::ListControl& list_;
+  bool changing_ = false;
 };
 
 // A combo box on a ListControl: the model's selection is its current entry; a choice by
