@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
   wm::qt::QtHost host(paths.commandDir);
   wm::MainWindow window(host, home, paths);
   wm::qt::MainView view(window, host);
-  window.SetUp();
+  // The set-up runs before the program's loop, from here, but through the same guard.
+  host.Guard().Run([&] { window.SetUp(); });
+  if (host.Guard().Failed()) return wm::qt::QtHost::kFailureExitCode;
   if (window.Closed()) return 0;
   return app.exec();
 }

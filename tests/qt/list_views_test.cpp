@@ -38,6 +38,9 @@ const Case kCases[] = {
      3},
 };
 
+// Nothing here may throw into Qt.
+CoreGuard guard([](const std::string& text) { ADD_FAILURE() << text; }, {});
+
 void Fill(ui::ListControl& list) {
   for (const char* text : {"d", "b", "c"}) list.Add(text);
   list.Select(0);
@@ -49,7 +52,7 @@ TEST(ListViews, ListBoxKeepsTheUsersEntryWhenRowsComeAndGo) {
     QListView view;
     view.resize(200, 120);
     int chosen = 0;
-    BindListView(view, list, [&] { ++chosen; }, {});
+    BindListView(view, list, guard, [&] { ++chosen; }, {});
     Fill(list);
     view.show();
     QRect row = view.visualRect(view.model()->index(1, 0));
@@ -77,7 +80,7 @@ TEST(ListViews, ComboBoxKeepsTheUsersEntryWhenRowsComeAndGo) {
     ui::ListControl list(539);
     QComboBox combo;
     int chosen = 0;
-    BindCombo(combo, list, [&] { ++chosen; });
+    BindCombo(combo, list, guard, [&] { ++chosen; });
     Fill(list);
     combo.show();
     combo.setFocus();
@@ -99,7 +102,7 @@ TEST(ListViews, TheUserCannotLeaveAListBoxWithoutItsEntry) {
   ui::ListControl list(101);
   QListView view;
   view.resize(200, 120);
-  BindListView(view, list, {}, {});
+  BindListView(view, list, guard, {}, {});
   Fill(list);
   view.show();
   QRect row = view.visualRect(view.model()->index(1, 0));

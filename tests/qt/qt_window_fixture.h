@@ -75,6 +75,10 @@ inline void LetLoopsRunAgain() {
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
   QCoreApplication::exec();
 }
+// For a test that ends the program's loops, even when an assertion ends it early.
+struct LoopsRunAgainAtEnd {
+  ~LoopsRunAgainAtEnd() { LetLoopsRunAgain(); }
+};
 
 class QtWindowTest : public ::testing::Test {
  protected:

@@ -99,7 +99,13 @@ QString CaseFreePatterns(const QString& mask) {
 // ---- QtHost ----
 
 QtHost::QtHost(std::string_view commandDir, QString lockPath)
-    : commandDir_(FromPath(commandDir)), lockPath_(std::move(lockPath)) {}
+    : commandDir_(FromPath(commandDir)),
+      lockPath_(std::move(lockPath)),
+      guard_(
+          [this](const std::string& text) {
+            ShowMessageBox(text, kCaption, ui::Buttons::Ok, ui::Icon::Stop);
+          },
+          [this] { EndAfterFailure(); }) {}
 
 QtHost::~QtHost() {
   CloseWave();
@@ -118,6 +124,15 @@ QWidget* QtHost::DialogParent() const {
 
 ui::Answer QtHost::MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
                               ui::Icon icon) {
+  if (guard_.Failed())  // the answer that commits to nothing
+    return buttons == ui::Buttons::Ok      ? ui::Answer::Ok
+           : buttons == ui::Buttons::YesNo ? ui::Answer::No
+                                           : ui::Answer::Cancel;
+  return ShowMessageBox(text, caption, buttons, icon);
+}
+
+ui::Answer QtHost::ShowMessageBox(std::string_view text, std::string_view caption,
+                                  ui::Buttons buttons, ui::Icon icon) {
   if (answerMessageBox) return answerMessageBox(text, caption, buttons);
   QMessageBox box(DialogParent());
   box.setWindowTitle(FromCp437(caption));
@@ -169,12 +184,14 @@ ui::Answer QtHost::MessageBox(std::string_view text, std::string_view caption, u
 }
 
 int QtHost::RunDialog(ui::Dialog& dialog) {
-  return RunDialogWindow(dialog, DialogParent(), onDialogShown);
+  if (guard_.Failed()) return ui::kDialogCancel;
+  return RunDialogWindow(dialog, DialogParent(), guard_, onDialogShown);
 }
 
 std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
                                                   std::string_view directory,
                                                   std::string_view mask) {
+  if (guard_.Failed()) return std::nullopt;
   if (answerFileOpen) return answerFileOpen(title, directory, mask);
   QString masks = FromCp437(mask);
   QFileDialog dialog(DialogParent(), FromCp437(title), FromPath(directory));
@@ -187,6 +204,7 @@ std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
 
 std::optional<std::string> QtHost::InputDialog(std::string_view caption, std::string_view prompt,
                                                std::string_view initial) {
+  if (guard_.Failed()) return std::nullopt;
   if (answerInput) return answerInput(caption, prompt);
   QInputDialog dialog(DialogParent());
   dialog.setWindowTitle(FromCp437(caption));
@@ -203,7 +221,7 @@ void QtHost::SetTitle(std::string_view title) {
 }
 
 void QtHost::ShowMainWindow() {
-  if (!view_) return;
+  if (!view_ || guard_.Failed()) return;
   view_->show();
   view_->activateWindow();
 }
@@ -220,7 +238,7 @@ void QtHost::RepaintMainWindow() {
   if (view_) view_->Client()->update();
 }
 
-void QtHost::DestroyMainWindow() {
+void QtHost::StopTimersAndSound() {
   // A timer may be what led here: stopped now, deleted once its notice has returned.
   for (auto& [id, timer] : timers_) {
     timer->stop();
@@ -228,27 +246,44 @@ void QtHost::DestroyMainWindow() {
   }
   timers_.clear();
   CloseWave();
-  if (view_) view_->Destroy();
+}
+
+void QtHost::DestroyMainWindow() {
+  if (guard_.Failed()) return;  // already gone, with the failure's exit code
+  StopTimersAndSound();
+  if (view_) view_->Destroy(0);
+}
+
+void QtHost::EndAfterFailure() {
+  StopTimersAndSound();
+  if (view_)
+    view_->Destroy(kFailureExitCode);
+  else
+    EndEventLoops(kFailureExitCode);
 }
 
 void QtHost::StartTimer(int id, int milliseconds) {
+  if (guard_.Failed()) return;
   auto& timer = timers_[id];
   if (!timer) {
     timer = std::make_unique<QTimer>();
     QObject::connect(timer.get(), &QTimer::timeout, [this, id] {
-      if (view_) view_->Window().Timer(id);
+      guard_.Run([&] {
+        if (view_) view_->Window().Timer(id);
+      });
     });
   }
   timer->start(milliseconds);
 }
 
 void QtHost::DropDown(int controlId) {
-  if (view_) view_->DropDown(controlId);
+  if (view_ && !guard_.Failed()) view_->DropDown(controlId);
 }
 
 // ---- the system ----
 
 bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
+  if (guard_.Failed()) return false;
   QStringList words = QProcess::splitCommand(FromPath(launch.commandText));
   if (words.isEmpty()) return false;
   QString workingDir = FromPath(launch.workingDirectory);
@@ -260,13 +295,15 @@ bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
 
 bool QtHost::PlayWave(std::string_view path) {
   CloseWave();
+  if (guard_.Failed()) return false;
   QString file = FromPath(path);
   if (!QFileInfo(file).isFile()) return false;
   sound_ = new QSoundEffect;
   QSoundEffect* sound = sound_;
   QObject::connect(sound, &QSoundEffect::playingChanged, sound, [this, sound] {
     // The end-of-play notice, once the sound has stopped by itself.
-    if (!sound->isPlaying() && sound == sound_ && view_) view_->Window().SoundDone();
+    if (!sound->isPlaying() && sound == sound_ && view_)
+      guard_.Run([&] { view_->Window().SoundDone(); });
   });
   sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
   sound->play();
@@ -286,6 +323,7 @@ bool QtHost::SpoolFile(std::string_view) {
 }
 
 void QtHost::ShowHelp(std::string_view, const std::vector<std::string>& lines) {
+  if (guard_.Failed()) return;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   if (answerMessageBox) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/qt/core_guard.h"
 #include "platform/qt/dialog_view.h"
 #include "platform/ui/host.h"
 
@@ -35,6 +36,13 @@ class QtHost : public ui::Host {
 
   void SetMainView(MainView* view) { view_ = view; }
   MainView* View() const { return view_; }
+
+  // Every call from Qt into the core runs through this guard. After a failure the host
+  // shows nothing more: questions get their safest answer, dialogs end with Cancel, nothing
+  // is started or played.
+  CoreGuard& Guard() { return guard_; }
+  // The exit code of a program ended by a failure.
+  static constexpr int kFailureExitCode = 1;
 
   // Test hooks. When set, message boxes (and the help window) are answered by
   // answerMessageBox, and the file-open and input dialogs by answerFileOpen and answerInput,
@@ -80,6 +88,11 @@ class QtHost : public ui::Host {
 
  private:
   QWidget* DialogParent() const;
+  ui::Answer ShowMessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
+                            ui::Icon icon);
+  void StopTimersAndSound();
+  // After a failure: the main window goes and every running event loop ends.
+  void EndAfterFailure();
 
   MainView* view_ = nullptr;
   QString commandDir_;
@@ -88,6 +101,7 @@ class QtHost : public ui::Host {
   bool anotherInstance_ = false;
   std::map<int, std::unique_ptr<QTimer>> timers_;
   QSoundEffect* sound_ = nullptr;  // deleted later: it may be closed from its own notice
+  CoreGuard guard_;
 };
 
 // The file a program name stands for: a name with a "/" as it stands (relative to
