@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
@@ -87,6 +88,31 @@ class DialogWindow : public QDialog {
   ui::Dialog& dialog_;
   CoreGuard& guard_;
   QEventLoop loop_;
+};
+
+// Progress shown while a dialog's work runs (a load's bar and message counter). The work
+// reports far more often than anyone can see, the counter at every tenth message, and a
+// repaint costs as much as loading a few dozen messages. So the window is repainted, and
+// the events let run, at most every 30 ms; a change in between is only marked, and is
+// painted at the next repaint or, after the last one, as soon as the dialog's loop runs.
+class ProgressPainter {
+ public:
+  explicit ProgressPainter(QWidget& window) : window_(window) {}
+
+  void UpdateNow() {
+    if (painted_.isValid() && painted_.elapsed() < kIntervalMs) {
+      window_.update();
+      return;
+    }
+    painted_.start();
+    window_.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  static constexpr qint64 kIntervalMs = 30;
+  QWidget& window_;
+  QElapsedTimer painted_;
 };
 
 class Builder {
@@ -280,10 +306,8 @@ int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, CoreGuard& guard,
   Builder builder(dialog, window);
   builder.Build();
 
-  dialog.onUpdateNow = [&window] {
-    window.repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  };
+  ProgressPainter progress(window);
+  dialog.onUpdateNow = [&progress] { progress.UpdateNow(); };
   // The dialog object outlives its window; a handler that throws leaves it no link back.
   struct Unlink {
     ui::Dialog& dialog;
