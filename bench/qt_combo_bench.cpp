@@ -12,6 +12,8 @@
 
 namespace {
 
+wm::qt::CoreGuard guard({}, {});
+
 void FillList(wm::ui::ListControl& list, int n) {
   list.BeginUpdate();
   list.Clear();
@@ -31,7 +33,7 @@ void BM_FillList(benchmark::State& state) {
 void BM_FillBoundCombo(benchmark::State& state) {
   wm::ui::ListControl list(534);
   QComboBox combo;
-  wm::qt::BindCombo(combo, list, [] {});
+  wm::qt::BindCombo(combo, list, guard, [] {});
   for (auto _ : state) {
     FillList(list, static_cast<int>(state.range(0)));
     list.Select(0);
@@ -45,7 +47,7 @@ void BM_DropDown(benchmark::State& state) {
   QComboBox combo;
   combo.resize(400, 24);
   combo.show();
-  wm::qt::BindCombo(combo, list, [] {});
+  wm::qt::BindCombo(combo, list, guard, [] {});
   FillList(list, static_cast<int>(state.range(0)));
   list.Select(0);
   for (auto _ : state) {

@@ -32,10 +32,12 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::string home = std::filesystem::current_path(error).string();
 
-  wm::qt::QtHost host;
+  wm::qt::QtHost host(paths.commandDir);
   wm::MainWindow window(host, home, paths);
   wm::qt::MainView view(window, host);
-  window.SetUp();
+  // The set-up runs before the program's loop, from here, but through the same guard.
+  host.Guard().Run([&] { window.SetUp(); });
+  if (host.Guard().Failed()) return wm::qt::QtHost::kFailureExitCode;
   if (window.Closed()) return 0;
   return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ W* WithText(QDialog& d, const QString& text) {
 class DialogViewTest : public ::testing::Test {
  protected:
   testing::TempDir runtime;
-  QtHost host{QString::fromStdString(runtime / "wrenmail.lock")};
+  QtHost host{"", QString::fromStdString(runtime / "wrenmail.lock")};
 };
 
 TEST_F(DialogViewTest, BuiltFromItsTemplateAndPlayedByTheUser) {
@@ -184,6 +185,59 @@ TEST_F(DialogViewTest, ADialogEndedInItsSetUpNeverShows) {
   EXPECT_EQ(host.RunDialog(dialog), 7);
   EXPECT_FALSE(shown);
   EXPECT_EQ(dialog.shown, 0);
+}
+
+// Long work in Shown that reports progress at every step: a counter in a static text and a
+// value the dialog paints.
+class ProgressDialog : public ui::Dialog {
+ public:
+  ProgressDialog(ui::Host& host, int steps, int pauseMs)
+      : ui::Dialog(host, SampleTemplate()), steps_(steps), pauseMs_(pauseMs) {}
+  void Shown() override {
+    QElapsedTimer clock;
+    clock.start();
+    for (value = 1; value <= steps_; ++value) {
+      if (pauseMs_ > 0) QTest::qSleep(pauseMs_);
+      Text(101).SetText(std::to_string(value));
+      UpdateNow();
+    }
+    --value;
+    workMs = clock.elapsed();
+    paintsDuringWork = paints;
+  }
+  void Paint(ui::Canvas&) override {
+    ++paints;
+    painted = value;
+  }
+  int value = 0, painted = 0, paints = 0, paintsDuringWork = 0;
+  qint64 workMs = 0;
+
+ private:
+  int steps_, pauseMs_;
+};
+
+TEST_F(DialogViewTest, ProgressIsRepaintedAtMostEvery30MsAndItsLastStateAlways) {
+  ProgressDialog dialog(host, 20000, 0);
+  host.onDialogShown = [&](ui::Dialog&, QDialog& w) {
+    // The first step is painted at once; the rest at the pace, however fast they come.
+    EXPECT_GE(dialog.paintsDuringWork, 1);
+    EXPECT_LE(dialog.paintsDuringWork, 2 + dialog.workMs / 30) << dialog.workMs << " ms of work";
+    // Once the loop runs, the last state shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.painted == 20000; }));
+    EXPECT_NE(WithText<QLabel>(w, QStringLiteral("20000")), nullptr);
+    dialog.End(ui::kDialogOk);
+  };
+  EXPECT_EQ(host.RunDialog(dialog), ui::kDialogOk);
+}
+
+TEST_F(DialogViewTest, ProgressStepsFarApartAreEachPaintedAtOnce) {
+  ProgressDialog dialog(host, 3, 40);
+  host.onDialogShown = [&](ui::Dialog&, QDialog&) {
+    EXPECT_EQ(dialog.paintsDuringWork, 3);
+    EXPECT_EQ(dialog.painted, 3);
+    dialog.End(ui::kDialogOk);
+  };
+  EXPECT_EQ(host.RunDialog(dialog), ui::kDialogOk);
 }
 
 }  // namespace

@@ -27,6 +27,18 @@ void MakeProgram(const std::string& path, const std::string& script) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
+// PATH for one test, put back even when an assertion ends the test early.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path) : old_(qgetenv("PATH")) {
+    qputenv("PATH", QByteArray::fromStdString(path));
+  }
+  ~ScopedPath() { qputenv("PATH", old_); }
+
+ private:
+  QByteArray old_;
+};
+
 class HostTest : public ::testing::Test {
  protected:
   QString LockPath() const { return QString::fromStdString(runtime / "wrenmail.lock"); }
@@ -35,13 +47,13 @@ class HostTest : public ::testing::Test {
 
 TEST_F(HostTest, SecondInstanceSeesTheLockHeld) {
   {
-    QtHost first(LockPath());
+    QtHost first("", LockPath());
     EXPECT_FALSE(first.AnotherInstanceRunning());
-    QtHost second(LockPath());
+    QtHost second("", LockPath());
     EXPECT_TRUE(second.AnotherInstanceRunning());
     EXPECT_FALSE(first.AnotherInstanceRunning()) << "the first keeps its answer";
   }
-  QtHost later(LockPath());
+  QtHost later("", LockPath());
   EXPECT_FALSE(later.AnotherInstanceRunning()) << "the lock ends with its holder";
 }
 
@@ -62,7 +74,7 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* text, QString* t
 }
 
 TEST_F(HostTest, MessageBoxShowsTextCaptionAndButtons) {
-  QtHost host(LockPath());
+  QtHost host("", LockPath());
   struct Case {
     const char* name;
     ui::Buttons buttons;
@@ -91,7 +103,7 @@ TEST_F(HostTest, MessageBoxShowsTextCaptionAndButtons) {
 }
 
 TEST_F(HostTest, ClipboardCarriesBytesAsText) {
-  QtHost host(LockPath());
+  QtHost host("", LockPath());
   host.SetClipboardText("caf\x82 \xC9\xCD\xBB\r\nline two");
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromUtf16(u"caf\u00E9 \u2554\u2550\u2557\nline two"));
@@ -106,8 +118,7 @@ TEST_F(HostTest, FindProgramLooksInTheCommandDirThenPathWithoutCase) {
   MakeProgram(path / "pkunzip", "");
   WriteFile(path / "plain", "not a program");
   MakeProgram(work / "tool", "");
-  QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", QByteArray::fromStdString(path.Path() + ":/nonexistent"));
+  ScopedPath scopedPath(path.Path() + ":/nonexistent");
   QString c = QString::fromStdString(commands.Path()), w = QString::fromStdString(work.Path());
   struct Case {
     const char* name;
@@ -123,7 +134,6 @@ TEST_F(HostTest, FindProgramLooksInTheCommandDirThenPathWithoutCase) {
   };
   for (const Case& k : cases)
     EXPECT_EQ(FindProgram(QString::fromLatin1(k.program), c, w).toStdString(), k.found) << k.name;
-  qputenv("PATH", oldPath);
 }
 
 TEST_F(HostTest, FileMasksMatchWithoutCase) {
@@ -141,9 +151,28 @@ TEST_F(HostTest, FileMasksMatchWithoutCase) {
 }
 
 TEST_F(HostTest, AMissingSoundIsSilence) {
-  QtHost host(LockPath());
+  QtHost host("", LockPath());
   EXPECT_FALSE(host.PlayWave(runtime / "burbs.wav"));
   host.CloseWave();
+}
+
+TEST_F(HostTest, ACommandIsFoundInTheCommandDirectoryGivenAtConstruction) {
+  // No main window: the host knows the directory by itself.
+  TempDir commands, work;
+  MakeProgram(commands / "pkunzip", "echo started \"$@\" > started.out\n");  // builtins only
+  ScopedPath scopedPath(work.Path());
+  ui::ProgramLaunch launch;
+  launch.commandText = "PKUNZIP.EXE -o";
+  launch.workingDirectory = work.Path();
+  QtHost without("", LockPath());
+  EXPECT_FALSE(without.StartProgram(launch)) << "nowhere but in the command directory";
+  QtHost host(commands.Path(), LockPath());
+  ASSERT_TRUE(host.StartProgram(launch));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return FileExists(work / "started.out") && ReadFile(work / "started.out") == "started -o\n";
+      },
+      10000));
 }
 
 using StartProgramTest = testing::QtWindowTest;

@@ -82,17 +82,20 @@ TEST_F(MainViewTest, MenuBarShowsEveryItemOfMenu1) {
 }
 
 TEST_F(MainViewTest, ChoosingAMenuItemRunsItsCommand) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   QAction* saveRep = FindAction(*view, 106);
   ASSERT_NE(saveRep, nullptr);
+  ExpectBox("Not working yet. Just exit program, it will ask.");
   saveRep->trigger();
-  EXPECT_TRUE(WasAsked("Not working yet. Just exit program, it will ask."));
-  ASSERT_TRUE(window->view.colorTextView);
+  EXPECT_EQ(asked, std::vector<std::string>{"Not working yet. Just exit program, it will ask."});
+  ASSERT_TRUE(window->view.view.colorTextView);
   FindAction(*view, 259)->trigger();
-  EXPECT_FALSE(window->view.colorTextView);
+  EXPECT_FALSE(window->view.view.colorTextView);
 }
 
 TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ASSERT_TRUE(view->isVisible());
   ASSERT_NO_FATAL_FAILURE(Place({30, 40, 808, 546}));
@@ -146,15 +149,16 @@ TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
 }
 
 TEST_F(MainViewTest, ExitButtonAsksAndOnlyOkEndsTheProgram) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
-  answers = {ui::Answer::Cancel};
+  ExpectBox("Send the Wrenmail on his way?", ui::Answer::Cancel);
   QTest::mouseClick(view->Button(ids::kExitButton), Qt::LeftButton);
-  EXPECT_TRUE(WasAsked("Send the Wrenmail on his way?"));
+  EXPECT_EQ(asked, std::vector<std::string>{"Send the Wrenmail on his way?"});
   EXPECT_FALSE(window->Closed());
   EXPECT_FALSE(FileExists(home / "wr.cfg"));
   EXPECT_TRUE(view->isVisible());
 
-  answers = {ui::Answer::Ok};
+  ExpectBox("Send the Wrenmail on his way?", ui::Answer::Ok);
   QTest::mouseClick(view->Button(ids::kExitButton), Qt::LeftButton);
   EXPECT_TRUE(window->Closed());
   EXPECT_TRUE(FileExists(home / "wr.cfg"));
@@ -162,6 +166,7 @@ TEST_F(MainViewTest, ExitButtonAsksAndOnlyOkEndsTheProgram) {
 }
 
 TEST_F(MainViewTest, ClosingTheWindowRunsTheClosingSequence) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ASSERT_NO_FATAL_FAILURE(Place({12, 34, 700, 500}));
   EXPECT_TRUE(view->close());
@@ -176,6 +181,7 @@ TEST_F(MainViewTest, ClosingTheWindowRunsTheClosingSequence) {
 }
 
 TEST_F(MainViewTest, TypingReachesTheEditControlAndItsChangeNotice) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ASSERT_EQ(window->edit.Text(), "No .QWK mail packet was loaded.\r\n");
   int changes = 0;
@@ -215,6 +221,7 @@ TEST_F(MainViewTest, TypingReachesTheEditControlAndItsChangeNotice) {
 }
 
 TEST_F(MainViewTest, ModelChangesShowInTheEditBox) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   QPlainTextEdit* edit = view->EditBox();
   window->edit.SetText("line one\r\nline two\r\n\xC9\xCD\xBB");
@@ -232,6 +239,7 @@ TEST_F(MainViewTest, ModelChangesShowInTheEditBox) {
 }
 
 TEST_F(MainViewTest, TheModelHasTheLastWordOverTyping) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   QPlainTextEdit* edit = view->EditBox();
   // As word wrap does: the change notice changes the text once more.
@@ -265,6 +273,7 @@ TEST_F(MainViewTest, TheModelHasTheLastWordOverTyping) {
 }
 
 TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ui::ListControl& databases = window->lists.databaseList;
   QComboBox* combo = view->Combo(539);
@@ -278,10 +287,12 @@ TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   // The user picks the last entry, OUTBOX, from the keyboard.
   ASSERT_EQ(outbox, databases.Count() - 1);
   combo->setFocus();
+  ExpectDialog("PARUSE", PressOk());
+  ExpectBox("That database has no messages yet!!");
   QTest::keyClick(combo, Qt::Key_End);
   EXPECT_EQ(databases.Selection(), outbox);
   EXPECT_EQ(window->settings.Kind(), DatabaseKind::Outbox);
-  EXPECT_TRUE(WasAsked("That database has no messages yet!!"));
+  EXPECT_EQ(asked, std::vector<std::string>{"That database has no messages yet!!"});
   EXPECT_EQ(combo->currentIndex(), outbox);
 
   // The model's own selection moves the box, and no choice is reported.
@@ -290,6 +301,31 @@ TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   EXPECT_EQ(combo->currentIndex(), outbox == 0 ? 1 : 0);
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(window->settings.Kind(), DatabaseKind::Outbox);
+}
+
+TEST_F(MainViewTest, AComboKeepsTheUsersChoiceWhenTheListChangesAroundIt) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  ui::ListControl& databases = window->lists.databaseList;
+  QComboBox* combo = view->Combo(539);
+  combo->setFocus();
+  ExpectDialog("PARUSE", PressOk());
+  ExpectBox("That database has no messages yet!!");
+  QTest::keyClick(combo, Qt::Key_End);
+  ASSERT_EQ(combo->currentText(), QStringLiteral("OUTBOX"));
+  CheckScriptDone();
+
+  // A folder sorted in above, one taken out above: no choice is reported (no load, no
+  // question), and the box still shows what the list has selected.
+  int outbox = databases.Selection();
+  databases.InsertSorted("AAA FOLDER");
+  EXPECT_EQ(databases.Selection(), outbox + 1);
+  EXPECT_EQ(combo->currentIndex(), outbox + 1);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("OUTBOX"));
+  databases.Delete(0);
+  EXPECT_EQ(databases.Selection(), outbox);
+  EXPECT_EQ(combo->currentIndex(), outbox);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("OUTBOX"));
 }
 
 TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) {
@@ -306,6 +342,8 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   MakeDirs(home / "WORK");
   WriteFile(home / "WORK/CONTROL.DAT", ControlDat(control));
   WriteFile(home / "WORK/MESSAGES.DAT", MessageFile({first, second}));
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  ExpectDialog("INFO", PressOk());
   StartUp();
   EXPECT_EQ(dialogs, (std::vector<std::string>{"PARUSE", "INFO"}));
 
@@ -332,13 +370,14 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   QComboBox* summary = view->Combo(534);
   summary->setFocus();
   QTest::keyClick(summary, Qt::Key_Down);
-  EXPECT_EQ(window->database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(window->database.currentNumber, 2);
+  EXPECT_EQ(window->database.database.viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(window->database.database.currentNumber, 2);
   EXPECT_TRUE(edit->toPlainText().startsWith(QStringLiteral("Text of the second.")));
   EXPECT_EQ(view->Combo(532)->currentText(), QStringLiteral("Chat - 1"));
 }
 
 TEST_F(MainViewTest, SummaryComboTakesAHundredThousandLines) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ui::ListControl& summary = window->lists.summaryList;
   {
@@ -363,17 +402,19 @@ TEST_F(MainViewTest, SummaryComboTakesAHundredThousandLines) {
 }
 
 TEST_F(MainViewTest, PressesOnTheHeaderPanelSwitchTheView) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   QTest::mouseClick(view->Client(), Qt::LeftButton, {}, QPoint(100, 30));
-  EXPECT_FALSE(window->view.colorTextView);
+  EXPECT_FALSE(window->view.view.colorTextView);
   QTest::mouseClick(view->Client(), Qt::RightButton, {}, QPoint(100, 30));
-  EXPECT_TRUE(window->view.colorTextView);
-  window->view.colorTextView = false;
+  EXPECT_TRUE(window->view.view.colorTextView);
+  window->view.view.colorTextView = false;
   QTest::mouseClick(view->Client(), Qt::RightButton, {}, QPoint(100, 66));  // below the panel
-  EXPECT_FALSE(window->view.colorTextView);
+  EXPECT_FALSE(window->view.view.colorTextView);
 }
 
 TEST_F(MainViewTest, ClientAreaPaintsTheHeaderPanelOnTheGreenGround) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ASSERT_NO_FATAL_FAILURE(Place({0, 0, 808, 546}));
   QImage image = view->Client()->grab().toImage();
@@ -392,6 +433,7 @@ TEST_F(MainViewTest, ClientAreaPaintsTheHeaderPanelOnTheGreenGround) {
 }
 
 TEST_F(MainViewTest, ClockTimerAndDropDownReachTheirTargets) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   host.StartTimer(ids::kTimerClock, 1);
   ASSERT_TRUE(QTest::qWaitFor(

@@ -82,21 +82,29 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
   return FromCp437(list_.Text(index.row()));
 }
 
+// The list's own selection has already moved with its rows; once Qt has moved the view's,
+// the view is set from the list again.
 void ListModel::Reset(ui::Control&) {
+  changing_ = true;
   beginResetModel();
   endResetModel();
+  changing_ = false;
   if (onSelection) onSelection();
 }
 
 void ListModel::Inserted(ui::Control&, int index, int count) {
+  changing_ = true;
   beginInsertRows(QModelIndex(), index, index + count - 1);
   endInsertRows();
+  changing_ = false;
   if (onSelection) onSelection();
 }
 
 void ListModel::Removed(ui::Control&, int index, int count) {
+  changing_ = true;
   beginRemoveRows(QModelIndex(), index, index + count - 1);
   endRemoveRows();
+  changing_ = false;
   if (onSelection) onSelection();
 }
 
@@ -108,7 +116,8 @@ void ListModel::StateChanged(ui::Control&) {
   if (onState) onState();
 }
 
-ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, std::function<void()> chosen) {
+ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, CoreGuard& guard,
+                     std::function<void()> chosen) {
   auto* model = new ListModel(list, &combo);
   // Sizing to the contents would measure every entry.
   combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -125,16 +134,18 @@ ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, std::function<void
     combo.setMaxVisibleItems(std::clamp(listHeight / (combo.fontMetrics().height() + 2), 1, 50));
   };
   // activated comes only from the user, never from setCurrentIndex.
-  QObject::connect(&combo, &QComboBox::activated, model, [&list, chosen](int index) {
-    list.Select(index);
-    if (chosen) chosen();
+  QObject::connect(&combo, &QComboBox::activated, model, [&list, &guard, chosen](int index) {
+    guard.Run([&] {
+      list.Select(index);
+      if (chosen) chosen();
+    });
   });
   model->onState();
   model->onSelection();
   return model;
 }
 
-ListModel* BindListView(QAbstractItemView& view, ui::ListControl& list,
+ListModel* BindListView(QAbstractItemView& view, ui::ListControl& list, CoreGuard& guard,
                         std::function<void()> selected, std::function<void()> doubleClicked) {
   auto* model = new ListModel(list, &view);
   if (auto* listView = qobject_cast<QListView*>(&view)) listView->setUniformItemSizes(true);
@@ -153,18 +164,30 @@ ListModel* BindListView(QAbstractItemView& view, ui::ListControl& list,
     *showing = false;
   };
   model->onState = [&view, &list] { ApplyState(view, list); };
+  // Qt reports a selection change while it moves rows (Qt 6.4 even as a row is inserted
+  // above the selection, with the old row still selected); only the user's own choice may
+  // reach the list.
   QObject::connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, model,
-                   [&view, &list, showing, selected] {
-                     if (*showing) return;
+                   [&view, &list, &guard, model, showing, selected] {
+                     if (*showing || model->Changing()) return;
                      QModelIndexList rows = view.selectionModel()->selectedRows();
-                     if (rows.isEmpty()) return;
-                     list.Select(rows.front().row());
-                     if (selected) selected();
+                     if (rows.isEmpty()) {
+                       // A list box keeps its entry: a Ctrl+click does not clear it.
+                       if (list.Selection() >= 0) model->onSelection();
+                       return;
+                     }
+                     if (rows.front().row() == list.Selection()) return;
+                     guard.Run([&] {
+                       list.Select(rows.front().row());
+                       if (selected) selected();
+                     });
                    });
   QObject::connect(&view, &QAbstractItemView::doubleClicked, model,
-                   [&list, doubleClicked](const QModelIndex& index) {
-                     list.Select(index.row());
-                     if (doubleClicked) doubleClicked();
+                   [&list, &guard, doubleClicked](const QModelIndex& index) {
+                     guard.Run([&] {
+                       list.Select(index.row());
+                       if (doubleClicked) doubleClicked();
+                     });
                    });
   model->onState();
   model->onSelection();
@@ -173,8 +196,8 @@ ListModel* BindListView(QAbstractItemView& view, ui::ListControl& list,
 
 // ---- EditMirror ----
 
-EditMirror::EditMirror(ui::EditControl& model, QPlainTextEdit& widget)
-    : QObject(&widget), model_(model), widget_(&widget) {
+EditMirror::EditMirror(ui::EditControl& model, QPlainTextEdit& widget, CoreGuard& guard)
+    : QObject(&widget), model_(model), widget_(&widget), guard_(guard) {
   model_.SetView(this);
   connect(widget.document(), &QTextDocument::contentsChange, this, &EditMirror::ContentsChanged);
   connect(&widget, &QPlainTextEdit::cursorPositionChanged, this, &EditMirror::CursorMoved);
@@ -267,8 +290,10 @@ void EditMirror::ContentsChanged(int position, int removed, int added) {
   // Typed while the widget waits to show the model's version: that version wins.
   if (resyncPending_) return;
   replaying_ = true;
-  model_.SetSelection(static_cast<int>(from), static_cast<int>(to));
-  model_.ReplaceSelection(inserted, /*byUser=*/true);
+  guard_.Run([&] {
+    model_.SetSelection(static_cast<int>(from), static_cast<int>(to));
+    model_.ReplaceSelection(inserted, /*byUser=*/true);
+  });
   replaying_ = false;
   if (model_.Text() != shown_) {
     // The model cut the change or wrapped the line: show its text once this edit is done.
@@ -283,7 +308,7 @@ void EditMirror::CursorMoved() {
   if (showing_ || replaying_ || resyncPending_ || !widget_) return;
   QTextCursor cursor = widget_->textCursor();
   replaying_ = true;
-  model_.SetSelection(ToModel(cursor.anchor()), ToModel(cursor.position()));
+  guard_.Run([&] { model_.SetSelection(ToModel(cursor.anchor()), ToModel(cursor.position())); });
   replaying_ = false;
 }
 

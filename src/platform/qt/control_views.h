@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/qt/core_guard.h"
 #include "platform/ui/controls.h"
 
 class QAbstractItemView;
@@ -49,6 +50,9 @@ class ListModel : public QAbstractListModel, public ui::ControlView {
   ~ListModel() override;
 
   ui::ListControl& List() { return list_; }
+  // True while rows are being inserted, removed or reset: what a view reports then is Qt
+  // moving its own selection, not the user choosing.
+  bool Changing() const { return changing_; }
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -63,13 +67,15 @@ class ListModel : public QAbstractListModel, public ui::ControlView {
 
  private:
   ui::ListControl& list_;
+  bool changing_ = false;
 };
 
 // A combo box on a ListControl: the model's selection is its current entry; a choice by
-// the user selects in the model and then calls chosen.
-ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, std::function<void()> chosen);
+// the user selects in the model and then calls chosen (through guard).
+ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, CoreGuard& guard,
+                     std::function<void()> chosen);
 // A list box on a ListControl, the same way; doubleClicked comes after a double click.
-ListModel* BindListView(QAbstractItemView& view, ui::ListControl& list,
+ListModel* BindListView(QAbstractItemView& view, ui::ListControl& list, CoreGuard& guard,
                         std::function<void()> selected, std::function<void()> doubleClicked);
 
 // The multi-line edit box mirrored with an EditControl. Every change the user makes is
@@ -80,7 +86,8 @@ class EditMirror : public QObject, public ui::ControlView {
   Q_OBJECT
 
  public:
-  EditMirror(ui::EditControl& model, QPlainTextEdit& widget);
+  // The user's changes reach the model (and its change notice) through guard.
+  EditMirror(ui::EditControl& model, QPlainTextEdit& widget, CoreGuard& guard);
   ~EditMirror() override;
 
   void Reset(ui::Control&) override;
@@ -99,6 +106,7 @@ class EditMirror : public QObject, public ui::ControlView {
 
   ui::EditControl& model_;
   QPointer<QPlainTextEdit> widget_;
+  CoreGuard& guard_;
   std::string shown_;       // the widget's text as model bytes
   bool showing_ = false;    // the widget is being set from the model
   bool replaying_ = false;  // a user change is being replayed into the model

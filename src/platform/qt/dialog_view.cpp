@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
@@ -41,22 +42,28 @@ QString LabelText(std::string_view bytes) {
 
 class DialogWindow : public QDialog {
  public:
-  DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {}
+  DialogWindow(ui::Dialog& dialog, CoreGuard& guard, QWidget* parent)
+      : QDialog(parent), dialog_(dialog), guard_(guard) {}
 
-  // Runs a handler; when it has ended the dialog, the dialog's loop stops.
+  CoreGuard& Guard() { return guard_; }
+
+  // Runs a handler the program calls for (set-up, shown); when it has ended the dialog, the
+  // dialog's loop stops.
   void Act(const std::function<void()>& handler) {
     handler();
-    if (dialog_.Ended()) {
-      hide();
-      loop_.quit();
-    }
+    StopIfEnded();
+  }
+  // Runs a handler for what the user did, through the guard.
+  void Handle(const std::function<void()>& handler) {
+    guard_.Run(handler);
+    StopIfEnded();
   }
   void Run() {
-    if (!dialog_.Ended()) loop_.exec();
+    if (!dialog_.Ended() && !guard_.Failed()) loop_.exec();
   }
   // The window's close box and Escape are the Cancel button.
   void reject() override {
-    Act([this] { dialog_.Command(ui::kDialogCancel); });
+    Handle([this] { dialog_.Command(ui::kDialogCancel); });
   }
   void done(int) override {}  // the dialog object decides when it ends
 
@@ -64,7 +71,7 @@ class DialogWindow : public QDialog {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     QtCanvas canvas(painter);
-    dialog_.Paint(canvas);
+    guard_.Run([&] { dialog_.Paint(canvas); });
   }
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
@@ -72,8 +79,40 @@ class DialogWindow : public QDialog {
   }
 
  private:
+  void StopIfEnded() {
+    if (!dialog_.Ended()) return;
+    hide();
+    loop_.quit();
+  }
+
   ui::Dialog& dialog_;
+  CoreGuard& guard_;
   QEventLoop loop_;
+};
+
+// Progress shown while a dialog's work runs (a load's bar and message counter). The work
+// reports far more often than anyone can see, the counter at every tenth message, and a
+// repaint costs as much as loading a few dozen messages. So the window is repainted, and
+// the events let run, at most every 30 ms; a change in between is only marked, and is
+// painted at the next repaint or, after the last one, as soon as the dialog's loop runs.
+class ProgressPainter {
+ public:
+  explicit ProgressPainter(QWidget& window) : window_(window) {}
+
+  void UpdateNow() {
+    if (painted_.isValid() && painted_.elapsed() < kIntervalMs) {
+      window_.update();
+      return;
+    }
+    painted_.start();
+    window_.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  static constexpr qint64 kIntervalMs = 30;
+  QWidget& window_;
+  QElapsedTimer painted_;
 };
 
 class Builder {
@@ -151,7 +190,7 @@ class Builder {
           if (!picture) b->setText(FromCp437(m.Text()));
         });
         QObject::connect(b, &QPushButton::clicked, &window_,
-                         [this, id] { window_.Act([this, id] { dialog_.Command(id); }); });
+                         [this, id] { window_.Handle([this, id] { dialog_.Command(id); }); });
         break;
       }
       case ControlKind::CheckBox:
@@ -168,7 +207,7 @@ class Builder {
         bool radio = t.kind == ControlKind::RadioButton;
         QObject::connect(
             b, &QAbstractButton::clicked, &window_, [this, id, radio, radioGroup](bool checked) {
-              window_.Act([&] {
+              window_.Handle([&] {
                 if (auto* m = dynamic_cast<ui::ButtonControl*>(dialog_.Find(id))) {
                   m->SetChecked(radio || checked);
                   if (radio)
@@ -214,7 +253,7 @@ class Builder {
         if (auto* m = ModelOf<ui::EditControl>(t)) {
           auto* e = new QPlainTextEdit(&window_);
           e->setLineWrapMode(QPlainTextEdit::NoWrap);
-          new EditMirror(*m, *e);
+          new EditMirror(*m, *e, window_.Guard());
         } else {
           auto* e = new QLineEdit(FromCp437(t.text), &window_);
           Bind<ui::TextControl>(*e, t, [e](ui::TextControl& m) {
@@ -222,8 +261,10 @@ class Builder {
             if (e->text() != text) e->setText(text);
           });
           QObject::connect(e, &QLineEdit::textEdited, &window_, [this, id](const QString& text) {
-            if (auto* m = dynamic_cast<ui::TextControl*>(dialog_.Find(id)))
-              m->SetText(ToCp437(text));
+            window_.Handle([&] {
+              if (auto* m = dynamic_cast<ui::TextControl*>(dialog_.Find(id)))
+                m->SetText(ToCp437(text));
+            });
           });
         }
         break;
@@ -231,14 +272,16 @@ class Builder {
         if (auto* m = ModelOf<ui::ListControl>(t)) {
           auto* v = new QListView(&window_);
           BindListView(
-              *v, *m, [this, id] { window_.Act([&] { dialog_.ListSelected(id); }); },
-              [this, id] { window_.Act([&] { dialog_.ListDoubleClicked(id); }); });
+              *v, *m, window_.Guard(),
+              [this, id] { window_.Handle([&] { dialog_.ListSelected(id); }); },
+              [this, id] { window_.Handle([&] { dialog_.ListDoubleClicked(id); }); });
         }
         break;
       case ControlKind::ComboBox:
         if (auto* m = ModelOf<ui::ListControl>(t)) {
           auto* c = new QComboBox(&window_);
-          BindCombo(*c, *m, [this, id] { window_.Act([&] { dialog_.ListSelected(id); }); });
+          BindCombo(*c, *m, window_.Guard(),
+                    [this, id] { window_.Handle([&] { dialog_.ListSelected(id); }); });
         }
         break;
     }
@@ -250,8 +293,9 @@ class Builder {
 
 }  // namespace
 
-int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, const DialogHook& onShown) {
-  DialogWindow window(dialog, parent);
+int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, CoreGuard& guard,
+                    const DialogHook& onShown) {
+  DialogWindow window(dialog, guard, parent);
   const ui::DialogTemplate& t = dialog.Resource();
   window.setWindowTitle(FromCp437(t.caption));
   window.setFixedSize(t.rect.w * ui::kPixelsPerDialogUnit, t.rect.h * ui::kPixelsPerDialogUnit);
@@ -262,10 +306,13 @@ int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, const DialogHook& onSho
   Builder builder(dialog, window);
   builder.Build();
 
-  dialog.onUpdateNow = [&window] {
-    window.repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  };
+  ProgressPainter progress(window);
+  dialog.onUpdateNow = [&progress] { progress.UpdateNow(); };
+  // The dialog object outlives its window; a handler that throws leaves it no link back.
+  struct Unlink {
+    ui::Dialog& dialog;
+    ~Unlink() { dialog.onUpdateNow = nullptr; }
+  } unlink{dialog};
   window.Act([&] { dialog.SetUp(); });
   if (!dialog.Ended()) {
     if (parent) {
@@ -277,7 +324,6 @@ int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, const DialogHook& onSho
     if (onShown && !dialog.Ended()) window.Act([&] { onShown(dialog, window); });
     window.Run();
   }
-  dialog.onUpdateNow = nullptr;
   builder.bindings.clear();
   return dialog.Ended() ? dialog.Result() : ui::kDialogCancel;
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "platform/qt/core_guard.h"
 #include "platform/ui/dialog.h"
 
 namespace wm::qt {
@@ -13,8 +14,10 @@ namespace wm::qt {
 using DialogHook = std::function<void(ui::Dialog& dialog, QDialog& window)>;
 
 // Runs the dialog modally over parent: SetUp, show, Shown, then its own event loop until it
-// ends. onShown, when set, runs once it shows (tests play the user there). Returns how the
-// dialog ended; Cancel when the program ended first.
-int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, const DialogHook& onShown);
+// ends. onShown, when set, runs once it shows (tests play the user there). What the user
+// does reaches the dialog's handlers through guard; what SetUp and Shown throw goes back to
+// the caller. Returns how the dialog ended; Cancel when the program ended first.
+int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, CoreGuard& guard,
+                    const DialogHook& onShown);
 
 }  // namespace wm::qt

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QThread>
 
 #include "platform/qt/button_pictures.h"
 #include "platform/qt/cp437.h"
@@ -26,7 +25,8 @@ constexpr int kFrameWidth = 8, kFrameHeight = 46;  // outer size minus client si
 // mouse and size notices.
 class ClientArea : public QWidget {
  public:
-  ClientArea(MainWindow& window, QWidget* parent) : QWidget(parent), window_(window) {
+  ClientArea(MainWindow& window, CoreGuard& guard, QWidget* parent)
+      : QWidget(parent), window_(window), guard_(guard) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(64, 128, 64));
     setPalette(palette);
@@ -37,34 +37,38 @@ class ClientArea : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     QtCanvas canvas(painter);
-    window_.Paint(canvas);
+    guard_.Run([&] { window_.Paint(canvas); });
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
     QPoint at = event->position().toPoint();
-    window_.MouseDown(event->button() == Qt::RightButton, at.x(), at.y());
+    bool right = event->button() == Qt::RightButton;
+    guard_.Run([&] { window_.MouseDown(right, at.x(), at.y()); });
   }
   void resizeEvent(QResizeEvent*) override {
-    window_.Resized(width(), height(), window()->isMinimized());
+    guard_.Run([&] { window_.Resized(width(), height(), window()->isMinimized()); });
   }
 
  private:
   MainWindow& window_;
+  CoreGuard& guard_;
 };
 
-void AddItems(QMenu& menu, const std::vector<ui::MenuItem>& items, MainWindow& window) {
+void AddItems(QMenu& menu, const std::vector<ui::MenuItem>& items, MainWindow& window,
+              CoreGuard& guard) {
   for (const ui::MenuItem& item : items) {
     if (item.separator) {
       menu.addSeparator();
     } else if (!item.items.empty()) {
       QMenu* sub = menu.addMenu(FromCp437(item.text));
-      AddItems(*sub, item.items, window);
+      AddItems(*sub, item.items, window, guard);
     } else {
       QAction* action = menu.addAction(FromCp437(item.text));
       action->setData(item.id);
       action->setEnabled(!item.greyed);
       int id = item.id;
-      QObject::connect(action, &QAction::triggered, &menu, [&window, id] { window.Command(id); });
+      QObject::connect(action, &QAction::triggered, &menu,
+                       [&window, &guard, id] { guard.Run([&] { window.Command(id); }); });
     }
   }
 }
@@ -76,7 +80,7 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
   setWindowTitle(QStringLiteral("Wrenmail"));
   BuildMenus();
 
-  client_ = new ClientArea(window_, this);
+  client_ = new ClientArea(window_, host_.Guard(), this);
   setCentralWidget(client_);
 
   edit_ = new QPlainTextEdit(client_);
@@ -87,14 +91,14 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QChar(u' ')));
-  new EditMirror(window_.edit, *edit_);
+  new EditMirror(window_.edit, *edit_, host_.Guard());
 
   for (auto& [id, model] : window_.buttons) {
     auto* button = new PictureButton(id, client_);
     buttons_[id] = button;
     int buttonId = id;
     connect(button, &QPushButton::clicked, this,
-            [this, buttonId] { window_.ButtonClicked(buttonId); });
+            [this, buttonId] { host_.Guard().Run([&] { window_.ButtonClicked(buttonId); }); });
     ui::ButtonControl& control = *model;
     bindings_.push_back(
         std::make_unique<Binding>(control, [button, &control] { ApplyState(*button, control); }));
@@ -105,7 +109,7 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
     auto* combo = new QComboBox(client_);
     combos_[list->Id()] = combo;
     int id = list->Id();
-    BindCombo(*combo, *list, [this, id] { window_.ComboSelected(id); });
+    BindCombo(*combo, *list, host_.Guard(), [this, id] { window_.ComboSelected(id); });
   }
 
   const Settings& s = window_.settings;
@@ -121,7 +125,7 @@ void MainView::BuildMenus() {
   QMenuBar* rightBar = nullptr;
   for (const ui::MenuItem& popup : resources::MainMenu().popups) {
     auto* menu = new QMenu(FromCp437(popup.text), this);
-    AddItems(*menu, popup.items, window_);
+    AddItems(*menu, popup.items, window_, host_.Guard());
     menus_.push_back(menu);
     if (popup.rightAligned) {
       // A bar of its own in the corner keeps Help at the right end.
@@ -166,12 +170,10 @@ ui::Rect MainView::OuterRect() const {
           client_->height() + kFrameHeight};
 }
 
-void MainView::Destroy() {
+void MainView::Destroy(int exitCode) {
   destroyed_ = true;
   hide();
-  // exit, not quit: every running loop ends, a dialog's too, without asking the windows
-  // to close. Before the program's loop runs there is none to end.
-  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+  EndEventLoops(exitCode);
 }
 
 void MainView::DropDown(int id) {
@@ -179,8 +181,8 @@ void MainView::DropDown(int id) {
 }
 
 void MainView::closeEvent(QCloseEvent* event) {
-  if (!destroyed_) window_.CloseRequest();
-  if (window_.Closed())
+  if (!destroyed_) host_.Guard().Run([&] { window_.CloseRequest(); });
+  if (window_.Closed() || destroyed_)
     event->accept();
   else
     event->ignore();
@@ -190,7 +192,7 @@ void MainView::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   bool normal = NormalState();
   if (normal) normalPosition_ = pos();
-  window_.Moved(pos().x(), pos().y(), normal);
+  host_.Guard().Run([&] { window_.Moved(pos().x(), pos().y(), normal); });
 }
 
 }  // namespace wm::qt

@@ -40,7 +40,8 @@ class MainView : public QMainWindow {
   // client width + 8 and client height + 46.
   void MoveOuter(ui::Rect outer);
   ui::Rect OuterRect() const;
-  void Destroy();
+  // Hides the window for good and ends the running event loops with this exit code.
+  void Destroy(int exitCode);
   void DropDown(int id);
 
  protected:

@@ -98,7 +98,14 @@ QString CaseFreePatterns(const QString& mask) {
 
 // ---- QtHost ----
 
-QtHost::QtHost(QString lockPath) : lockPath_(std::move(lockPath)) {}
+QtHost::QtHost(std::string_view commandDir, QString lockPath)
+    : commandDir_(FromPath(commandDir)),
+      lockPath_(std::move(lockPath)),
+      guard_(
+          [this](const std::string& text) {
+            ShowMessageBox(text, kCaption, ui::Buttons::Ok, ui::Icon::Stop);
+          },
+          [this] { EndAfterFailure(); }) {}
 
 QtHost::~QtHost() {
   CloseWave();
@@ -117,6 +124,15 @@ QWidget* QtHost::DialogParent() const {
 
 ui::Answer QtHost::MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
                               ui::Icon icon) {
+  if (guard_.Failed())  // the answer that commits to nothing
+    return buttons == ui::Buttons::Ok      ? ui::Answer::Ok
+           : buttons == ui::Buttons::YesNo ? ui::Answer::No
+                                           : ui::Answer::Cancel;
+  return ShowMessageBox(text, caption, buttons, icon);
+}
+
+ui::Answer QtHost::ShowMessageBox(std::string_view text, std::string_view caption,
+                                  ui::Buttons buttons, ui::Icon icon) {
   if (answerMessageBox) return answerMessageBox(text, caption, buttons);
   QMessageBox box(DialogParent());
   box.setWindowTitle(FromCp437(caption));
@@ -168,12 +184,15 @@ ui::Answer QtHost::MessageBox(std::string_view text, std::string_view caption, u
 }
 
 int QtHost::RunDialog(ui::Dialog& dialog) {
-  return RunDialogWindow(dialog, DialogParent(), onDialogShown);
+  if (guard_.Failed()) return ui::kDialogCancel;
+  return RunDialogWindow(dialog, DialogParent(), guard_, onDialogShown);
 }
 
 std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
                                                   std::string_view directory,
                                                   std::string_view mask) {
+  if (guard_.Failed()) return std::nullopt;
+  if (answerFileOpen) return answerFileOpen(title, directory, mask);
   QString masks = FromCp437(mask);
   QFileDialog dialog(DialogParent(), FromCp437(title), FromPath(directory));
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -185,6 +204,8 @@ std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
 
 std::optional<std::string> QtHost::InputDialog(std::string_view caption, std::string_view prompt,
                                                std::string_view initial) {
+  if (guard_.Failed()) return std::nullopt;
+  if (answerInput) return answerInput(caption, prompt);
   QInputDialog dialog(DialogParent());
   dialog.setWindowTitle(FromCp437(caption));
   dialog.setLabelText(FromCp437(prompt));
@@ -200,7 +221,7 @@ void QtHost::SetTitle(std::string_view title) {
 }
 
 void QtHost::ShowMainWindow() {
-  if (!view_) return;
+  if (!view_ || guard_.Failed()) return;
   view_->show();
   view_->activateWindow();
 }
@@ -217,7 +238,7 @@ void QtHost::RepaintMainWindow() {
   if (view_) view_->Client()->update();
 }
 
-void QtHost::DestroyMainWindow() {
+void QtHost::StopTimersAndSound() {
   // A timer may be what led here: stopped now, deleted once its notice has returned.
   for (auto& [id, timer] : timers_) {
     timer->stop();
@@ -225,33 +246,48 @@ void QtHost::DestroyMainWindow() {
   }
   timers_.clear();
   CloseWave();
-  if (view_) view_->Destroy();
+}
+
+void QtHost::DestroyMainWindow() {
+  if (guard_.Failed()) return;  // already gone, with the failure's exit code
+  StopTimersAndSound();
+  if (view_) view_->Destroy(0);
+}
+
+void QtHost::EndAfterFailure() {
+  StopTimersAndSound();
+  if (view_)
+    view_->Destroy(kFailureExitCode);
+  else
+    EndEventLoops(kFailureExitCode);
 }
 
 void QtHost::StartTimer(int id, int milliseconds) {
+  if (guard_.Failed()) return;
   auto& timer = timers_[id];
   if (!timer) {
     timer = std::make_unique<QTimer>();
     QObject::connect(timer.get(), &QTimer::timeout, [this, id] {
-      if (view_) view_->Window().Timer(id);
+      guard_.Run([&] {
+        if (view_) view_->Window().Timer(id);
+      });
     });
   }
   timer->start(milliseconds);
 }
 
 void QtHost::DropDown(int controlId) {
-  if (view_) view_->DropDown(controlId);
+  if (view_ && !guard_.Failed()) view_->DropDown(controlId);
 }
 
 // ---- the system ----
 
 bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
+  if (guard_.Failed()) return false;
   QStringList words = QProcess::splitCommand(FromPath(launch.commandText));
   if (words.isEmpty()) return false;
-  QString commandDir;
-  if (view_) commandDir = FromPath(view_->Window().programPaths.commandDir);
   QString workingDir = FromPath(launch.workingDirectory);
-  QString program = FindProgram(words.takeFirst(), commandDir, workingDir);
+  QString program = FindProgram(words.takeFirst(), commandDir_, workingDir);
   if (program.isEmpty()) return false;
   for (const std::string& argument : launch.extraArguments) words += FromPath(argument);
   return QProcess::startDetached(program, words, workingDir);
@@ -259,13 +295,15 @@ bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
 
 bool QtHost::PlayWave(std::string_view path) {
   CloseWave();
+  if (guard_.Failed()) return false;
   QString file = FromPath(path);
   if (!QFileInfo(file).isFile()) return false;
   sound_ = new QSoundEffect;
   QSoundEffect* sound = sound_;
   QObject::connect(sound, &QSoundEffect::playingChanged, sound, [this, sound] {
     // The end-of-play notice, once the sound has stopped by itself.
-    if (!sound->isPlaying() && sound == sound_ && view_) view_->Window().SoundDone();
+    if (!sound->isPlaying() && sound == sound_ && view_)
+      guard_.Run([&] { view_->Window().SoundDone(); });
   });
   sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
   sound->play();
@@ -285,6 +323,7 @@ bool QtHost::SpoolFile(std::string_view) {
 }
 
 void QtHost::ShowHelp(std::string_view, const std::vector<std::string>& lines) {
+  if (guard_.Failed()) return;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   if (answerMessageBox) {

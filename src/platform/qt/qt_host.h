@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/qt/core_guard.h"
 #include "platform/qt/dialog_view.h"
 #include "platform/ui/host.h"
 
@@ -22,8 +23,10 @@ class MainView;
 
 class QtHost : public ui::Host {
  public:
-  // lockPath: the file whose lock marks the running instance.
-  explicit QtHost(QString lockPath = DefaultLockPath());
+  // commandDir: where the program's own commands (the archive commands) are installed, the
+  // first place a program name is looked up; lockPath: the file whose lock marks the
+  // running instance.
+  explicit QtHost(std::string_view commandDir, QString lockPath = DefaultLockPath());
   ~QtHost() override;
   QtHost(const QtHost&) = delete;
   QtHost& operator=(const QtHost&) = delete;
@@ -34,11 +37,24 @@ class QtHost : public ui::Host {
   void SetMainView(MainView* view) { view_ = view; }
   MainView* View() const { return view_; }
 
+  // Every call from Qt into the core runs through this guard. After a failure the host
+  // shows nothing more: questions get their safest answer, dialogs end with Cancel, nothing
+  // is started or played.
+  CoreGuard& Guard() { return guard_; }
+  // The exit code of a program ended by a failure.
+  static constexpr int kFailureExitCode = 1;
+
   // Test hooks. When set, message boxes (and the help window) are answered by
-  // answerMessageBox instead of waiting for the user, and onDialogShown plays the user in
-  // every dialog once it shows.
+  // answerMessageBox, and the file-open and input dialogs by answerFileOpen and answerInput,
+  // instead of waiting for the user; onDialogShown plays the user in every dialog once it
+  // shows.
   std::function<ui::Answer(std::string_view text, std::string_view caption, ui::Buttons buttons)>
       answerMessageBox;
+  std::function<std::optional<std::string>(std::string_view title, std::string_view directory,
+                                           std::string_view mask)>
+      answerFileOpen;
+  std::function<std::optional<std::string>(std::string_view caption, std::string_view prompt)>
+      answerInput;
   DialogHook onDialogShown;
 
   ui::Answer MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
@@ -72,13 +88,20 @@ class QtHost : public ui::Host {
 
  private:
   QWidget* DialogParent() const;
+  ui::Answer ShowMessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
+                            ui::Icon icon);
+  void StopTimersAndSound();
+  // After a failure: the main window goes and every running event loop ends.
+  void EndAfterFailure();
 
   MainView* view_ = nullptr;
+  QString commandDir_;
   QString lockPath_;
   std::unique_ptr<QLockFile> lock_;
   bool anotherInstance_ = false;
   std::map<int, std::unique_ptr<QTimer>> timers_;
   QSoundEffect* sound_ = nullptr;  // deleted later: it may be closed from its own notice
+  CoreGuard guard_;
 };
 
 // The file a program name stands for: a name with a "/" as it stands (relative to
