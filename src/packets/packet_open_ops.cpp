@@ -10,8 +10,8 @@ namespace wm {
 
 void MainWindow::OpenQwk() {
   std::optional<ChosenPacket> chosen = RunPacketManager();
-  if (!chosen) return;
-  UnpackPacket(*chosen, settings.PathTable.WorkDir.str());
+  // A packet that did not unpack leaves the database shown as it was.
+  if (!chosen || !UnpackPacket(*chosen, settings.PathTable.WorkDir.str())) return;
   ResetLists();
   settings.SetKind(DatabaseKind::Inbox);
   settings.DatabaseFile.set("MESSAGES.DAT");
@@ -44,7 +44,8 @@ void MainWindow::ReadControlFile() {
   for (std::size_t i = 0; i < control.texts.size(); ++i) texts[i]->set(control.texts[i]);
   c.Messages.set(control.messages);
   packet.lastConference = control.lastConference;
-  c.Conferences.set(std::to_string(packet.lastConference));
+  // A count line that is missing or negative gave no conferences: none are shown.
+  c.Conferences.set(std::to_string(std::max(packet.lastConference, 0)));
 
   lists.conferenceNames.Clear();
   lists.conferenceNumbers.Clear();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "packets/settings_defaults.h"
+#include "packets/unpack_check.h"
 #include "shell/main_window.h"
 #include "store/folders.h"
 
@@ -64,6 +65,7 @@ void MainWindow::RunStartUp() {
   }
   if (!packet.inboxPresent && packet.packetPresent) {
     if (std::optional<ChosenPacket> chosen = RunPacketManager()) {
+      // Whether it unpacked or not, the scan below tells whether an INBOX stands in WORK.
       UnpackPacket(*chosen, settings.PathTable.WorkDir.str());
       ResetLists();
       settings.SetKind(DatabaseKind::Inbox);
@@ -135,14 +137,32 @@ void MainWindow::StoreSearchRecord(const dos::DirEntry& entry) {
   std::memcpy(r + 30, entry.name.data(), std::min<std::size_t>(entry.name.size(), 12));
 }
 
-void MainWindow::UnpackPacket(const ChosenPacket& chosen, const std::string& workDir) {
+bool MainWindow::UnpackPacket(const ChosenPacket& chosen, const std::string& workDir) {
   ui::ProgramLaunch launch;
   launch.commandText = settings.PathTable.Unarchiver.str();
   launch.extraArguments = {chosen.name, workDir};
   launch.workingDirectory = chosen.directory;
   launch.minimised = true;
-  host.StartProgram(launch);
-  host.MessageBox("When PKUnzip finishes click on OK", kCaption, ui::Buttons::Ok);
+  int program = host.StartWaitedProgram(launch);
+  if (program != 0) host.MessageBox("When PKUnzip finishes click on OK", kCaption, ui::Buttons::Ok);
+  // An OK given before the unarchiver has ended waits for it: a packet read while it is
+  // still being written would be read in part.
+  ui::ProgramEnd end = host.WaitForProgram(program);
+  WorkFiles work;
+  std::string control = dos::FileSystem::Join(workDir, "control.dat");
+  work.control = fs.FileExists(control);
+  work.messages = fs.FileExists(dos::FileSystem::Join(workDir, "messages.dat"));
+  if (work.control) {
+    dos::File file = fs.Open(control);
+    char first[1] = {0};
+    std::size_t got = file.Read(first, 1);
+    file.Close();
+    work.controlEmpty = got == 0 || first[0] == '\r' || first[0] == '\n' || first[0] == '\x1A';
+  }
+  UnpackOutcome outcome = JudgeUnpack(end, work);
+  if (!outcome.message.empty())
+    host.MessageBox(outcome.message, kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+  return outcome.readable;
 }
 
 void MainWindow::MoveToBackups(const std::string& directory, const std::string& name) {

@@ -110,7 +110,9 @@ class MainWindow {
   void RunStartUp();
   void MakeWorkDirectories();
   void ScanDirectories();
-  void UnpackPacket(const ChosenPacket& packet, const std::string& workDir);
+  // Runs the unarchiver on the packet and waits for it; false (the user told why) when WORK
+  // holds no packet that can be read.
+  bool UnpackPacket(const ChosenPacket& chosen, const std::string& workDir);
   void MoveToBackups(const std::string& directory, const std::string& name);
   void StoreSearchRecord(const dos::DirEntry& entry);
 

@@ -124,7 +124,7 @@ TEST_F(ControlFile, ConferenceLinesInAllTheirForms) {
     EXPECT_EQ(Info().BbsName.str(), "My Test BBS");
     EXPECT_EQ(Info().Messages.str(), "5");
     EXPECT_EQ(W().packet.lastConference, c.last);
-    EXPECT_EQ(Info().Conferences.str(), std::to_string(c.last));
+    EXPECT_EQ(Info().Conferences.str(), std::to_string(std::max(c.last, 0)));
     EXPECT_EQ(Numbers(), c.numbers);
     EXPECT_EQ(Names(), c.names);
   }

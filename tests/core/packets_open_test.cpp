@@ -13,6 +13,7 @@
 
 #include "packets/packet_dialogs.h"
 #include "packets/qwk.h"
+#include "packets/unpack_check.h"
 #include "support/packet_builder.h"
 #include "support/test_home.h"
 
@@ -93,29 +94,50 @@ class PacketTest : public WindowTest {
   void ExpectManager(headless::ScriptedHost::DialogAction action) {
     host.ExpectDialog("PACKET", std::move(action));
   }
-  // Runs the real unarchiver for every program started.
-  bool UseRealUnarchiver() {
+  // Runs the real unarchiver for every program started; it is waited for only once the
+  // program asks, so an OK given while it still writes is played as the user gives it.
+  // A delay holds it back before it starts, as a slow disk would.
+  bool UseRealUnarchiver(int delayMs = 0) {
 #ifdef WRENMAIL_PKUNZIP
-    host.onStartProgram = [](const ui::ProgramLaunch& launch) {
+    host.onStartProgram = [this, delayMs](const ui::ProgramLaunch& launch) {
       std::vector<std::string> args = {WRENMAIL_PKUNZIP};
       args.insert(args.end(), launch.extraArguments.begin(), launch.extraArguments.end());
-      pid_t pid = ::fork();
-      if (pid == 0) {
+      int err[2];
+      if (::pipe(err) != 0) return false;
+      running_ = ::fork();
+      if (running_ == 0) {
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        if (delayMs > 0) ::usleep(static_cast<useconds_t>(delayMs) * 1000);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         if (::chdir(launch.workingDirectory.c_str()) == 0) ::execv(argv[0], argv.data());
         ::_exit(127);
       }
+      ::close(err[1]);
+      stderr_ = err[0];
+      return running_ > 0;
+    };
+    host.onProgramEnd = [this](const ui::ProgramLaunch&) {
+      std::string said;
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(stderr_, buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+      ::close(stderr_);
       int status = 0;
-      ::waitpid(pid, &status, 0);
-      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      ::waitpid(running_, &status, 0);
+      while (!said.empty() && said.back() == '\n') said.pop_back();
+      return ui::ProgramEnd{true, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                            said.substr(said.rfind('\n') + 1)};
     };
     return true;
 #else
     return false;
 #endif
   }
+  pid_t running_ = -1;
+  int stderr_ = -1;
 };
 
 // ---- the packet manager ----
@@ -432,6 +454,80 @@ TEST_F(OpenQwk, UnpacksLoadsAndShowsThePacket) {
   EXPECT_EQ(Shown(W().settings.CurrentHeader.Subject), "Your account");
 }
 
+// The OK of the waiting box comes at once; the INBOX is read only once the unarchiver has
+// ended, so it is read whole.
+TEST_F(OpenQwk, OkGivenWhileTheUnarchiverStillRunsWaitsForTheWholeInbox) {
+  if (!UseRealUnarchiver(300)) GTEST_SKIP() << "the pkunzip command is not built";
+  MakePacket(Qwk("MYBBS.QWK"), TwoConferences(), std::vector<TestMessage>(500, TestMessage{}));
+  ExpectOpen(0);
+  W().Command(101);
+  EXPECT_EQ(W().database.messageCount, 500);
+}
+
+TEST(UnpackOutcome, WhatTheUserIsTold) {
+  const WorkFiles whole{true, true, false};
+  struct Case {
+    const char* name;
+    ui::ProgramEnd end;
+    WorkFiles work;
+    bool readable;
+    const char* message;  // the start of it; "" for none
+  } cases[] = {
+      {"unpacked", {true, 0, ""}, whole, true, ""},
+      {"not-started",
+       {false, 0, "the program PKUNZIP was not found"},
+       {},
+       false,
+       "The unarchiver could not be started:\r\nthe program PKUNZIP was not found"},
+      {"failed-with-reason",
+       {true, 2, "not an archive"},
+       whole,
+       false,
+       "The packet could not be unpacked:\r\nnot an archive\r\nThe packet stays"},
+      {"failed-silently",
+       {true, 9, ""},
+       whole,
+       false,
+       "The packet could not be unpacked:\r\nit ended with status 9"},
+      {"killed",
+       {true, -1, ""},
+       whole,
+       false,
+       "The packet could not be unpacked:\r\nit was stopped"},
+      {"replies-kept",
+       {true, kUnpackedWithoutReplyNames, "kept ATTACK.MSG"},
+       whole,
+       true,
+       "Some files of the packet were not unpacked"},
+      {"no-control",
+       {true, 0, ""},
+       {false, true, false},
+       false,
+       "The packet holds no CONTROL.DAT, so"},
+      {"no-messages",
+       {true, 0, ""},
+       {true, false, false},
+       false,
+       "The packet holds no MESSAGES.DAT, so"},
+      {"neither",
+       {true, 0, ""},
+       {false, false, false},
+       false,
+       "The packet holds no CONTROL.DAT and MESSAGES.DAT"},
+      {"empty-control",
+       {true, 0, ""},
+       {true, true, true},
+       false,
+       "The packet's CONTROL.DAT is empty"},
+  };
+  for (const auto& c : cases) {
+    UnpackOutcome o = JudgeUnpack(c.end, c.work);
+    EXPECT_EQ(o.readable, c.readable) << c.name;
+    EXPECT_EQ(o.message.substr(0, std::string_view(c.message).size()), c.message) << c.name;
+    EXPECT_EQ(o.message.empty(), std::string_view(c.message).empty()) << c.name;
+  }
+}
+
 TEST_F(OpenQwk, SecondPacketReplacesTheFirstWithoutAQuestion) {
   if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
   MakePacket(Qwk("A.QWK"), TwoConferences(), ThreeMessages());
@@ -475,14 +571,16 @@ TEST_F(OpenQwk, BrowsedPacketIsUnpackedFromItsPath) {
   EXPECT_EQ(W().packet.outboxName, "MYBBS.MSG");
 }
 
-TEST_F(OpenQwk, FailedUnpackLoadsNothingAndStillShowsTheInfo) {
+TEST_F(OpenQwk, UnarchiverThatCannotStartIsReportedAndNothingChanges) {
   Packet("BROKEN.QWK");
   host.onStartProgram = [](const ui::ProgramLaunch&) { return false; };
-  ExpectOpen(0);
+  host.ExpectDialog("PACKET", [](ui::Dialog& d) { d.Command(ui::kDialogOk); });
+  host.ExpectMessageContaining("The unarchiver could not be started:");
   W().Command(101);
   EXPECT_EQ(W().packet.outboxName, "");
   EXPECT_EQ(W().database.messageCount, 0);
-  EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PACKET", "INFO"}));
+  EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PACKET"}));
+  EXPECT_TRUE(FileExists(Qwk("BROKEN.QWK")));
   EXPECT_FALSE(W().Closed());
 }
 

@@ -198,5 +198,30 @@ TEST_F(StartProgramTest, ProgramStartsWithoutAShellInItsDirectory) {
   EXPECT_FALSE(host.StartProgram(launch));
 }
 
+// The archive commands are waited for: the wait ends only once the program has, and says
+// how it ended, with its last line on standard error.
+TEST_F(StartProgramTest, WaitedProgramIsWaitedForAndSaysHowItEnded) {
+  TempDir work;
+  MakeProgram(commands / "pkunzip",
+              "sleep 0.3\necho made > made.out\necho 'first line' >&2\n"
+              "echo 'damaged archive: CRC error in MESSAGES.DAT' >&2\nexit 2\n");
+  ui::ProgramLaunch launch;
+  launch.commandText = "PKUNZIP";
+  launch.workingDirectory = work.Path();
+  int program = host.StartWaitedProgram(launch);
+  ASSERT_NE(program, 0);
+  ui::ProgramEnd end = host.WaitForProgram(program);
+  EXPECT_TRUE(FileExists(work / "made.out"));  // it had ended
+  EXPECT_TRUE(end.started);
+  EXPECT_EQ(end.exitCode, 2);
+  EXPECT_EQ(end.reason, "damaged archive: CRC error in MESSAGES.DAT");
+
+  launch.commandText = "NOSUCHARCHIVER -x";
+  EXPECT_EQ(host.StartWaitedProgram(launch), 0);
+  end = host.WaitForProgram(0);
+  EXPECT_FALSE(end.started);
+  EXPECT_EQ(end.reason, "the program NOSUCHARCHIVER was not found");
+}
+
 }  // namespace
 }  // namespace wm::qt

@@ -89,9 +89,9 @@ TEST_F(MainViewTest, ChoosingAMenuItemRunsItsCommand) {
   ExpectBox("Not working yet. Just exit program, it will ask.");
   saveRep->trigger();
   EXPECT_EQ(asked, std::vector<std::string>{"Not working yet. Just exit program, it will ask."});
-  ASSERT_TRUE(window->view.view.colorTextView);
+  ASSERT_TRUE(window->view.colorTextView);
   FindAction(*view, 259)->trigger();
-  EXPECT_FALSE(window->view.view.colorTextView);
+  EXPECT_FALSE(window->view.colorTextView);
 }
 
 TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
@@ -370,8 +370,8 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   QComboBox* summary = view->Combo(534);
   summary->setFocus();
   QTest::keyClick(summary, Qt::Key_Down);
-  EXPECT_EQ(window->database.database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(window->database.database.currentNumber, 2);
+  EXPECT_EQ(window->database.viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(window->database.currentNumber, 2);
   EXPECT_TRUE(edit->toPlainText().startsWith(QStringLiteral("Text of the second.")));
   EXPECT_EQ(view->Combo(532)->currentText(), QStringLiteral("Chat - 1"));
 }
@@ -405,12 +405,12 @@ TEST_F(MainViewTest, PressesOnTheHeaderPanelSwitchTheView) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   QTest::mouseClick(view->Client(), Qt::LeftButton, {}, QPoint(100, 30));
-  EXPECT_FALSE(window->view.view.colorTextView);
+  EXPECT_FALSE(window->view.colorTextView);
   QTest::mouseClick(view->Client(), Qt::RightButton, {}, QPoint(100, 30));
-  EXPECT_TRUE(window->view.view.colorTextView);
-  window->view.view.colorTextView = false;
+  EXPECT_TRUE(window->view.colorTextView);
+  window->view.colorTextView = false;
   QTest::mouseClick(view->Client(), Qt::RightButton, {}, QPoint(100, 66));  // below the panel
-  EXPECT_FALSE(window->view.view.colorTextView);
+  EXPECT_FALSE(window->view.colorTextView);
 }
 
 TEST_F(MainViewTest, ClientAreaPaintsTheHeaderPanelOnTheGreenGround) {

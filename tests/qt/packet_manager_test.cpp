@@ -19,8 +19,8 @@ class PacketManagerTest : public QtWindowTest {
 
   // Runs the packet manager; the packet it hands on.
   std::string ChosenPacket() {
-    window->RunPacketManager();
-    return window->chosenPacket;
+    std::optional<wm::ChosenPacket> chosen = window->RunPacketManager();
+    return chosen ? chosen->name : std::string();
   }
 
   // The packet list (the template's own list box stays hidden).

@@ -162,6 +162,21 @@ bool ScriptedHost::StartProgram(const ui::ProgramLaunch& launch) {
   return onStartProgram ? onStartProgram(launch) : true;
 }
 
+int ScriptedHost::StartWaitedProgram(const ui::ProgramLaunch& launch) {
+  if (!StartProgram(launch)) return 0;
+  int id = ++lastProgram_;
+  waited_[id] = launch;
+  return id;
+}
+
+ui::ProgramEnd ScriptedHost::WaitForProgram(int id) {
+  auto it = waited_.find(id);
+  if (it == waited_.end()) return {false, 0, "the program was not found"};
+  ui::ProgramLaunch launch = it->second;
+  waited_.erase(it);
+  return onProgramEnd ? onProgramEnd(launch) : ui::ProgramEnd{true, 0, ""};
+}
+
 bool ScriptedHost::PlayWave(std::string_view path) {
   auto slash = path.rfind('/');
   sounds.emplace_back(slash == std::string_view::npos ? path : path.substr(slash + 1));

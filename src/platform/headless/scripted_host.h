@@ -71,8 +71,12 @@ class ScriptedHost : public ui::Host {
   std::uint32_t seed = 12345;
   ui::Size screen{1024, 768};
   bool anotherInstance = false;
-  // Runs for every program started (a test may run the real unarchiver here).
+  // Runs for every program started (a test may run the real unarchiver here); false means
+  // it could not be started.
   std::function<bool(const ui::ProgramLaunch&)> onStartProgram;
+  // How a waited-for program ends (a test may wait for a real process here); without it,
+  // every program that started ends well.
+  std::function<ui::ProgramEnd(const ui::ProgramLaunch&)> onProgramEnd;
   // For fuzzing: every message box is answered with its first button and every dialog
   // that no step covers with OK, instead of failing.
   bool answerAll = false;
@@ -94,6 +98,8 @@ class ScriptedHost : public ui::Host {
   void StartTimer(int id, int ms) override { timers.emplace_back(id, ms); }
   void DropDown(int controlId) override { droppedDown.push_back(controlId); }
   bool StartProgram(const ui::ProgramLaunch& launch) override;
+  int StartWaitedProgram(const ui::ProgramLaunch& launch) override;
+  ui::ProgramEnd WaitForProgram(int id) override;
   bool PlayWave(std::string_view path) override;
   void CloseWave() override {}
   bool SpoolFile(std::string_view path) override;
@@ -118,6 +124,8 @@ class ScriptedHost : public ui::Host {
   Step Next(Step::Kind kind, std::string_view what, std::string_view detail = {});
 
   std::deque<Step> steps_;
+  std::map<int, ui::ProgramLaunch> waited_;
+  int lastProgram_ = 0;
   std::map<std::string, DialogAction> always_;
 };
 

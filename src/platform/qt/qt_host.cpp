@@ -282,15 +282,62 @@ void QtHost::DropDown(int controlId) {
 
 // ---- the system ----
 
+QString QtHost::ProgramOf(const ui::ProgramLaunch& launch, QStringList& words,
+                          QString& whyNot) const {
+  words = QProcess::splitCommand(FromPath(launch.commandText));
+  if (words.isEmpty()) {
+    whyNot = QStringLiteral("no command is set");
+    return {};
+  }
+  QString name = words.takeFirst();
+  QString program = FindProgram(name, commandDir_, FromPath(launch.workingDirectory));
+  if (program.isEmpty()) whyNot = QStringLiteral("the program %1 was not found").arg(name);
+  for (const std::string& argument : launch.extraArguments) words += FromPath(argument);
+  return program;
+}
+
 bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
   if (guard_.Failed()) return false;
-  QStringList words = QProcess::splitCommand(FromPath(launch.commandText));
-  if (words.isEmpty()) return false;
-  QString workingDir = FromPath(launch.workingDirectory);
-  QString program = FindProgram(words.takeFirst(), commandDir_, workingDir);
-  if (program.isEmpty()) return false;
-  for (const std::string& argument : launch.extraArguments) words += FromPath(argument);
-  return QProcess::startDetached(program, words, workingDir);
+  QStringList words;
+  QString whyNot;
+  QString program = ProgramOf(launch, words, whyNot);
+  return !program.isEmpty() &&
+         QProcess::startDetached(program, words, FromPath(launch.workingDirectory));
+}
+
+int QtHost::StartWaitedProgram(const ui::ProgramLaunch& launch) {
+  lastStartFailure_.clear();
+  if (guard_.Failed()) return 0;
+  QStringList words;
+  QString program = ProgramOf(launch, words, lastStartFailure_);
+  if (program.isEmpty()) return 0;
+  auto process = std::make_unique<QProcess>();
+  process->setWorkingDirectory(FromPath(launch.workingDirectory));
+  process->setProcessChannelMode(QProcess::SeparateChannels);
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->start(program, words);
+  if (!process->waitForStarted()) {
+    lastStartFailure_ = program + QStringLiteral(": ") + process->errorString();
+    return 0;
+  }
+  waited_[++lastProgram_] = std::move(process);
+  return lastProgram_;
+}
+
+ui::ProgramEnd QtHost::WaitForProgram(int id) {
+  auto it = waited_.find(id);
+  if (it == waited_.end()) return {false, 0, ToCp437(lastStartFailure_)};
+  std::unique_ptr<QProcess> process = std::move(it->second);
+  waited_.erase(it);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The windows keep painting while the program works; the user's input waits.
+  while (!process->waitForFinished(30))
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+  QApplication::restoreOverrideCursor();
+  QString said = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+  QString last = said.mid(said.lastIndexOf(u'\n') + 1).trimmed();
+  bool crashed = process->exitStatus() == QProcess::CrashExit;
+  return {true, crashed ? -1 : process->exitCode(), ToCp437(last)};
 }
 
 bool QtHost::PlayWave(std::string_view path) {

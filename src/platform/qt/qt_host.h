@@ -4,6 +4,7 @@
 // instance lock.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/ui/host.h"
 
 class QLockFile;
+class QProcess;
 class QSoundEffect;
 class QTimer;
 class QWidget;
@@ -75,6 +77,8 @@ class QtHost : public ui::Host {
   void DropDown(int controlId) override;
 
   bool StartProgram(const ui::ProgramLaunch& launch) override;
+  int StartWaitedProgram(const ui::ProgramLaunch& launch) override;
+  ui::ProgramEnd WaitForProgram(int id) override;
   bool PlayWave(std::string_view path) override;
   void CloseWave() override;
   bool SpoolFile(std::string_view path) override;
@@ -93,6 +97,9 @@ class QtHost : public ui::Host {
   void StopTimersAndSound();
   // After a failure: the main window goes and every running event loop ends.
   void EndAfterFailure();
+  // The program file a launch names, its arguments in words; an empty file (whyNot set)
+  // when there is no such program.
+  QString ProgramOf(const ui::ProgramLaunch& launch, QStringList& words, QString& whyNot) const;
 
   MainView* view_ = nullptr;
   QString commandDir_;
@@ -100,6 +107,9 @@ class QtHost : public ui::Host {
   std::unique_ptr<QLockFile> lock_;
   bool anotherInstance_ = false;
   std::map<int, std::unique_ptr<QTimer>> timers_;
+  std::map<int, std::unique_ptr<QProcess>> waited_;
+  int lastProgram_ = 0;
+  QString lastStartFailure_;
   QSoundEffect* sound_ = nullptr;  // deleted later: it may be closed from its own notice
   CoreGuard guard_;
 };

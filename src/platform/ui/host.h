@@ -33,6 +33,14 @@ struct ProgramLaunch {
   bool minimised = true;
 };
 
+// How a program the caller waited for ended.
+struct ProgramEnd {
+  bool started = false;  // false: it could not be started, and reason says why
+  int exitCode = 0;      // its exit status; -1 when a signal stopped it
+  std::string reason;    // why it could not start, or its last line on standard error
+  bool Ok() const { return started && exitCode == 0; }
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -66,6 +74,12 @@ class Host {
 
   // ---- the system ----
   virtual bool StartProgram(const ProgramLaunch& launch) = 0;
+  // Starts a program whose end the caller waits for, as it does for the archive commands:
+  // the id to wait for, or 0 when it could not be started.
+  virtual int StartWaitedProgram(const ProgramLaunch& launch) = 0;
+  // Waits until that program has ended, with a busy cursor and the windows still painted,
+  // and says how it ended. For id 0, why the last start failed.
+  virtual ProgramEnd WaitForProgram(int id) = 0;
   // Opens and plays a .wav file; the end-of-play notice comes back as MainWindow::SoundDone.
   virtual bool PlayWave(std::string_view path) = 0;
   virtual void CloseWave() = 0;
