@@ -59,6 +59,12 @@ void MainWindow::RunStartUp() {
   if (packet.inboxPresent && packet.packetPresent &&
       AskYesNo("Both the INBOX and the QWK dir\r\ncontain files.\r\nMove INBOX messages to backup "
                "dir?")) {
+    // The INBOX replaces the last INBOX backup whole, so one board's CONTROL.DAT never
+    // lies there beside another board's MESSAGES.DAT.
+    for (const char* name : {"messages.dat", "control.dat"}) {
+      std::string old = dos::FileSystem::Join(settings.PathTable.BackupsDir.view(), name);
+      if (fs.FileExists(old)) fs.Delete(old);
+    }
     MoveToBackups(settings.PathTable.WorkDir.str(), "messages.dat");
     MoveToBackups(settings.PathTable.WorkDir.str(), "control.dat");
     ScanDirectories();

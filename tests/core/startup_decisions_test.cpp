@@ -85,6 +85,20 @@ TEST_F(StartUpDecisions, InboxAndPacketAnsweredYesMovesTheInboxAndOpensThePacket
   EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 20), "Fresh packet message");
 }
 
+// An INBOX of CONTROL.DAT alone goes to the backups without the last backup's MESSAGES.DAT
+// staying beside it.
+TEST_F(StartUpDecisions, InboxReplacesTheLastInboxBackupWhole) {
+  WriteFile(Home("WORK/CONTROL.DAT"), ControlDat({}));
+  WriteFile(Home("BACKUPS/control.dat"), "older board");
+  WriteFile(Home("BACKUPS/messages.dat"), "older board's messages");
+  WriteFile(Home("QWK/MYBBS.QWK"), "PK");
+  host.ExpectMessage(kBothQuestion, ui::Answer::Yes);
+  host.ExpectDialog("PACKET", headless::PressCancel());
+  StartUp();
+  EXPECT_EQ(ListDir(Home("BACKUPS")), std::vector<std::string>{"CONTROL.DAT"});
+  EXPECT_EQ(ReadFile(Home("BACKUPS/CONTROL.DAT")), ControlDat({}));
+}
+
 TEST_F(StartUpDecisions, PacketWithoutInboxCancelledOpensTheTutorial) {
   WriteFile(Home("QWK/MYBBS.QWK"), "PK");
   host.ExpectDialog("PACKET", headless::PressCancel());
