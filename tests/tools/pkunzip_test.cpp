@@ -488,11 +488,11 @@ TEST_P(ZipExtract, DamagedEntryLeavesTheOldPacket) {
   }
 }
 
-// The central directory states the size that an entry is inflated into whole. A size that
+// The central directory states the size that the fast path inflates an entry to. A size that
 // disagrees with the data descriptor sends the packet to libarchive, which reads the entry
 // to the end of its stream and checks the CRC. Where both state the same wrong size, the
-// whole-entry inflater reports the entry damaged. Either way no file comes out short or
-// padded, and no buffer of the stated size is allocated.
+// fast path reports the entry damaged (its stream ends early or runs on). Either way no file
+// comes out short or padded.
 TEST_P(ZipExtract, WrongSizesAreNotTrusted) {
   const std::string messages = MailText(20'000, 3);
   const auto n = static_cast<uint32_t>(messages.size());
