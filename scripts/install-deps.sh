@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6
-  libarchive-dev libdeflate-dev libcups2-dev
+  libarchive-dev libisal-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick unzip zip
 )

@@ -2,21 +2,28 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "extraction.h"
@@ -60,6 +67,39 @@ std::vector<std::string> Listing(const fs::path& dir) {
   return names;
 }
 
+// Every name in a directory with its bytes (a link with its target), to show that a failed
+// run left the directory as it was.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot Snap(const fs::path& dir) {
+  Snapshot snap;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename();
+    snap[name] = entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
+                 : entry.is_directory() ? "<folder>"
+                                        : ReadBytes(entry.path());
+  }
+  return snap;
+}
+
+// A WORK directory as the last packet and the replies to it left it.
+void FillOldWork(const fs::path& work) {
+  fs::create_directories(work);
+  WriteBytes(work / "CONTROL.DAT", "old control");
+  WriteBytes(work / "MESSAGES.DAT", "old messages");
+  WriteBytes(work / "MYBBS.MSG", "an unsent reply");
+}
+
+std::string LastLine(const std::string& text) {
+  std::string trimmed = text;
+  if (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
+  const size_t at = trimmed.rfind('\n');
+  return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
 // Text that compresses like mail: words from a small vocabulary in varied lines.
 std::string MailText(size_t size, unsigned seed) {
   static const char* const kWords[] = {"the",  "board",  "message", "reply", "sysop", "packet",
@@ -75,6 +115,20 @@ std::string MailText(size_t size, unsigned seed) {
   }
   text.resize(size);
   return text;
+}
+
+// Mail text with every third 4 KB stretch replaced by noise, so that the packed data, too,
+// spans several pieces.
+std::string MixedData(size_t size, unsigned seed) {
+  std::string data = MailText(size, seed);
+  uint32_t state = seed;
+  for (size_t at = 0; at < size; at += 3 * 4096) {
+    for (size_t i = at; i < std::min(size, at + 4096); ++i) {
+      state = state * 1664525u + 1013904223u;
+      data[i] = static_cast<char>(state >> 24);
+    }
+  }
+  return data;
 }
 
 enum class Kind { kFile, kFolder, kSymlink, kHardlink, kFifo, kDevice };
@@ -179,6 +233,102 @@ ExtractResult Extract(const fs::path& archive, const fs::path& dir, std::string*
   return result;
 }
 
+bool HasTemporaries(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (IsTemporaryName(entry.path().filename().string())) return true;
+  }
+  return false;
+}
+
+// What a run in a child process reports back: its status, its reason and whether it left
+// the directory as it was.
+std::string Outcome(const ExtractResult& result, const Snapshot& before, const fs::path& work) {
+  const bool same = Snap(work) == before;
+  return std::to_string(static_cast<int>(result.status)) + "\n" + result.reason + "\n" +
+         (same ? "unchanged" : "changed") + "\n";
+}
+std::string Outcome(ExtractStatus status, const std::string& reason, bool unchanged) {
+  return std::to_string(static_cast<int>(status)) + "\n" + reason + "\n" +
+         (unchanged ? "unchanged" : "changed") + "\n";
+}
+
+// Runs `body` in a child process, after `setup` has prepared the child (it returns an
+// empty text, or why it could not). Returns the body's text, or nullopt with `why` set.
+std::optional<std::string> InChild(const std::function<std::string()>& setup,
+                                   const std::function<std::string()>& body, std::string& why) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    why = "no pipe";
+    return std::nullopt;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    std::string text = setup();
+    text = text.empty() ? body() : "!" + text;
+    for (size_t done = 0; done < text.size();) {
+      const ssize_t n = write(pipeFds[1], text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    why = "the child process died";
+    return std::nullopt;
+  }
+  if (StartsWith(text, "!")) {
+    why = text.substr(1);
+    return std::nullopt;
+  }
+  return text;
+}
+
+bool WriteSmallFile(const char* path, const std::string& text) {
+  const int fd = open(path, O_WRONLY);
+  if (fd < 0) return false;
+  const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  return ok;
+}
+
+// Setup for InChild: a mount namespace of the child's own with a tmpfs on `mountPoint`.
+std::function<std::string()> SmallDisk(const fs::path& mountPoint, const std::string& options) {
+  return [mountPoint, options]() -> std::string {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWNS | (uid != 0 ? CLONE_NEWUSER : 0)) != 0) {
+      return std::string("no mount namespace: ") + std::strerror(errno);
+    }
+    if (uid != 0 && (!WriteSmallFile("/proc/self/setgroups", "deny") ||
+                     !WriteSmallFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                     !WriteSmallFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
+      return "no user namespace";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    return "";
+  };
+}
+
+// Setup for InChild: a user without the right to write into directories it does not own
+// (as root, the child becomes nobody).
+std::string Unprivileged() {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+    return std::string("cannot become nobody: ") + std::strerror(errno);
+  }
+  return "";
+}
+
 // ---- entry names ---------------------------------------------------------------------------
 
 TEST(FlatName, KeepsOnlyTheLastComponentOfSafeNames) {
@@ -211,12 +361,12 @@ TEST(FlatName, KeepsOnlyTheLastComponentOfSafeNames) {
 
 // ---- ZIPs, through both readers ------------------------------------------------------------
 
-// Every ZIP test runs through the libdeflate path (param true) and through libarchive (false);
-// both must leave the same files.
+// Every ZIP test runs through our own ZIP reader with ISA-L (param true) and through libarchive
+// (false); both must leave the same files.
 class ZipExtract : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (GetParam() && !HaveZipFastPath()) GTEST_SKIP() << "built without libdeflate";
+    if (GetParam() && !HaveZipFastPath()) GTEST_SKIP() << "built without ISA-L";
     fs::create_directory(work_);
   }
   ExtractResult Run(std::string* errText = nullptr) {
@@ -229,7 +379,7 @@ class ZipExtract : public testing::TestWithParam<bool> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Readers, ZipExtract, testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "libdeflate" : "libarchive"; });
+                         [](const auto& info) { return info.param ? "fast" : "libarchive"; });
 
 TEST_P(ZipExtract, WritesStoredAndDeflatedEntriesFlat) {
   const std::string messages = MailText(200'000, 1);
@@ -264,8 +414,8 @@ TEST_P(ZipExtract, SkipsEntriesThatWouldLeaveTheDirectory) {
   EXPECT_EQ(Listing(work_), std::vector<std::string>{"GOOD.TXT"});
   EXPECT_EQ(Listing(temp_.path()), (std::vector<std::string>{"PACKET.QWK", "WORK", "outside"}));
   EXPECT_TRUE(Listing(outside).empty());
-  EXPECT_NE(err.find("../evil: skipped"), std::string::npos) << err;
-  EXPECT_NE(err.find("LINK: skipped"), std::string::npos) << err;
+  EXPECT_NE(err.find("skipped: ../evil: unsafe name\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("skipped: LINK: a link\n"), std::string::npos) << err;
 }
 
 TEST_P(ZipExtract, WritesOverFilesOfTheSameNameWithoutRegardToCase) {
@@ -304,37 +454,45 @@ TEST_P(ZipExtract, KeepsTheModificationTime) {
   EXPECT_EQ(st.st_mtime, when + 2);
 }
 
-// A damaged entry is reported and left out; the good file of that name stays, the other
-// entries are written, and no temporary file remains.
-TEST_P(ZipExtract, DamagedEntryLeavesTheOldFile) {
+// A damaged entry fails the whole packet, wherever it stands: the old packet stays whole,
+// no new CONTROL.DAT beside an old MESSAGES.DAT, and no temporary file remains.
+TEST_P(ZipExtract, DamagedEntryLeavesTheOldPacket) {
   for (const bool stored : {true, false}) {
-    SCOPED_TRACE(stored ? "stored" : "deflated");
-    fs::remove_all(work_);
-    fs::create_directory(work_);
-    WriteBytes(work_ / "MESSAGES.DAT", "good old messages");
-    WriteArchive(zip_, {{"MESSAGES.DAT", MailText(50'000, 2), Kind::kFile, stored},
-                        {"CONTROL.DAT", "new control"}});
-    std::string bytes = ReadBytes(zip_);
-    const auto [offset, size] = EntryData(bytes, "MESSAGES.DAT");
-    bytes[offset + size / 2] ^= 0x55;
-    WriteBytes(zip_, bytes);
+    for (const bool damagedFirst : {true, false}) {
+      SCOPED_TRACE(std::string(stored ? "stored" : "deflated") +
+                   (damagedFirst ? ", first" : ", last"));
+      fs::remove_all(work_);
+      FillOldWork(work_);
+      const Snapshot before = Snap(work_);
+      std::vector<Entry> entries = {{"MESSAGES.DAT", MailText(50'000, 2), Kind::kFile, stored},
+                                    {"CONTROL.DAT", "new control"}};
+      if (!damagedFirst) std::swap(entries[0], entries[1]);
+      WriteArchive(zip_, entries);
+      std::string bytes = ReadBytes(zip_);
+      const auto [offset, size] = EntryData(bytes, "MESSAGES.DAT");
+      bytes[offset + size / 2] ^= 0x55;
+      WriteBytes(zip_, bytes);
 
-    std::string err;
-    const auto result = Run(&err);
-    EXPECT_EQ(result.status, ExtractStatus::kEntriesFailed);
-    EXPECT_EQ(result.entriesFailed, 1);
-    EXPECT_EQ(Listing(work_), (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
-    EXPECT_EQ(ReadBytes(work_ / "MESSAGES.DAT"), "good old messages");
-    EXPECT_EQ(ReadBytes(work_ / "CONTROL.DAT"), "new control");
-    EXPECT_NE(err.find("MESSAGES.DAT: "), std::string::npos) << err;
+      std::string err;
+      const auto result = Run(&err);
+      EXPECT_EQ(result.status, ExtractStatus::kDamaged);
+      EXPECT_EQ(result.filesWritten, 0);
+      EXPECT_EQ(Snap(work_), before);
+      EXPECT_TRUE(StartsWith(err, "damaged archive: ")) << err;
+      EXPECT_NE(err.find(" in MESSAGES.DAT\n"), std::string::npos) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      if (stored) {
+        EXPECT_EQ(err, "damaged archive: CRC error in MESSAGES.DAT\n");
+      }
+    }
   }
 }
 
-// The central directory states the size that an entry is inflated into whole. A size that
+// The central directory states the size that the fast path inflates an entry to. A size that
 // disagrees with the data descriptor sends the packet to libarchive, which reads the entry
 // to the end of its stream and checks the CRC. Where both state the same wrong size, the
-// whole-entry inflater reports the entry damaged. Either way no file comes out short or
-// padded, and no buffer of the stated size is allocated.
+// fast path reports the entry damaged (its stream ends early or runs on). Either way no file
+// comes out short or padded.
 TEST_P(ZipExtract, WrongSizesAreNotTrusted) {
   const std::string messages = MailText(20'000, 3);
   const auto n = static_cast<uint32_t>(messages.size());
@@ -372,7 +530,7 @@ TEST_P(ZipExtract, WrongSizesAreNotTrusted) {
     std::string err;
     const auto result = Run(&err);
     const bool written = !GetParam() || c.fastPathWritesIt;
-    EXPECT_EQ(result.status, written ? ExtractStatus::kOk : ExtractStatus::kEntriesFailed) << err;
+    EXPECT_EQ(result.status, written ? ExtractStatus::kOk : ExtractStatus::kDamaged) << err;
     EXPECT_TRUE(ReadBytes(work_ / "MESSAGES.DAT") == (written ? messages : "good old messages"));
     EXPECT_EQ(Listing(work_), std::vector<std::string>{"MESSAGES.DAT"});
     if (c.size > 1'000'000) {
@@ -390,8 +548,10 @@ TEST_P(ZipExtract, EncryptedEntryIsNotWritten) {
   if (!canEncrypt) GTEST_SKIP() << "libarchive cannot write encrypted ZIPs here";
   WriteArchive(zip_, {{"MESSAGES.DAT", MailText(5'000, 4)}}, false, "secret");
 
-  const auto result = Run();
-  EXPECT_EQ(result.status, ExtractStatus::kEntriesFailed);
+  std::string err;
+  const auto result = Run(&err);
+  EXPECT_EQ(result.status, ExtractStatus::kDamaged);
+  EXPECT_EQ(err, "encrypted entry: MESSAGES.DAT\n");
   EXPECT_FALSE(result.usedZipFastPath);
   EXPECT_EQ(Listing(work_), std::vector<std::string>{"MESSAGES.DAT"});
   EXPECT_EQ(ReadBytes(work_ / "MESSAGES.DAT"), "good old messages");
@@ -399,7 +559,9 @@ TEST_P(ZipExtract, EncryptedEntryIsNotWritten) {
 
 // ---- damaged and wrong input ---------------------------------------------------------------
 
-TEST(ExtractFlat, TruncatedPacketKeepsWhatWasWholeAndTheOldFiles) {
+// Cut in the messages, the packet is refused whole; cut in the central directory, every
+// entry's data is still there and checked, and the packet is unpacked.
+TEST(ExtractFlat, TruncatedPacketIsUnpackedOnlyWhenEveryEntryIsWhole) {
   TempDir temp;
   const fs::path zip = temp / "PACKET.QWK";
   const fs::path work = temp / "WORK";
@@ -412,10 +574,10 @@ TEST(ExtractFlat, TruncatedPacketKeepsWhatWasWholeAndTheOldFiles) {
     const char* why;
     size_t keep;
     ExtractStatus status;
-    const char* messagesAfter;
+    bool unpacked;
   } cases[] = {
-      {"in-the-messages", offset + size / 2, ExtractStatus::kArchiveUnreadable, "old messages"},
-      {"in-the-directory", CentralHeader(whole, "MESSAGES.DAT") + 10, ExtractStatus::kOk, nullptr},
+      {"in-the-messages", offset + size / 2, ExtractStatus::kDamaged, false},
+      {"in-the-directory", CentralHeader(whole, "MESSAGES.DAT") + 10, ExtractStatus::kOk, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -427,9 +589,14 @@ TEST(ExtractFlat, TruncatedPacketKeepsWhatWasWholeAndTheOldFiles) {
     std::string err;
     const auto result = Extract(zip, work, &err);
     EXPECT_EQ(result.status, c.status) << err;
-    EXPECT_EQ(Listing(work), (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
-    EXPECT_EQ(ReadBytes(work / "CONTROL.DAT"), "new control");
-    EXPECT_TRUE(ReadBytes(work / "MESSAGES.DAT") == (c.messagesAfter ? c.messagesAfter : messages));
+    if (c.unpacked) {
+      EXPECT_EQ(Listing(work), (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
+      EXPECT_EQ(ReadBytes(work / "CONTROL.DAT"), "new control");
+      EXPECT_TRUE(ReadBytes(work / "MESSAGES.DAT") == messages);
+    } else {
+      EXPECT_EQ(Listing(work), std::vector<std::string>{"MESSAGES.DAT"});
+      EXPECT_EQ(ReadBytes(work / "MESSAGES.DAT"), "old messages");
+    }
   }
 }
 
@@ -439,13 +606,24 @@ TEST(ExtractFlat, WhatIsNoArchiveIsReportedInOneLine) {
   WriteBytes(temp / "EMPTY.QWK", "");
   fs::create_directory(temp / "FOLDER.QWK");
   fs::create_directory(temp / "WORK");
-  for (const char* name : {"NOTES.TXT", "EMPTY.QWK", "FOLDER.QWK", "MISSING.QWK"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    const char* name;
+    ExtractStatus status;
+    const char* reason;
+  } cases[] = {
+      {"NOTES.TXT", ExtractStatus::kNotAnArchive, "not an archive: "},
+      {"EMPTY.QWK", ExtractStatus::kNotAnArchive, "not an archive: "},
+      {"FOLDER.QWK", ExtractStatus::kCannotReadPacket, "cannot read "},
+      {"MISSING.QWK", ExtractStatus::kCannotReadPacket, "cannot read "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     std::string err;
-    const auto result = Extract(temp / name, temp / "WORK", &err);
-    EXPECT_EQ(result.status, ExtractStatus::kArchiveUnreadable);
+    const auto result = Extract(temp / c.name, temp / "WORK", &err);
+    EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(err.rfind("pkunzip: ", 0), 0u) << err;
+    EXPECT_TRUE(StartsWith(err, c.reason + (temp / c.name).string())) << err;
+    EXPECT_EQ(err, result.reason + "\n");
     EXPECT_TRUE(Listing(temp / "WORK").empty());
   }
 }
@@ -455,8 +633,9 @@ TEST(ExtractFlat, MissingDirectoryIsReported) {
   WriteArchive(temp / "PACKET.QWK", {{"CONTROL.DAT", "x"}});
   std::string err;
   const auto result = Extract(temp / "PACKET.QWK", temp / "NOWHERE", &err);
-  EXPECT_EQ(result.status, ExtractStatus::kNoDirectory);
-  EXPECT_NE(err.find("NOWHERE"), std::string::npos) << err;
+  EXPECT_EQ(result.status, ExtractStatus::kCannotWrite);
+  EXPECT_EQ(err,
+            "cannot write to " + (temp / "NOWHERE").string() + ": No such file or directory\n");
   EXPECT_FALSE(fs::exists(temp / "NOWHERE"));
 }
 
@@ -526,24 +705,31 @@ struct CommandRun {
   std::string err;
 };
 
-CommandRun RunCommand(const std::vector<std::string>& args, const fs::path& errFile) {
-  std::vector<char*> argv;
-  std::string program = PKUNZIP_COMMAND;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = args;
-  for (auto& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, "cannot start " + program};
+// Starts the command with its stderr going to `errFile`.
+pid_t StartCommand(const std::vector<std::string>& args, const fs::path& errFile) {
+  std::vector<std::string> copies = {PKUNZIP_COMMAND};
+  copies.insert(copies.end(), args.begin(), args.end());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+CommandRun WaitCommand(pid_t pid, const fs::path& errFile) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return {-1, "cannot start " PKUNZIP_COMMAND};
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(errFile)};
+}
+
+CommandRun RunCommand(const std::vector<std::string>& args, const fs::path& errFile) {
+  return WaitCommand(StartCommand(args, errFile), errFile);
 }
 
 TEST(Command, UnpacksAndAnswersWithItsExitStatus) {
@@ -553,6 +739,11 @@ TEST(Command, UnpacksAndAnswersWithItsExitStatus) {
   fs::create_directory(work);
   WriteArchive(zip, {{"MAIL/CONTROL.DAT", "control"}});
   WriteBytes(temp / "NOTES.TXT", "no packet");
+  WriteArchive(temp / "REPLY.QWK", {{"mybbs.msg", "a reply of the board's"}});
+  WriteBytes(work + "/MYBBS.MSG", "my reply");
+  std::string damaged = ReadBytes(zip);
+  damaged[EntryData(damaged, "MAIL/CONTROL.DAT").first] ^= 0x55;
+  WriteBytes(temp / "DAMAGED.QWK", damaged);
   const struct {
     const char* why;
     std::vector<std::string> args;
@@ -563,8 +754,11 @@ TEST(Command, UnpacksAndAnswersWithItsExitStatus) {
       {"no-arguments", {}, 2, "usage: pkunzip ARCHIVE DIRECTORY\n"},
       {"one-argument", {zip}, 2, "usage: "},
       {"three-arguments", {zip, work, work}, 2, "usage: "},
-      {"no-directory", {zip, work + "/NOWHERE"}, 1, "pkunzip: "},
-      {"no-archive", {(temp / "NOTES.TXT").string(), work}, 1, "pkunzip: "},
+      {"no-directory", {zip, work + "/NOWHERE"}, 6, "cannot write to "},
+      {"no-archive", {(temp / "NOTES.TXT").string(), work}, 4, "not an archive: "},
+      {"missing-archive", {(temp / "MISSING.QWK").string(), work}, 5, "cannot read "},
+      {"damaged-archive", {(temp / "DAMAGED.QWK").string(), work}, 1, "damaged archive: "},
+      {"reply-kept", {(temp / "REPLY.QWK").string(), work}, 3, "reply kept: MYBBS.MSG "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -574,6 +768,342 @@ TEST(Command, UnpacksAndAnswersWithItsExitStatus) {
     EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
   EXPECT_EQ(ReadBytes(temp / "WORK" / "CONTROL.DAT"), "control");
+  EXPECT_EQ(ReadBytes(temp / "WORK" / "MYBBS.MSG"), "my reply");
+}
+
+// ---- unsent replies, pieces, expansion -----------------------------------------------------
+
+// An entry named like an existing *.MSG file (its last component, without regard to case)
+// is skipped and the reply stays byte for byte; the rest of the packet is unpacked.
+TEST_P(ZipExtract, KeepsUnsentReplies) {
+  const std::string reply = "ATTACK\x00\x01 reply blocks\xE3";
+  WriteBytes(work_ / "ATTACK.MSG", reply);
+  WriteBytes(work_ / "mybbs.Msg", "another reply");
+  WriteArchive(zip_, {{"attack.msg", "the board's version"},
+                      {"MAIL/MYBBS.MSG", "planted"},
+                      {"CONTROL.DAT", "new control"},
+                      {"ATTACK.MSG.TXT", "not a reply"},
+                      {"NEW.MSG", "a reply file of the packet's own"}});
+  std::string err;
+  const auto result = Run(&err);
+  EXPECT_EQ(result.status, ExtractStatus::kRepliesKept);
+  EXPECT_EQ(result.repliesKept, 2);
+  EXPECT_EQ(result.filesWritten, 3);
+  EXPECT_EQ(ReadBytes(work_ / "ATTACK.MSG"), reply);
+  EXPECT_EQ(ReadBytes(work_ / "mybbs.Msg"), "another reply");
+  EXPECT_EQ(ReadBytes(work_ / "CONTROL.DAT"), "new control");
+  EXPECT_EQ(Listing(work_), (std::vector<std::string>{"ATTACK.MSG", "ATTACK.MSG.TXT", "CONTROL.DAT",
+                                                      "NEW.MSG", "mybbs.Msg"}));
+  EXPECT_EQ(err,
+            "reply kept: ATTACK.MSG (entry attack.msg skipped)\n"
+            "reply kept: mybbs.Msg (entry MAIL/MYBBS.MSG skipped)\n");
+}
+
+// Entries of several pieces, packed and unpacked, come out byte for byte.
+TEST_P(ZipExtract, EntriesLargerThanAPieceComeOutWhole) {
+  const std::string deflated = MixedData(5 * kPieceBytes / 2 + 123, 11);
+  const std::string stored = MixedData(2 * kPieceBytes + 1, 12);
+  const std::string text = MailText(3 * kPieceBytes, 13);
+  WriteArchive(zip_, {{"MESSAGES.DAT", deflated},
+                      {"STORED.DAT", stored, Kind::kFile, /*stored=*/true},
+                      {"TEXT.DAT", text}});
+  ASSERT_GT(EntryData(ReadBytes(zip_), "MESSAGES.DAT").second, 2 * (256u << 10))
+      << "the packed data should span several pieces too";
+  const auto result = Run();
+  EXPECT_EQ(result.status, ExtractStatus::kOk);
+  EXPECT_EQ(result.usedZipFastPath, GetParam());
+  EXPECT_TRUE(ReadBytes(work_ / "MESSAGES.DAT") == deflated);
+  EXPECT_TRUE(ReadBytes(work_ / "STORED.DAT") == stored);
+  EXPECT_TRUE(ReadBytes(work_ / "TEXT.DAT") == text);
+}
+
+// Zeros packed about 1000 : 1: one entry past 100 MB, or a packet past 100 MB in all,
+// expanding more than 200 times is refused before the disk fills.
+TEST_P(ZipExtract, RefusesPacketsThatExpandTooFar) {
+  const struct {
+    const char* why;
+    std::vector<size_t> sizes;
+    const char* reason;
+  } cases[] = {
+      {"one-entry", {120u << 20}, "too large: BOMB0.DAT expands more than 200 times"},
+      {"the-packet", {60u << 20, 60u << 20}, "too large: the packet expands more than 200 times"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(work_);
+    FillOldWork(work_);
+    const Snapshot before = Snap(work_);
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      entries.push_back({"BOMB" + std::to_string(i) + ".DAT", std::string(c.sizes[i], '\0')});
+    }
+    WriteArchive(zip_, entries);
+    std::string err;
+    const auto result = Run(&err);
+    EXPECT_EQ(result.status, ExtractStatus::kTooLarge) << err;
+    EXPECT_TRUE(StartsWith(err, c.reason)) << err;
+    EXPECT_EQ(Snap(work_), before);
+  }
+}
+
+// The files are renamed into place one by one; when one cannot be (here a name too long for
+// the file system), those already renamed are put back.
+TEST_P(ZipExtract, FailedRenamePutsBackWhatWasReplaced) {
+  FillOldWork(work_);
+  const Snapshot before = Snap(work_);
+  WriteArchive(zip_, {{"CONTROL.DAT", "new control"},
+                      {"NEWS.TXT", "new news"},
+                      {std::string(300, 'N') + ".TXT", "a name no file system keeps"}});
+  std::string err;
+  const auto result = Run(&err);
+  EXPECT_EQ(result.status, ExtractStatus::kCannotWrite);
+  EXPECT_EQ(err, "cannot write to " + work_.string() + ": File name too long\n");
+  EXPECT_EQ(Snap(work_), before);
+}
+
+// ---- every failure leaves the directory as it was ------------------------------------------
+
+TEST(ExtractFlat, EveryFailureLeavesTheDirectoryAsItWas) {
+  TempDir temp;
+  const fs::path work = temp / "WORK";
+  const fs::path good = temp / "GOOD.QWK";
+  WriteArchive(good, {{"CONTROL.DAT", "new control"},
+                      {"MESSAGES.DAT", MailText(100'000, 21)},
+                      {"NEWS.TXT", "new news"}});
+  const std::string whole = ReadBytes(good);
+  const auto [messagesAt, messagesSize] = EntryData(whole, "MESSAGES.DAT");
+
+  const struct {
+    const char* why;
+    std::function<void(const fs::path& packet)> make;
+    std::string workName = "WORK";
+    ExtractStatus status;
+    std::string reason;
+  } cases[] = {
+      {"empty-file", [](const fs::path& p) { WriteBytes(p, ""); }, "WORK",
+       ExtractStatus::kNotAnArchive, "not an archive: "},
+      {"not-a-zip", [](const fs::path& p) { WriteBytes(p, "Dear sysop,\r\nno packet.\r\n"); },
+       "WORK", ExtractStatus::kNotAnArchive, "not an archive: "},
+      {"truncated-in-a-header", [&](const fs::path& p) { WriteBytes(p, whole.substr(0, 20)); },
+       "WORK", ExtractStatus::kDamaged, "damaged archive: "},
+      {"truncated-after-one-entry",
+       [&](const fs::path& p) { WriteBytes(p, whole.substr(0, messagesAt - 10)); }, "WORK",
+       ExtractStatus::kDamaged, "damaged archive: "},
+      {"truncated-in-the-messages",
+       [&](const fs::path& p) { WriteBytes(p, whole.substr(0, messagesAt + messagesSize / 3)); },
+       "WORK", ExtractStatus::kDamaged, "damaged archive: "},
+      {"crc-error",
+       [&](const fs::path& p) {
+         std::string bytes = whole;
+         bytes[messagesAt + messagesSize / 2] ^= 0x10;
+         WriteBytes(p, bytes);
+       },
+       "WORK", ExtractStatus::kDamaged, "damaged archive: "},
+      {"links-only",
+       [](const fs::path& p) {
+         WriteArchive(p, {{"CONTROL.DAT", "/etc/passwd", Kind::kSymlink},
+                          {"MAIL/", "", Kind::kFolder},
+                          {"MESSAGES.DAT", "CONTROL.DAT", Kind::kSymlink}});
+       },
+       "WORK", ExtractStatus::kNotAnArchive, "nothing to unpack: "},
+      {"work-is-a-file", [&](const fs::path& p) { fs::copy_file(good, p); }, "WORK/CONTROL.DAT",
+       ExtractStatus::kCannotWrite, "cannot write to "},
+      {"work-missing", [&](const fs::path& p) { fs::copy_file(good, p); }, "NOWHERE",
+       ExtractStatus::kCannotWrite, "cannot write to "},
+      {"a-folder-in-the-way",
+       [&](const fs::path& p) {
+         fs::copy_file(good, p);
+         fs::create_directory(temp / "WORK" / "NEWS.TXT");
+       },
+       "WORK", ExtractStatus::kCannotWrite, "cannot write to "},
+  };
+  for (const bool fastPath : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.why) + (fastPath ? ", fast" : ", libarchive"));
+      fs::remove_all(work);
+      FillOldWork(work);
+      const fs::path packet = temp / "PACKET.QWK";
+      fs::remove(packet);
+      c.make(packet);
+      const Snapshot before = Snap(work);
+
+      std::string err;
+      const auto result = Extract(packet, temp / c.workName, &err, fastPath);
+      EXPECT_EQ(result.status, c.status) << err;
+      EXPECT_TRUE(StartsWith(LastLine(err), c.reason)) << err;
+      EXPECT_EQ(LastLine(err), result.reason);
+      // Besides the reason, only notes on entries left out.
+      std::istringstream lines(err);
+      int others = 0;
+      for (std::string line; std::getline(lines, line);) others += !StartsWith(line, "skipped: ");
+      EXPECT_EQ(others, 1) << err;
+      EXPECT_EQ(Snap(work), before);
+      EXPECT_FALSE(fs::exists(temp / "NOWHERE"));
+    }
+  }
+}
+
+TEST(ExtractFlat, UnwritableDirectoryIsReportedAndLeftAlone) {
+  TempDir temp;
+  const fs::path work = temp / "WORK";
+  FillOldWork(work);
+  WriteArchive(temp / "PACKET.QWK", {{"CONTROL.DAT", "new control"}});
+  const Snapshot before = Snap(work);
+  fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  if (geteuid() != 0) fs::permissions(work, fs::perms::owner_write, fs::perm_options::remove);
+  std::string why;
+  const auto outcome = InChild(
+      Unprivileged,
+      [&] {
+        std::ostringstream err;
+        const auto result = ExtractFlat((temp / "PACKET.QWK").string(), work.string(), err);
+        return Outcome(result, before, work);
+      },
+      why);
+  fs::permissions(work, fs::perms::owner_write, fs::perm_options::add);
+  if (!outcome) GTEST_SKIP() << why;
+  EXPECT_EQ(*outcome, Outcome(ExtractStatus::kCannotWrite,
+                              "cannot write to " + work.string() + ": Permission denied", true));
+}
+
+// On a file system of its own: too small for the packet, out of inodes part way, read-only,
+// and just large enough (the old files still there while the new ones are written).
+TEST(ExtractFlat, StopsCleanlyWhenTheDiskIsFull) {
+  TempDir temp;
+  const fs::path disk = temp / "DISK";
+  fs::create_directory(disk);
+  const fs::path work = disk / "WORK";
+  const std::string messages = MixedData(3'000'000, 31);
+  WriteArchive(temp / "BIG.QWK", {{"CONTROL.DAT", "new control"}, {"MESSAGES.DAT", messages}});
+  std::vector<Entry> many;
+  for (int i = 0; i < 12; ++i) many.push_back({"BLT-" + std::to_string(i), "bulletin"});
+  WriteArchive(temp / "MANY.QWK", many);
+
+  const struct {
+    const char* why;
+    const char* options;
+    const char* packet;
+    bool readOnly;
+    ExtractStatus status;
+    std::string reason;
+  } cases[] = {
+      {"too-small", "size=2m", "BIG.QWK", false, ExtractStatus::kDiskFull,
+       "disk full: " + work.string() + " has "},
+      {"out-of-inodes", "size=8m,nr_inodes=10", "MANY.QWK", false, ExtractStatus::kDiskFull,
+       "disk full: " + work.string() + " has no room for BLT-"},
+      {"read-only", "size=8m", "BIG.QWK", true, ExtractStatus::kCannotWrite,
+       "cannot write to " + work.string() + ": Read-only file system"},
+      {"room-enough", "size=8m", "BIG.QWK", false, ExtractStatus::kOk, ""},
+  };
+  for (const bool fastPath : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.why) + (fastPath ? ", fast" : ", libarchive"));
+      std::string why;
+      const auto outcome = InChild(
+          SmallDisk(disk, c.options),
+          [&] {
+            FillOldWork(work);
+            const Snapshot before = Snap(work);
+            if (c.readOnly &&
+                mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+              return std::string("cannot remount");
+            }
+            std::ostringstream err;
+            const auto result = ExtractFlat((temp / c.packet).string(), work.string(), err,
+                                            {.zipFastPath = fastPath});
+            std::string text = Outcome(result, before, work);
+            if (result.status == ExtractStatus::kOk) {
+              text += ReadBytes(work / "MESSAGES.DAT") == messages ? "whole" : "not whole";
+            }
+            return text + (HasTemporaries(work) ? " temporaries left" : "");
+          },
+          why);
+      if (!outcome) GTEST_SKIP() << why;
+      if (c.status == ExtractStatus::kOk) {
+        EXPECT_EQ(*outcome, Outcome(c.status, "", false) + "whole");
+        continue;
+      }
+      std::istringstream lines(*outcome);
+      std::string status, reason, unchanged;
+      std::getline(lines, status);
+      std::getline(lines, reason);
+      std::getline(lines, unchanged);
+      EXPECT_EQ(status, std::to_string(static_cast<int>(c.status))) << *outcome;
+      EXPECT_TRUE(StartsWith(reason, c.reason)) << *outcome;
+      EXPECT_EQ(unchanged, "unchanged") << *outcome;
+    }
+  }
+}
+
+// ---- temporaries ---------------------------------------------------------------------------
+
+// A run that is killed leaves its temporary file; the next run removes it before it
+// unpacks. While a run is going, a second one into the same directory is turned away.
+TEST(Command, LeftoversOfAKilledRunAreRemovedByTheNext) {
+  TempDir temp;
+  const fs::path work = temp / "WORK";
+  FillOldWork(work);
+  fs::create_directory(work / ".pkunzip-folder.tmp");  // not ours: a folder
+  WriteArchive(temp / "SLOW.QWK", {{"MESSAGES.DAT", MixedData(3'000'000, 41)}});
+  WriteArchive(temp / "NEW.QWK", {{"CONTROL.DAT", "new control"}});
+  const std::string slow = ReadBytes(temp / "SLOW.QWK");
+  const fs::path pipe = temp / "PIPE.QWK";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+
+  // The packet comes through a pipe whose second half never arrives.
+  const pid_t first = StartCommand({pipe.string(), work.string()}, temp / "first.txt");
+  signal(SIGPIPE, SIG_IGN);
+  int writer = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (writer < 0 && std::chrono::steady_clock::now() < deadline) {
+    writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // ENXIO until the command opens it
+    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GE(writer, 0) << "the command did not open the packet";
+  for (size_t done = 0; done < slow.size() / 2 && std::chrono::steady_clock::now() < deadline;) {
+    const ssize_t n = write(writer, slow.data() + done, slow.size() / 2 - done);
+    if (n > 0) done += static_cast<size_t>(n);
+    if (n < 0 && errno != EAGAIN) break;
+    if (n < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  bool started = false;
+  for (int i = 0; i < 500 && !started; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const auto& name : Listing(work))
+      started |= name.starts_with(".pkunzip-") && name != ".pkunzip-folder.tmp";
+  }
+  ASSERT_TRUE(started) << "the first run wrote no temporary";
+
+  const auto second = RunCommand({(temp / "NEW.QWK").string(), work.string()}, temp / "second.txt");
+  EXPECT_EQ(second.status, 6);
+  EXPECT_EQ(second.err,
+            "cannot write to " + work.string() + ": another pkunzip is unpacking there\n");
+
+  kill(first, SIGKILL);
+  WaitCommand(first, temp / "first.txt");
+  close(writer);
+  const auto left = Listing(work);
+  EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                          [](const std::string& n) { return IsTemporaryName(n); }),
+            2)
+      << "the killed run's file and the folder";
+
+  const auto third = RunCommand({(temp / "NEW.QWK").string(), work.string()}, temp / "third.txt");
+  EXPECT_EQ(third.status, 0) << third.err;
+  EXPECT_EQ(Listing(work), (std::vector<std::string>{".pkunzip-folder.tmp", "CONTROL.DAT",
+                                                     "MESSAGES.DAT", "MYBBS.MSG"}));
+  EXPECT_EQ(ReadBytes(work / "CONTROL.DAT"), "new control");
+}
+
+TEST(TemporaryName, IsRecognisedByItsPattern) {
+  EXPECT_TRUE(IsTemporaryName(".pkunzip-1234-0.tmp"));
+  EXPECT_TRUE(IsTemporaryName(".pkunzip-x.tmp"));
+  EXPECT_FALSE(IsTemporaryName(".pkunzip-.tmp"));
+  EXPECT_FALSE(IsTemporaryName("pkunzip-1-0.tmp"));
+  EXPECT_FALSE(IsTemporaryName(".pkunzip-1-0.TMP"));
+  EXPECT_FALSE(IsTemporaryName("CONTROL.DAT"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "extraction.h"
-#ifdef WRENMAIL_HAVE_LIBDEFLATE
+#ifdef WRENMAIL_HAVE_ISAL
 #include "zip_fast.h"
 #endif
 
@@ -47,8 +47,15 @@ std::optional<timespec> TimeOf(archive_entry* entry) {
   return KeptTime({archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)});
 }
 
-// Copies the entry's data into the file; false when the entry is damaged (reported).
+// The library's text for a damaged entry, with the common case in our words.
+std::string DamageText(archive* a) {
+  const std::string text = ErrorText(a);
+  return text.find("CRC") != std::string::npos ? "CRC error" : text;
+}
+
+// Copies the entry's data into the file; false when the run failed (reported).
 bool CopyData(archive* a, FlatDirectory::File& file, std::string_view name, Extraction& run) {
+  const la_int64_t packedStart = archive_filter_bytes(a, -1);
   la_int64_t end = 0;
   for (;;) {
     const void* block = nullptr;
@@ -58,16 +65,16 @@ bool CopyData(archive* a, FlatDirectory::File& file, std::string_view name, Extr
     if (r == ARCHIVE_EOF) return true;
     // A warning on data is a bad CRC or a wrong size: the entry is damaged.
     if (r != ARCHIVE_OK) {
-      run.Fail(name, ErrorText(a));
-      if (r == ARCHIVE_FATAL) run.Stop();
+      run.Damaged(name, DamageText(a));
       return false;
     }
     // Sparse entries (holes between blocks) have no place in a mail packet.
     if (offset != end) {
-      run.Fail(name, "sparse file");
+      run.Fail(ExtractStatus::kDamaged, "unsupported entry: " + Printable(name) + " is sparse");
       return false;
     }
-    if (!run.Write(file, name, block, size)) return false;
+    const auto packed = static_cast<uint64_t>(archive_filter_bytes(a, -1) - packedStart);
+    if (!run.Write(file, name, block, size, packed)) return false;
     end += static_cast<la_int64_t>(size);
   }
 }
@@ -85,64 +92,82 @@ void ExtractWithLibarchive(int fd, Extraction& run) {
                       archive_read_support_filter_xz}) {
     enable(a);
   }
-  if (lseek(fd, 0, SEEK_SET) != 0 || archive_read_open_fd(a, fd, 1 << 16) != ARCHIVE_OK) {
-    run.Fatal(ErrorText(a));
+  const std::string notAnArchive = "not an archive: " + Printable(run.ArchiveName());
+  // A packet may also come through a pipe, which has no place to seek to.
+  if ((lseek(fd, 0, SEEK_SET) != 0 && errno != ESPIPE) ||
+      archive_read_open_fd(a, fd, 1 << 16) != ARCHIVE_OK) {
+    run.Fail(ExtractStatus::kNotAnArchive, notAnArchive);
     return;
   }
-  for (;;) {
+  for (bool first = true;; first = false) {
     archive_entry* entry = nullptr;
     const int r = archive_read_next_header(a, &entry);
     if (r == ARCHIVE_EOF) return;
-    if (r == ARCHIVE_FATAL) {
-      run.Fatal(ErrorText(a));
+    const char* name = r >= ARCHIVE_WARN ? archive_entry_pathname(entry) : nullptr;
+    if (name == nullptr) {
+      if (first && archive_format(a) == 0) {
+        run.Fail(ExtractStatus::kNotAnArchive, notAnArchive);
+      } else {
+        run.Fail(ExtractStatus::kDamaged, "damaged archive: " + Printable(ErrorText(a)));
+      }
       return;
     }
-    const char* name = archive_entry_pathname(entry);
-    if (r < ARCHIVE_WARN || name == nullptr) {
-      run.Fail(name != nullptr ? name : "?", ErrorText(a));
+    const EntryKind kind = KindOf(entry);
+    if (kind == EntryKind::kFile && archive_entry_is_encrypted(entry)) {
+      run.Fail(ExtractStatus::kDamaged, "encrypted entry: " + Printable(name));
+      return;
+    }
+    auto target = run.Admit(name, kind);
+    if (!target) {
+      if (run.Failed()) return;
       continue;
     }
-    auto target = run.Admit(name, KindOf(entry));
-    if (!target) continue;
+    // The packed size of one entry is not known here; the whole packet bounds it.
+    std::optional<uint64_t> size;
+    if (archive_entry_size_is_set(entry)) size = static_cast<uint64_t>(archive_entry_size(entry));
+    if (!run.Expect(name, size, run.ArchiveBytes())) return;
     auto file = run.Begin(name, std::move(*target));
-    if (!file) continue;
-    if (CopyData(a, *file, name, run)) {
-      run.Commit(*file, name, TimeOf(entry));
-    } else if (run.Stopped()) {
-      return;
-    }
+    if (!file || !CopyData(a, *file, name, run) || !run.Finish(*file, name, TimeOf(entry))) return;
   }
 }
 
 }  // namespace
 
-bool HaveZipFastPath() {
-#ifdef WRENMAIL_HAVE_LIBDEFLATE
-  return true;
-#else
-  return false;
-#endif
-}
-
 ExtractResult ExtractFlat(const std::string& archivePath, const std::string& dir, std::ostream& err,
                           const ExtractOptions& options) {
   ExtractResult result;
-  std::string error;
-  auto target = FlatDirectory::Open(dir, error);
-  if (!target) {
-    err << "pkunzip: " << dir << ": " << error << '\n';
-    result.status = ExtractStatus::kNoDirectory;
+  const auto fail = [&](ExtractStatus status, std::string reason) {
+    result.status = status;
+    result.reason = std::move(reason);
+    err << result.reason << '\n';
     return result;
-  }
-  Extraction run(*target, err, archivePath, result);
+  };
   const int fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    run.Fatal(std::strerror(fd >= 0 && S_ISDIR(st.st_mode) ? EISDIR : errno));
+    const int error = fd >= 0 && S_ISDIR(st.st_mode) ? EISDIR : errno;
     if (fd >= 0) close(fd);
-    return result;
+    return fail(ExtractStatus::kCannotReadPacket,
+                "cannot read " + Printable(archivePath) + ": " + std::strerror(error));
   }
-#ifdef WRENMAIL_HAVE_LIBDEFLATE
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  if (S_ISREG(st.st_mode) && st.st_size == 0) {
+    return fail(ExtractStatus::kNotAnArchive,
+                "not an archive: " + Printable(archivePath) + " is empty");
+  }
+  int error = 0;
+  auto target = FlatDirectory::Open(dir, error);
+  if (!target) {
+    return fail(
+        ExtractStatus::kCannotWrite,
+        "cannot write to " + Printable(dir) + ": " +
+            (error == EWOULDBLOCK ? "another pkunzip is unpacking there" : std::strerror(error)));
+  }
+  Extraction run(*target, dir, err, archivePath, static_cast<uint64_t>(st.st_size), result);
+#ifdef WRENMAIL_HAVE_ISAL
   if (options.zipFastPath && S_ISREG(st.st_mode)) {
     result.usedZipFastPath = ExtractZipFast(fd, st.st_size, run);
   }
@@ -150,8 +175,16 @@ ExtractResult ExtractFlat(const std::string& archivePath, const std::string& dir
   (void)options;
 #endif
   if (!result.usedZipFastPath) ExtractWithLibarchive(fd, run);
-  close(fd);
+  run.End();
   return result;
+}
+
+bool HaveZipFastPath() {
+#ifdef WRENMAIL_HAVE_ISAL
+  return true;
+#else
+  return false;
+#endif
 }
 
 }  // namespace wm::unarchive

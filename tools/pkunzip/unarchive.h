@@ -1,38 +1,62 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace wm::unarchive {
 
+// How a run ended. Anything but kOk and kRepliesKept leaves the directory as it was.
 enum class ExtractStatus {
-  kOk,                 // every file written; folders, links and unsafe names skipped
-  kEntriesFailed,      // some entries were damaged and left out, the others are written
-  kArchiveUnreadable,  // cannot be opened, is no archive, or is damaged beyond one entry
-  kNoDirectory,        // the target directory does not exist
+  kOk,                // every plain file written; folders, links and unsafe names skipped
+  kRepliesKept,       // written, but entries that would replace an unsent reply were skipped
+  kDamaged,           // an entry is damaged, encrypted or cannot be read
+  kNotAnArchive,      // not an archive, or one without a single plain file
+  kCannotReadPacket,  // the packet file cannot be opened
+  kCannotWrite,       // the directory is missing, not a directory, or cannot be written
+  kDiskFull,          // the files would not fit on the directory's file system
+  kTooLarge,          // an entry or the packet expands beyond what a packet can hold
 };
 
 struct ExtractResult {
   ExtractStatus status = ExtractStatus::kOk;
+  // The line reported last for a failure ("damaged archive: CRC error in MESSAGES.DAT");
+  // empty when the run succeeded.
+  std::string reason;
   int filesWritten = 0;
   int entriesSkipped = 0;
-  int entriesFailed = 0;
+  int repliesKept = 0;
   bool usedZipFastPath = false;
 };
 
 struct ExtractOptions {
-  // Stored and deflated ZIP entries are inflated whole with libdeflate when the build has it;
-  // switched off, every archive goes through libarchive (to compare the two).
+  // Stored and deflated ZIP entries are read by our own ZIP reader and inflated with ISA-L
+  // when the build has it; switched off, every archive goes through libarchive (to compare).
   bool zipFastPath = true;
 };
 
+// Entries are inflated and written in pieces of this size; memory does not grow with them.
+inline constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+// An entry, or the whole packet, may expand this many times its packed size...
+inline constexpr unsigned kMaxExpansion = 200;
+// ...once it is larger than this.
+inline constexpr unsigned long long kExpansionFreeBytes = 100ull << 20;
+
 // Unpacks every plain file of an archive into `dir`, each under the last component of its
-// name, replacing a file of the same name (without regard to case) only once the new one is
-// complete. Never writes outside `dir`. Diagnostics go to `err`, one line each.
+// name, all or nothing: the files are written under temporary names and renamed into place
+// together once every entry is whole, replacing files of the same name (without regard to
+// case). An existing unsent reply (*.MSG) is never replaced. Never writes outside `dir`.
+// Notes on skipped entries go to `err`, one line each; a failure ends with one line that
+// starts with its reason (the result's `reason`).
 ExtractResult ExtractFlat(const std::string& archivePath, const std::string& dir, std::ostream& err,
                           const ExtractOptions& options = {});
 
-// Whether this build has the libdeflate path for ZIP entries.
+// Whether this build has our own ZIP reader with ISA-L.
 bool HaveZipFastPath();
+
+// Whether a file name in the directory is one of pkunzip's temporaries.
+bool IsTemporaryName(std::string_view name);
 
 }  // namespace wm::unarchive

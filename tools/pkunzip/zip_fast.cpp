@@ -1,6 +1,7 @@
 #include "zip_fast.h"
 
-#include <libdeflate.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +28,10 @@ constexpr uint16_t kDeflated = 8;
 constexpr uint16_t kFlagDataDescriptor = 0x0008;
 // Encrypted, strongly encrypted, central directory masked.
 constexpr uint16_t kFlagsLeftToLibarchive = 0x0001 | 0x0040 | 0x2000;
-// A whole entry is held in memory; larger ones are streamed by libarchive.
-constexpr uint64_t kMaxEntrySize = uint64_t{1} << 30;
+// A central directory larger than this is no mail packet's; libarchive may try it.
+constexpr uint32_t kMaxDirectorySize = 16u << 20;
+// Packed data is read in pieces of this size.
+constexpr size_t kPackedPiece = 256u << 10;
 // Deflate cannot expand more than 1032:1, so a bigger size in the directory is a lie.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr uint16_t kExtendedTimestamp = 0x5455;
@@ -105,12 +108,12 @@ std::optional<timespec> TimeOf(uint16_t dosTime, uint16_t dosDate, const unsigne
 }
 
 // Whether the fast path can take the entry as the central directory describes it: no ZIP64
-// markers, and a file plain, stored or deflated, of a size it holds in memory.
+// markers, and a file plain, stored or deflated.
 bool Fits(const ZipEntry& e, uint16_t flags) {
   constexpr uint32_t kZip64 = 0xffffffff;
   if (e.compressedSize == kZip64 || e.size == kZip64 || e.localOffset == kZip64) return false;
   if (e.kind != EntryKind::kFile) return true;  // skipped anyway
-  if ((flags & kFlagsLeftToLibarchive) != 0 || e.size > kMaxEntrySize) return false;
+  if ((flags & kFlagsLeftToLibarchive) != 0) return false;
   if (e.method == kStored) return e.compressedSize == e.size;
   return e.method == kDeflated && e.size <= uint64_t{e.compressedSize} * kMaxDeflateRatio;
 }
@@ -155,7 +158,8 @@ std::optional<std::vector<ZipEntry>> ReadDirectory(int fd, uint64_t fileSize) {
   const uint32_t directoryOffset = Le32(end + 16);
   if (Le16(end + 4) != 0 || Le16(end + 6) != 0 || Le16(end + 8) != count || count == 0xffff ||
       directoryOffset == 0xffffffff ||
-      uint64_t{directoryOffset} + directorySize != tailOffset + at) {
+      uint64_t{directoryOffset} + directorySize != tailOffset + at ||
+      directorySize > kMaxDirectorySize) {
     return std::nullopt;
   }
 
@@ -203,53 +207,126 @@ std::optional<std::vector<ZipEntry>> ReadDirectory(int fd, uint64_t fileSize) {
   return entries;
 }
 
-struct DecompressorFree {
-  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+// The pieces an entry passes through, and the inflater's state (about 200 KB).
+struct Buffers {
+  std::unique_ptr<unsigned char[]> packed{new unsigned char[kPackedPiece]};
+  std::unique_ptr<unsigned char[]> piece{new unsigned char[kPieceBytes]};
+  std::unique_ptr<inflate_state> inflater{new inflate_state};
 };
+
+// Writes a stored entry's data as it is, piece by piece.
+bool CopyStored(int fd, const ZipEntry& e, FlatDirectory::File& file, Extraction& run, Buffers& b,
+                uint32_t& crc) {
+  for (uint64_t done = 0; done < e.size;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kPieceBytes, e.size - done));
+    if (!ReadAt(fd, b.piece.get(), n, e.dataOffset + done)) {
+      run.Damaged(e.name, "truncated data");
+      return false;
+    }
+    crc = crc32_gzip_refl(crc, b.piece.get(), n);
+    done += n;
+    if (!run.Write(file, e.name, b.piece.get(), n, e.compressedSize)) return false;
+  }
+  return true;
+}
+
+// Inflates a deflated entry piece by piece. The stream must end exactly at the size the
+// directory states; an inflater that makes no progress has met data that ends too early.
+bool Inflate(int fd, const ZipEntry& e, FlatDirectory::File& file, Extraction& run, Buffers& b,
+             uint32_t& crc) {
+  inflate_state& s = *b.inflater;
+  isal_inflate_init(&s);
+  s.crc_flag = ISAL_DEFLATE;
+  uint64_t packedRead = 0;
+  uint64_t written = 0;
+  for (;;) {
+    bool fed = false;
+    if (s.avail_in == 0 && packedRead < e.compressedSize) {
+      const size_t n =
+          static_cast<size_t>(std::min<uint64_t>(kPackedPiece, e.compressedSize - packedRead));
+      if (!ReadAt(fd, b.packed.get(), n, e.dataOffset + packedRead)) {
+        run.Damaged(e.name, "truncated data");
+        return false;
+      }
+      packedRead += n;
+      s.next_in = b.packed.get();
+      s.avail_in = static_cast<uint32_t>(n);
+      fed = true;
+    }
+    // One byte of room beyond the stated size shows a stream that runs on.
+    const auto room = static_cast<uint32_t>(std::min<uint64_t>(kPieceBytes, e.size - written + 1));
+    const uint32_t inBefore = s.avail_in;
+    s.next_out = b.piece.get();
+    s.avail_out = room;
+    if (isal_inflate(&s) != ISAL_DECOMP_OK) {
+      run.Damaged(e.name, "bad compressed data");
+      return false;
+    }
+    const uint32_t produced = room - s.avail_out;
+    if (produced > e.size - written) {
+      run.Damaged(e.name, "wrong size");
+      return false;
+    }
+    if (produced > 0) {
+      crc = crc32_gzip_refl(crc, b.piece.get(), produced);
+      written += produced;
+      if (!run.Write(file, e.name, b.piece.get(), produced, e.compressedSize)) return false;
+    }
+    if (s.block_state == ISAL_BLOCK_FINISH) break;
+    if (produced == 0 && !fed && s.avail_in == inBefore) {
+      run.Damaged(e.name, packedRead == e.compressedSize && s.avail_in == 0
+                              ? "truncated data"
+                              : "bad compressed data");
+      return false;
+    }
+  }
+  if (written != e.size) {
+    run.Damaged(e.name, "wrong size");
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 bool ExtractZipFast(int fd, off_t fileSize, Extraction& run) {
   const auto entries = ReadDirectory(fd, static_cast<uint64_t>(fileSize));
   if (!entries) return false;
-  // Buffers for the largest entry, had before anything is written: without the memory,
-  // libarchive (which streams) reads the packet instead.
-  size_t maxCompressed = 0;
-  size_t maxInflated = 0;
-  for (const ZipEntry& e : *entries) {
-    if (e.kind != EntryKind::kFile) continue;
-    maxCompressed = std::max<size_t>(maxCompressed, e.compressedSize);
-    if (e.method == kDeflated) maxInflated = std::max<size_t>(maxInflated, e.size);
-  }
-  // Left uninitialised: every byte used is written before it is read.
-  std::unique_ptr<unsigned char[]> in(new (std::nothrow) unsigned char[maxCompressed + 1]);
-  std::unique_ptr<unsigned char[]> out(new (std::nothrow) unsigned char[maxInflated + 1]);
-  std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
-      libdeflate_alloc_decompressor());
-  if (!in || !out || !inflater) return false;
 
+  // Which entries are written, and how much they take, is known before anything is written.
+  struct Planned {
+    const ZipEntry* entry;
+    std::string target;
+  };
+  std::vector<Planned> plan;
+  uint64_t total = 0;
   for (const ZipEntry& e : *entries) {
     auto target = run.Admit(e.name, e.kind);
-    if (!target) continue;
-    if (!ReadAt(fd, in.get(), e.compressedSize, e.dataOffset)) {
-      run.Fail(e.name, "cannot read the entry");
+    if (!target) {
+      if (run.Failed()) return true;
       continue;
     }
-    const unsigned char* data = in.get();
-    if (e.method == kDeflated) {
-      if (libdeflate_deflate_decompress(inflater.get(), in.get(), e.compressedSize, out.get(),
-                                        e.size, nullptr) != LIBDEFLATE_SUCCESS) {
-        run.Fail(e.name, "damaged compressed data");
-        continue;
-      }
-      data = out.get();
+    if (!run.Expect(e.name, e.size, e.compressedSize)) return true;
+    plan.push_back({&e, std::move(*target)});
+    total += e.size;
+  }
+  if (!run.ExpectTotal(total, static_cast<int>(plan.size()))) return true;
+
+  Buffers buffers;
+  for (Planned& p : plan) {
+    const ZipEntry& e = *p.entry;
+    if (!run.Expect(e.name, e.size, e.compressedSize)) return true;
+    auto file = run.Begin(e.name, std::move(p.target));
+    if (!file) return true;
+    uint32_t crc = 0;
+    const bool whole = e.method == kStored ? CopyStored(fd, e, *file, run, buffers, crc)
+                                           : Inflate(fd, e, *file, run, buffers, crc);
+    if (!whole) return true;
+    if (crc != e.crc) {
+      run.Damaged(e.name, "CRC error");
+      return true;
     }
-    if (libdeflate_crc32(0, data, e.size) != e.crc) {
-      run.Fail(e.name, "CRC error");
-      continue;
-    }
-    auto file = run.Begin(e.name, std::move(*target));
-    if (file && run.Write(*file, e.name, data, e.size)) run.Commit(*file, e.name, e.mtime);
+    if (!run.Finish(*file, e.name, e.mtime)) return true;
   }
   return true;
 }

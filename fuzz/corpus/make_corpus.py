@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets: small packets for pkunzip_fuzz, MESSAGES.DAT
+files for walk_fuzz and CONTROL.DAT files for control_fuzz, in the layouts that
+tests/support/packet_builder.cpp writes, with the quirks real boards have.
+
+Run from anywhere: python3 fuzz/corpus/make_corpus.py. The output is fixed (no dates, no
+randomness), so a rerun changes no file.
+"""
+import io
+import os
+import stat
+import tarfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATE = (1994, 6, 5, 9, 7, 0)
+
+
+def field(text, width):
+    return text[:width].ljust(width)
+
+
+def message(number="1", to="ALL", sender="SYSOP", subject="Hello", lines=("Hello there.",),
+            status=" ", conference=0, blocks_field=None, pad=b" "):
+    text = b"".join(line.encode("latin-1") + b"\xe3" for line in lines)
+    blocks = 1 + len(text) // 128 + (1 if len(text) % 128 else 0)
+    if len(text) % 128:
+        text += pad * (128 - len(text) % 128)
+    header = (status + field(number, 7) + field("06-05-94", 8) + field("09:07", 5) +
+              field(to, 25) + field(sender, 25) + field(subject, 25) + field("", 12) +
+              field("", 8) + (blocks_field or field(str(blocks), 6))).encode("latin-1")
+    header += b"\xe1" + bytes([conference & 0xFF, conference >> 8 & 0xFF]) + b"\0\0 "
+    return header + text
+
+
+def messages_dat(*messages, block0="Produced by the corpus maker"):
+    return field(block0, 128).encode("latin-1") + b"".join(messages)
+
+
+def control_dat(conferences=(("0", "Main"),), packet_id="1,MYBBS", end="\r\n", name="My Test BBS",
+                count=None):
+    lines = [name, "Testville, TX", "555-1234", "SYSOP", packet_id, "06-05-1994,09:07:00",
+             "JOHN DOE", "", "0", "2",
+             str(len(conferences) - 1 if count is None else count)]
+    for number, conference in conferences:
+        lines += [number, conference]
+    lines += ["WELCOME", "NEWS", "GOODBYE"]
+    return "".join(line + end for line in lines).encode("latin-1")
+
+
+def write(folder, name, data):
+    os.makedirs(os.path.join(HERE, folder), exist_ok=True)
+    with open(os.path.join(HERE, folder, name), "wb") as f:
+        f.write(data)
+
+
+class Unseekable(io.RawIOBase):
+    """A stream zipfile cannot seek in, so it writes data descriptors."""
+
+    def __init__(self):
+        self.data = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, b):
+        self.data += b
+        return len(b)
+
+
+def zip_bytes(entries, unseekable=False):
+    """entries: (name, bytes, method, unix mode or None)."""
+    out = Unseekable() if unseekable else io.BytesIO()
+    with zipfile.ZipFile(out, "w") as z:
+        for name, data, method, mode in entries:
+            info = zipfile.ZipInfo(name, DATE)
+            info.compress_type = method
+            if mode is not None:
+                info.create_system = 3
+                info.external_attr = mode << 16
+            z.writestr(info, data)
+    return bytes(out.data if unseekable else out.getvalue())
+
+
+def tar_gz_bytes():
+    out = io.BytesIO()
+    with tarfile.open(fileobj=out, mode="w:gz", format=tarfile.PAX_FORMAT) as t:
+        def add(name, kind, data=b"", link=""):
+            info = tarfile.TarInfo(name)
+            info.type, info.linkname, info.size, info.mtime = kind, link, len(data), 770800020
+            t.addfile(info, io.BytesIO(data))
+        add("MAIL/CONTROL.DAT", tarfile.REGTYPE, control_dat())
+        add("HARD.DAT", tarfile.LNKTYPE, link="MAIL/CONTROL.DAT")
+        add("SOFT.DAT", tarfile.SYMTYPE, link="/etc/passwd")
+        add("MESSAGES.DAT", tarfile.REGTYPE, messages_dat(message()))
+    # gzip writes the time of day into its header: fixed, so reruns are alike.
+    data = bytearray(out.getvalue())
+    data[4:8] = b"\0\0\0\0"
+    return bytes(data)
+
+
+D, S = zipfile.ZIP_DEFLATED, zipfile.ZIP_STORED
+two = messages_dat(message(), message(number="2", to="JOHN DOE", subject="Re: Hello", status="*",
+                                      conference=1, lines=("> Hello there.", "", "Hi!")))
+
+# ---- pkunzip: small packets --------------------------------------------------------------
+write("pkunzip", "plain.qwk", zip_bytes([("CONTROL.DAT", control_dat(), D, None),
+                                         ("MESSAGES.DAT", two, D, None),
+                                         ("DOOR.ID", b"DOOR = CORPUS\r\n", S, None)]))
+write("pkunzip", "stored.qwk", zip_bytes([("CONTROL.DAT", control_dat(), S, None),
+                                          ("MESSAGES.DAT", two, S, None)]))
+write("pkunzip", "descriptors.qwk", zip_bytes([("CONTROL.DAT", control_dat(), D, None),
+                                               ("MESSAGES.DAT", two, D, None)], unseekable=True))
+write("pkunzip", "hostile.qwk", zip_bytes([("attack.msg", b"planted reply", D, None),
+                                           ("MAIL/CONTROL.DAT", control_dat(), D, None),
+                                           ("../EVIL.DAT", b"climbed out", S, None),
+                                           ("/tmp/ABSOLUTE.DAT", b"absolute", S, None),
+                                           ("C:\\DOS.DAT", b"drive", S, None),
+                                           ("control.dat", b"second of the name", D, None)]))
+write("pkunzip", "kinds.qwk", zip_bytes([("MAIL/", b"", S, stat.S_IFDIR | 0o755),
+                                         ("LINK", b"/etc/passwd", S, stat.S_IFLNK | 0o777),
+                                         ("PIPE", b"", S, stat.S_IFIFO | 0o644),
+                                         ("MESSAGES.DAT", two, D, stat.S_IFREG | 0o644)]))
+write("pkunzip", "nothing.qwk", zip_bytes([]))
+write("pkunzip", "packet.tar.gz", tar_gz_bytes())
+
+# ---- walk: MESSAGES.DAT ------------------------------------------------------------------
+write("walk", "two-messages.dat", two)
+write("walk", "right-aligned-count.dat",
+      messages_dat(message(blocks_field="     2"), message(number="2", blocks_field=" 2    ")))
+write("walk", "nul-padding.dat", messages_dat(message(pad=b"\0"), message(number="2", pad=b"\0")))
+write("walk", "far-conferences.dat",
+      messages_dat(message(conference=513), message(number="9", conference=65535, status="-")))
+write("walk", "bad-header-first.dat",
+      messages_dat(message(blocks_field="999   "), message(number="2"), message(blocks_field="x")))
+write("walk", "short-last-block.dat", two[:-50])
+write("walk", "long-lines.dat",
+      messages_dat(message(lines=("x" * 900, "Hi " * 200, "") , status="+")))
+
+# ---- control: CONTROL.DAT ----------------------------------------------------------------
+write("control", "plain.dat", control_dat((("0", "Main"), ("1", "Chat"), ("10", "Sales"))))
+write("control", "lf-only.dat", control_dat(end="\n"))
+write("control", "no-conferences.dat", control_dat((), count=-1))
+write("control", "long-lines.dat",
+      control_dat(((" 513 ", "A conference name much longer than twenty   "),),
+                  packet_id="12345,A-VERY-LONG-BOARD-ID", name="B" * 40))
+write("control", "no-comma.dat", control_dat(packet_id="MYBBS"))
+write("control", "ctrl-z.dat", control_dat() [:60] + b"\x1a" + control_dat()[60:])
+write("control", "cp437.dat", control_dat(name="\xb0\xb1\xb2 Caf\x82 BBS \xdb"))
+write("control", "count-beyond-lines.dat", control_dat(count=5))
