@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6
   libarchive-dev libisal-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -39,5 +39,5 @@ int main(int argc, char** argv) {
   host.Guard().Run([&] { window.SetUp(); });
   if (host.Guard().Failed()) return wm::qt::QtHost::kFailureExitCode;
   if (window.Closed()) return 0;
-  return app.exec();
+  return QApplication::exec();
 }

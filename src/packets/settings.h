@@ -19,7 +19,8 @@ struct FixedText {
 
   std::string_view view() const {
     const void* end = std::memchr(bytes, 0, N);
-    return std::string_view(bytes, end ? static_cast<const char*>(end) - bytes : N);
+    return std::string_view(
+        bytes, end ? static_cast<std::size_t>(static_cast<const char*>(end) - bytes) : N);
   }
   std::string str() const { return std::string(view()); }
   // Stores text cut to N - 1 characters, followed by its terminator.
@@ -140,7 +141,7 @@ enum class DatabaseKind : std::uint8_t { Folder = 0, Inbox = 1, Outbox = 2 };
 // The record plus the 19,200-character message buffer that follows it in memory; the
 // buffer's first 138 bytes are the record's MessageText and go to wr.cfg with it.
 struct Settings : SettingsRecord {
-  Settings() { std::memset(static_cast<SettingsRecord*>(this), 0, sizeof(SettingsRecord)); }
+  Settings() : SettingsRecord{} {}
 
   std::uint8_t* Bytes() {
     return reinterpret_cast<std::uint8_t*>(static_cast<SettingsRecord*>(this));

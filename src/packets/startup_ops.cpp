@@ -140,7 +140,8 @@ void MainWindow::StoreSearchRecord(const dos::DirEntry& entry) {
   for (int i = 0; i < 4; ++i) r[22 + i] = static_cast<std::uint8_t>(stamp >> (8 * i));
   for (int i = 0; i < 4; ++i) r[26 + i] = static_cast<std::uint8_t>(entry.size >> (8 * i));
   std::memset(r + 30, 0, 13);
-  std::memcpy(r + 30, entry.name.data(), std::min<std::size_t>(entry.name.size(), 12));
+  // At most 12 characters of the name; the 13th byte stays its terminator.
+  std::copy_n(entry.name.data(), std::min<std::size_t>(entry.name.size(), 12), r + 30);
 }
 
 bool MainWindow::UnpackPacket(const ChosenPacket& chosen, const std::string& workDir) {

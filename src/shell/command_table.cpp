@@ -106,7 +106,7 @@ const std::vector<int>& MainWindow::WithoutAction() {
   return items;
 }
 
-const MainWindow::Route* MainWindow::FindRoute(Notice notice, int id) const {
+const MainWindow::Route* MainWindow::FindRoute(Notice notice, int id) {
   const auto& routes = Routes();
   auto it = std::find_if(routes.begin(), routes.end(),
                          [&](const Route& r) { return r.notice == notice && r.id == id; });

@@ -11,7 +11,7 @@ namespace {
 const char* const kTitle = "Wrenmail v1.10";
 
 struct ChildPlace {
-  int id;
+  int id = 0;
   ui::Rect rect;
 };
 

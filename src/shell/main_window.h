@@ -73,8 +73,8 @@ class MainWindow {
   // ---- the command table (shell/command_table.cpp) ----
   enum class Notice { Menu, Button, Combo };
   struct Route {
-    Notice notice;
-    int id;
+    Notice notice = Notice::Menu;
+    int id = 0;
     void (MainWindow::*action)() = nullptr;
     int sameAsMenu = 0;  // a button that acts as this menu command
   };
@@ -185,7 +185,7 @@ class MainWindow {
   void Cut();
   void Copy();
   void Paste();
-  const Route* FindRoute(Notice notice, int id) const;
+  static const Route* FindRoute(Notice notice, int id);
 
   bool closed_ = false;
 };

@@ -52,7 +52,7 @@ void DistinctTexts::Start(const ui::ListControl& list) {
 
 void DistinctTexts::Add(std::string_view field) {
   std::string_view text = TrimRightView(field);
-  if (seen_.count(text)) return;
+  if (seen_.contains(text)) return;
   seen_.insert(texts_.emplace_back(text));
 }
 

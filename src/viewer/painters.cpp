@@ -200,7 +200,8 @@ void PaintCoded(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
   for (int k = 0; k < first; ++k)
     state.Walk(Readable(paint.lines[static_cast<std::size_t>(k)]), 0, cells);
   for (int i = 0; i < rows; ++i) {
-    state.Walk(Readable(paint.lines[static_cast<std::size_t>(first + i)]), columns, cells);
+    state.Walk(Readable(paint.lines[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)]),
+               columns, cells);
     DrawCells(canvas, scheme, cells, x0, 71 + kCellHeight * i);
   }
 }

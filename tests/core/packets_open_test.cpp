@@ -638,7 +638,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ANSIDEMO.MSG", 1, "SYSOP", "ANSI in body"},
                       Published{"multicnf", "qwknet/MULTICNF.QWK", "MultiConf Demo BBS",
                                 "MULTICNF.MSG", 3, "ALICE", "Hello"}),
-    [](const ::testing::TestParamInfo<Published>& info) { return std::string(info.param.test); });
+    [](const ::testing::TestParamInfo<Published>& param) { return std::string(param.param.test); });
 
 }  // namespace
 }  // namespace wm::testing

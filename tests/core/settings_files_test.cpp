@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CfgLength,
                                            LengthCase{"last-partial-block", 3711, true},
                                            LengthCase{"one-block-over", 3712, false},
                                            LengthCase{"one-mebibyte", 1 << 20, false}),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
+                         [](const auto& param) {
+                           std::string n = param.param.name;
                            std::replace(n.begin(), n.end(), '-', '_');
                            return n;
                          });
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(DiskFull, PartWayWrite,
                                            PartWayCase{"cfg_last_byte", 3583, false},
                                            PartWayCase{"pth_middle", 3584 + 100, true},
                                            PartWayCase{"pth_last_byte", 3584 + 1279, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsFiles, PositionBeyondSixteenBitsIsSavedLoadable) {
   host.ConfirmLoads();

@@ -379,7 +379,7 @@ class ZipExtract : public testing::TestWithParam<bool> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Readers, ZipExtract, testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "fast" : "libarchive"; });
+                         [](const auto& param) { return param.param ? "fast" : "libarchive"; });
 
 TEST_P(ZipExtract, WritesStoredAndDeflatedEntriesFlat) {
   const std::string messages = MailText(200'000, 1);

@@ -43,7 +43,7 @@ bool Unescape(std::string_view in, std::string& out, std::string& why) {
       out += byte;
       i += 3;
     } else {
-      why = "unknown escape (use \\e, \\\\ or \\xHH)";
+      why = R"(unknown escape (use \e, \\ or \xHH))";
       return false;
     }
   }

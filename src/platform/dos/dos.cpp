@@ -70,7 +70,7 @@ DirEntry MakeEntry(const std::string& name, const struct stat& st) {
 // Finds the on-disk name in dir that matches name without regard to case.
 std::optional<std::string> FindNoCase(const std::string& dir, std::string_view name) {
   std::string exact = FileSystem::Join(dir, name);
-  struct stat st;
+  struct stat st {};
   if (::lstat(exact.c_str(), &st) == 0) return std::string(name);
   DIR* d = ::opendir(dir.c_str());
   if (!d) return std::nullopt;
@@ -152,7 +152,7 @@ void File::Write(const void* data, std::size_t n) {
   std::size_t allowed = n;
   if (fault_ && *fault_) allowed = std::min((*fault_)(n), n);
   std::size_t done = 0;
-  auto* in = static_cast<const char*>(data);
+  const auto* in = static_cast<const char*>(data);
   while (done < allowed) {
     ssize_t w = ::write(fd_, in + done, allowed - done);
     if (w < 0) {
@@ -173,7 +173,7 @@ void File::SeekEnd() {
 }
 
 std::uint64_t File::Size() const {
-  struct stat st;
+  struct stat st {};
   if (::fstat(fd_, &st) != 0) throw IoError(errno, path_);
   return static_cast<std::uint64_t>(st.st_size);
 }
@@ -218,7 +218,7 @@ std::string FileSystem::Resolve(std::string_view name) const {
 
 bool FileSystem::ChangeDir(std::string_view path) {
   std::string p = Resolve(path);
-  struct stat st;
+  struct stat st {};
   if (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   current_ = p;
@@ -226,12 +226,12 @@ bool FileSystem::ChangeDir(std::string_view path) {
 }
 
 bool FileSystem::FileExists(std::string_view name) const {
-  struct stat st;
+  struct stat st {};
   return ::stat(Resolve(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FileSystem::Exists(std::string_view name) const {
-  struct stat st;
+  struct stat st {};
   return ::stat(Resolve(name).c_str(), &st) == 0;
 }
 
@@ -244,7 +244,7 @@ std::vector<DirEntry> FileSystem::Search(std::string_view pattern, bool withDire
   while (dirent* ent = ::readdir(d)) {
     std::string n = ent->d_name;
     if (!MatchWildcard(mask, n)) continue;
-    struct stat st;
+    struct stat st {};
     if (::stat(Join(dir, n).c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode) ? !withDirectories : !S_ISREG(st.st_mode)) continue;
     out.push_back(MakeEntry(n, st));

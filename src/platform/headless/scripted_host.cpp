@@ -131,9 +131,9 @@ int ScriptedHost::RunDialog(ui::Dialog& dialog) {
   DialogAction action;
   bool scripted = !steps_.empty() && steps_.front().kind == Step::Dialog &&
                   steps_.front().text == dialog.Name();
-  if (scripted || (!always_.count(dialog.Name()) && !answerAll)) {
+  if (scripted || (!always_.contains(dialog.Name()) && !answerAll)) {
     action = Next(Step::Dialog, dialog.Name()).action;
-  } else if (always_.count(dialog.Name())) {
+  } else if (always_.contains(dialog.Name())) {
     action = always_[dialog.Name()];
   } else {
     action = PressOk();

@@ -256,14 +256,14 @@ class Builder {
           new EditMirror(*m, *e, window_.Guard());
         } else {
           auto* e = new QLineEdit(FromCp437(t.text), &window_);
-          Bind<ui::TextControl>(*e, t, [e](ui::TextControl& m) {
-            QString text = FromCp437(m.Text());
+          Bind<ui::TextControl>(*e, t, [e](ui::TextControl& model) {
+            QString text = FromCp437(model.Text());
             if (e->text() != text) e->setText(text);
           });
           QObject::connect(e, &QLineEdit::textEdited, &window_, [this, id](const QString& text) {
             window_.Handle([&] {
-              if (auto* m = dynamic_cast<ui::TextControl*>(dialog_.Find(id)))
-                m->SetText(ToCp437(text));
+              if (auto* field = dynamic_cast<ui::TextControl*>(dialog_.Find(id)))
+                field->SetText(ToCp437(text));
             });
           });
         }

@@ -9,7 +9,7 @@ Dialog::Dialog(Host& host, const DialogTemplate& resource) : host_(host), resour
 }
 
 void Dialog::Make(const ControlTemplate& t) {
-  if (t.id < 0 || controls_.count(t.id)) return;
+  if (t.id < 0 || controls_.contains(t.id)) return;
   std::unique_ptr<Control> c;
   switch (t.kind) {
     case ControlKind::ListBox:
@@ -59,7 +59,7 @@ void Dialog::End(int result) {
   result_ = result;
 }
 
-void Dialog::UpdateNow() {
+void Dialog::UpdateNow() const {
   if (onUpdateNow) onUpdateNow();
 }
 

@@ -45,7 +45,7 @@ class Dialog {
   int Result() const { return result_; }
 
   // Asks the platform to repaint the dialog now (progress drawn during long work).
-  void UpdateNow();
+  void UpdateNow() const;
   // Set by the platform while the dialog is on screen.
   std::function<void()> onUpdateNow;
 
