@@ -1,20 +1,25 @@
-// Unpacking a mail packet: our ExtractFlat (with the libdeflate path for ZIP entries and
-// through libarchive alone) against Debian's unzip on the same packet in the same run.
+// Unpacking a mail packet: our ExtractFlat (with our ZIP reader and ISA-L, and through
+// libarchive alone) and the pkunzip command against Debian's unzip on the same packet in the
+// same run. The two commands' peak memory (maximum resident set size) is kept too.
 //
 // Packets of 10,000, 50,000 and 100,000 messages of about 3 KB are made once per run in a
 // temporary folder (TMPDIR): CONTROL.DAT, MESSAGES.DAT in 128-byte blocks, index files and a
 // few small text files, zipped by `zip -q -j` (default level) or, without zip, by libarchive's
 // writer at its default level. Each iteration unpacks into an emptied folder. At the end the
-// ratios to unzip are printed.
+// ratios to unzip and the peak memory are printed. pkunzip is looked for where the build puts
+// it beside this benchmark (../lib/wrenmail/pkunzip).
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,15 +157,110 @@ std::string ControlDat() {
   return control + "WELCOME\r\nNEWS\r\nGOODBYE\r\n";
 }
 
-bool Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+bool ReadAll(int fd, void* data, size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Starts the commands from a helper process forked before the packets are made. A child
+// starts with the peak memory figure of the process it was spawned from (Linux keeps it
+// across exec), and the helper's stays at a few MB, where this process's grows to the size of
+// the packets it made.
+class Spawner {
+ public:
+  Spawner() {
+    int request[2];
+    int reply[2];
+    if (pipe(request) != 0 || pipe(reply) != 0) std::abort();
+    helper_ = fork();
+    if (helper_ == 0) {
+      close(request[1]);
+      close(reply[0]);
+      Serve(request[0], reply[1]);
+      _exit(0);
+    }
+    close(request[0]);
+    close(reply[1]);
+    to_ = request[1];
+    from_ = reply[0];
+  }
+  ~Spawner() {
+    close(to_);
+    close(from_);
+    waitpid(helper_, nullptr, 0);
+  }
+
+  // Runs a command to its end; `peakKb` gets its maximum resident set size.
+  bool Run(const std::vector<std::string>& args, long* peakKb = nullptr) {
+    std::string message;
+    for (const auto& a : args) message += a + '\0';
+    const auto size = static_cast<uint32_t>(message.size());
+    long answer[2] = {0, 0};
+    if (!WriteAll(to_, &size, sizeof size) || !WriteAll(to_, message.data(), size) ||
+        !ReadAll(from_, answer, sizeof answer)) {
+      return false;
+    }
+    if (peakKb != nullptr) *peakKb = answer[1];
+    return answer[0] != 0;
+  }
+
+ private:
+  static void Serve(int in, int out) {
+    for (uint32_t size = 0; ReadAll(in, &size, sizeof size);) {
+      std::string message(size, '\0');
+      if (!ReadAll(in, message.data(), size)) return;
+      std::vector<char*> argv;
+      for (size_t at = 0; at < message.size(); at = message.find('\0', at) + 1) {
+        argv.push_back(&message[at]);
+      }
+      argv.push_back(nullptr);
+      long answer[2] = {0, 0};
+      pid_t pid = 0;
+      if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        answer[0] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        answer[1] = usage.ru_maxrss;
+      }
+      if (!WriteAll(out, answer, sizeof answer)) return;
+    }
+  }
+
+  pid_t helper_ = -1;
+  int to_ = -1;
+  int from_ = -1;
+};
+
+Spawner* spawner = nullptr;
+
+bool Spawn(const std::vector<std::string>& args, long* peakKb = nullptr) {
+  return spawner->Run(args, peakKb);
+}
+
+// The pkunzip command of this build, or empty.
+std::string PkunzipCommand() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path command = self.parent_path().parent_path() / "lib" / "wrenmail" / "pkunzip";
+  return !ec && fs::exists(command) ? command.string() : std::string();
 }
 
 // Without zip, libarchive's writer at its default deflate level.
@@ -257,17 +357,26 @@ class Workspace {
 
 Workspace* workspace = nullptr;
 
-enum class Unpacker { kOurs, kOursLibarchiveOnly, kUnzip };
+enum class Unpacker { kOurs, kOursLibarchiveOnly, kCommand, kUnzip };
 
 void Unpack(benchmark::State& state, Unpacker who, int count) {
+  static const std::string command = PkunzipCommand();
+  if (who == Unpacker::kCommand && command.empty()) {
+    state.SkipWithError("no pkunzip beside the benchmark");
+    return;
+  }
   const auto& packet = workspace->PacketOf(count);
+  long peakKb = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path out = workspace->EmptyOut();
     state.ResumeTiming();
     bool ok = false;
+    long runPeakKb = 0;
     if (who == Unpacker::kUnzip) {
-      ok = Spawn({"unzip", "-joq", packet.zip.string(), "-d", out.string()});
+      ok = Spawn({"unzip", "-joq", packet.zip.string(), "-d", out.string()}, &runPeakKb);
+    } else if (who == Unpacker::kCommand) {
+      ok = Spawn({command, packet.zip.string(), out.string()}, &runPeakKb);
     } else {
       std::ostringstream err;
       const auto result = ExtractFlat(packet.zip.string(), out.string(), err,
@@ -278,6 +387,10 @@ void Unpack(benchmark::State& state, Unpacker who, int count) {
       state.SkipWithError("unpacking failed");
       break;
     }
+    peakKb = std::max(peakKb, runPeakKb);
+  }
+  if (who == Unpacker::kCommand || who == Unpacker::kUnzip) {
+    state.counters["peak_RSS_MB"] = static_cast<double>(peakKb) / 1024;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet.unpackedBytes));
   state.counters["packed_MB"] = static_cast<double>(packet.packedBytes) / 1e6;
@@ -290,6 +403,8 @@ const char* NameOf(Unpacker who) {
       return "ours";
     case Unpacker::kOursLibarchiveOnly:
       return "ours_libarchive_only";
+    case Unpacker::kCommand:
+      return "pkunzip_command";
     case Unpacker::kUnzip:
       return "unzip";
   }
@@ -306,6 +421,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred) continue;
       if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
         times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        const auto peak = run.counters.find("peak_RSS_MB");
+        if (peak != run.counters.end()) {
+          double& kept = peaks_[run.run_name.function_name];
+          kept = std::max(kept, static_cast<double>(peak->second));
+        }
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -323,21 +443,35 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (unzip == 0) continue;
       out << "  " << count << " messages: ours " << time(Unpacker::kOurs) / unzip
           << ", ours through libarchive only " << time(Unpacker::kOursLibarchiveOnly) / unzip
-          << '\n';
+          << ", the pkunzip command " << time(Unpacker::kCommand) / unzip << '\n';
+    }
+    out << "peak memory (maximum resident set size, MB):\n";
+    for (const int count : kSizes) {
+      const auto peak = [&](Unpacker who) {
+        const auto it =
+            peaks_.find(std::string("unpack/") + NameOf(who) + "/" + std::to_string(count));
+        return it != peaks_.end() ? it->second : 0.0;
+      };
+      out << "  " << count << " messages: pkunzip " << peak(Unpacker::kCommand) << ", unzip "
+          << peak(Unpacker::kUnzip) << '\n';
     }
   }
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> peaks_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Spawner commands;
+  spawner = &commands;
   Workspace space;
   workspace = &space;
   for (const int count : kSizes) {
-    for (const Unpacker who : {Unpacker::kOurs, Unpacker::kOursLibarchiveOnly, Unpacker::kUnzip}) {
+    for (const Unpacker who :
+         {Unpacker::kOurs, Unpacker::kOursLibarchiveOnly, Unpacker::kCommand, Unpacker::kUnzip}) {
       const std::string name = std::string("unpack/") + NameOf(who) + "/" + std::to_string(count);
       benchmark::RegisterBenchmark(name.c_str(), Unpack, who, count)
           ->UseRealTime()
@@ -346,7 +480,7 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::AddCustomContext("libdeflate path",
+  benchmark::AddCustomContext("ISA-L path",
                               wm::unarchive::HaveZipFastPath() ? "built" : "not built");
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -405,17 +405,19 @@ TEST_P(ZipExtract, SkipsEntriesThatWouldLeaveTheDirectory) {
   WriteArchive(zip_, {{"../evil", "climbed out"},
                       {(outside / "x").string(), "absolute"},
                       {"LINK", (outside / "target").string(), Kind::kSymlink},
+                      {"MAIL/.PKUNZIP-1-0.TMP", "a name of our temporaries"},
                       {"GOOD.TXT", "good"}});
   std::string err;
   const auto result = Run(&err);
   EXPECT_EQ(result.status, ExtractStatus::kOk);
   EXPECT_EQ(result.filesWritten, 1);
-  EXPECT_EQ(result.entriesSkipped, 3);
+  EXPECT_EQ(result.entriesSkipped, 4);
   EXPECT_EQ(Listing(work_), std::vector<std::string>{"GOOD.TXT"});
   EXPECT_EQ(Listing(temp_.path()), (std::vector<std::string>{"PACKET.QWK", "WORK", "outside"}));
   EXPECT_TRUE(Listing(outside).empty());
   EXPECT_NE(err.find("skipped: ../evil: unsafe name\n"), std::string::npos) << err;
   EXPECT_NE(err.find("skipped: LINK: a link\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("skipped: MAIL/.PKUNZIP-1-0.TMP: unsafe name\n"), std::string::npos) << err;
 }
 
 TEST_P(ZipExtract, WritesOverFilesOfTheSameNameWithoutRegardToCase) {

@@ -29,6 +29,14 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
+std::string Lowered(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
 bool IsReplyName(std::string_view name) {
   return name.size() > 4 && Folded(name.substr(name.size() - 4)) == ".MSG";
 }
@@ -329,7 +337,8 @@ std::optional<std::string> Extraction::Admit(std::string_view name, EntryKind ki
       break;
     case EntryKind::kFile:
       leaf = FlatName(name);
-      if (!leaf) why = "unsafe name";
+      // Our temporaries' names are ours alone (in any case, for folders on FAT disks).
+      if (!leaf || IsTemporaryName(Lowered(*leaf))) why = "unsafe name";
       break;
   }
   if (why != nullptr) {

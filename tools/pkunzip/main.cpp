@@ -17,17 +17,20 @@
 //   cannot read ARCHIVE: WHY
 //   cannot write to DIRECTORY: WHY    missing, not a directory, read only, a folder in the
 //                                     way, another pkunzip unpacking there, an I/O error
-//   disk full: DIRECTORY has N MB free, ...
+//   disk full: DIRECTORY has N MB free, the packet needs M MB | NAME needs more
+//   disk full: DIRECTORY has no room for NAME   (the file system said so while writing)
 //   too large: NAME expands more than 200 times its packed size
 //   too large: the packet expands more than 200 times its size
 //   cannot unpack: WHAT               out of memory
 //   usage: pkunzip ARCHIVE DIRECTORY
 //
-// Exit status; with any but 0 and 3 the directory is left as it was:
+// Exit status; with any but 0 and 3 the directory is left as it was (but for temporaries
+// that a killed run had left, which every run removes first):
 //   0  unpacked
 //   1  damaged archive, encrypted or unsupported entry (or out of memory)
 //   2  usage
-//   3  unpacked, but entries were skipped to keep unsent replies (*.MSG files)
+//   3  unpacked, but entries were skipped to keep unsent replies (*.MSG files); every other
+//      file of the packet is written
 //   4  not an archive, or nothing to unpack
 //   5  cannot read the archive
 //   6  cannot write to the directory

@@ -209,7 +209,8 @@ std::optional<std::vector<ZipEntry>> ReadDirectory(int fd, uint64_t fileSize) {
 
 // The pieces an entry passes through, and the inflater's state (about 200 KB).
 struct Buffers {
-  std::unique_ptr<unsigned char[]> packed{new unsigned char[kPackedPiece]};
+  // Slack behind the packed piece: the inflater's assembly loads input words at a time.
+  std::unique_ptr<unsigned char[]> packed{new unsigned char[kPackedPiece + 64]};
   std::unique_ptr<unsigned char[]> piece{new unsigned char[kPieceBytes]};
   std::unique_ptr<inflate_state> inflater{new inflate_state};
 };
