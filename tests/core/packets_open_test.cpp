@@ -82,6 +82,9 @@ class PacketTest : public WindowTest {
     W().settings.DatabaseFile.set("MESSAGES.DAT");
     host.ConfirmLoads();
   }
+  std::string Work(std::string_view name = {}) const {
+    return name.empty() ? Home("WORK") : Home("WORK") + "/" + std::string(name);
+  }
   std::string Qwk(std::string_view name = {}) const {
     return name.empty() ? Home("QWK") : Home("QWK") + "/" + std::string(name);
   }
@@ -462,6 +465,74 @@ TEST_F(OpenQwk, OkGivenWhileTheUnarchiverStillRunsWaitsForTheWholeInbox) {
   ExpectOpen(0);
   W().Command(101);
   EXPECT_EQ(W().database.messageCount, 500);
+}
+
+// A packet the real unarchiver cannot unpack is reported with its reason, and WORK keeps
+// the INBOX it held; nothing else is shown.
+TEST_F(OpenQwk, PacketsThatDoNotUnpackSayWhyAndLeaveWorkAsItWas) {
+  if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
+  MakePacket(Qwk("GOOD.QWK"), TwoConferences(), ThreeMessages());
+  const std::string good = ReadFile(Qwk("GOOD.QWK"));
+  std::filesystem::remove(Qwk("GOOD.QWK"));
+  WriteFile(Work("CONTROL.DAT"), "old board\r\n");
+  WriteFile(Work("MESSAGES.DAT"), "old messages");
+  struct Case {
+    const char* name;
+    std::string packet;
+    const char* reason;
+  } cases[] = {
+      {"not-a-zip", "this is no archive at all", "not an archive"},
+      {"empty", "", "not an archive"},
+      {"truncated", good.substr(0, good.size() / 2), "damaged archive"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(Qwk("BAD.QWK"), c.packet);
+    host.ExpectDialog("PACKET", PressOk());
+    host.ExpectMessage(kUnpackWait);
+    host.ExpectMessageContaining(std::string("The packet could not be unpacked:\r\n") + c.reason);
+    W().Command(101);
+    EXPECT_EQ(ListDir(Work()), (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
+    EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), "old messages");
+    EXPECT_TRUE(FileExists(Qwk("BAD.QWK")));
+    EXPECT_TRUE(host.Unused().empty());
+  }
+  EXPECT_EQ(W().packet.outboxName, "");  // nothing was loaded
+}
+
+TEST_F(OpenQwk, PacketWithoutItsFilesSaysWhichIsMissing) {
+  if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
+  WriteZip(Qwk("HALF.QWK"), {{"CONTROL.DAT", ControlDat(TwoConferences())}});
+  host.ExpectDialog("PACKET", PressOk());
+  host.ExpectMessage(kUnpackWait);
+  host.ExpectMessageContaining("The packet holds no MESSAGES.DAT, so it cannot be read.");
+  W().Command(101);
+  EXPECT_EQ(W().database.messageCount, 0);
+  EXPECT_EQ(host.dialogs, std::vector<std::string>{"PACKET"});
+}
+
+// WORK holds the unsent replies too: an entry of a packet named like one of them never
+// replaces it, and the user is told.
+TEST_F(OpenQwk, HostilePacketLeavesTheOutboxByteForByte) {
+  if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
+  TestMessage reply;
+  reply.to = "SYSOP";
+  reply.subject = "My reply";
+  const std::string outbox = MessageFile({reply, reply});
+  WriteFile(Work("ATTACK.MSG"), outbox);
+  TestControl control = TwoConferences();
+  control.packetId = "1,ATTACK";
+  WriteZip(Qwk("ATTACK.QWK"), {{"CONTROL.DAT", ControlDat(control)},
+                               {"MESSAGES.DAT", MessageFile(ThreeMessages())},
+                               {"attack.msg", MessageFile({})}});
+  host.ExpectDialog("PACKET", PressOk());
+  host.ExpectMessage(kUnpackWait);
+  host.ExpectMessageContaining("Some files of the packet were not unpacked");
+  host.ExpectDialog("INFO", PressOk());
+  W().Command(101);
+  EXPECT_EQ(ReadFile(Work("ATTACK.MSG")), outbox);
+  EXPECT_NE(host.messages[1].text.find("ATTACK.MSG"), std::string::npos);
+  EXPECT_EQ(W().database.messageCount, 3);
 }
 
 TEST(UnpackOutcome, WhatTheUserIsTold) {
