@@ -1,0 +1,340 @@
+// Loading a database through the real Qt progress dialog "PARUSE" (offscreen), against a
+// plain sequential read of the same MESSAGES.DAT and the same load on the scripted host, in
+// the same run, repetitions interleaved.
+//
+// Files of 20,000 and 100,000 messages of about 3.4 KB are made once per run in a temporary
+// folder (TMPDIR): 40 conferences, names drawn from 3,000 (one message in twenty to the user,
+// about a third to ALL), two subjects in five new and the rest replies ("Re: ") in one of
+// the ten threads of late, so that about seven subjects in ten are distinct. Every load is the
+// first of a run (names and subjects are collected too). The Qt load runs on the real host with the
+// main window shown; in the dialog the events left by the load are let run (the last state is
+// painted) and OK is clicked. Repaints of the dialog are counted. At the end the ratios are
+// printed.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/headless/scripted_host.h"
+#include "platform/qt/main_view.h"
+#include "platform/qt/qt_host.h"
+#include "shell/main_window.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+constexpr int kSizes[] = {20'000, 100'000};
+constexpr int kConferences = 40;
+const char* const kUser = "JOHN DOE";
+
+const char* const kWords[] = {
+    "the",     "packet", "board",   "reply",  "mail",    "door",    "modem",    "sysop",
+    "file",    "night",  "thanks",  "upload", "node",    "message", "echo",     "netmail",
+    "baud",    "caller", "ansi",    "game",   "weekend", "backup",  "hard",     "drive",
+    "driver",  "card",   "sound",   "screen", "print",   "update",  "trade",    "sale",
+    "meeting", "club",   "program", "source", "compile", "error",   "question", "answer"};
+constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+
+const char* const kFirst[] = {
+    "JOHN",   "MARY",     "JAMES",  "LINDA",   "ROBERT",  "SUSAN",    "DAVID",   "KAREN",
+    "PAUL",   "NANCY",    "MARK",   "BETTY",   "GARY",    "HELEN",    "ERIC",    "SANDRA",
+    "FRANK",  "DONNA",    "SCOTT",  "CAROL",   "JACK",    "RUTH",     "DENNIS",  "SHARON",
+    "JERRY",  "MICHELLE", "TERRY",  "LAURA",   "CARL",    "SARAH",    "ROGER",   "KIM",
+    "KEITH",  "DEBORAH",  "SAM",    "JESSICA", "WAYNE",   "SHIRLEY",  "RALPH",   "CYNTHIA",
+    "ROY",    "ANGELA",   "EUGENE", "MELISSA", "RUSSELL", "BRENDA",   "BOBBY",   "AMY",
+    "VICTOR", "ANNA",     "MARTIN", "REBECCA", "ERNEST",  "VIRGINIA", "PHILLIP", "KATHLEEN",
+    "TODD",   "PAMELA",   "JESSE",  "MARTHA"};
+const char* const kLast[] = {
+    "SMITH",    "JOHNSON",  "WILLIAMS", "BROWN",    "JONES",    "MILLER",   "DAVIS",   "GARCIA",
+    "WILSON",   "ANDERSON", "TAYLOR",   "THOMAS",   "MOORE",    "MARTIN",   "JACKSON", "WHITE",
+    "HARRIS",   "CLARK",    "LEWIS",    "ROBINSON", "WALKER",   "YOUNG",    "ALLEN",   "KING",
+    "WRIGHT",   "SCOTT",    "HILL",     "GREEN",    "ADAMS",    "BAKER",    "NELSON",  "CARTER",
+    "MITCHELL", "PEREZ",    "ROBERTS",  "TURNER",   "PHILLIPS", "CAMPBELL", "PARKER",  "EVANS",
+    "EDWARDS",  "COLLINS",  "STEWART",  "MORRIS",   "ROGERS",   "REED",     "COOK",    "MORGAN",
+    "BELL",     "MURPHY"};
+
+std::string Field(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string Word(std::mt19937& random) {
+  return kWords[random() % kWordCount];
+}
+
+// One message: header block, text of about 3.3 KB in lines ended by 0xE3 (some quoted, some
+// blank), the last block padded with blanks.
+std::string MessageBytes(const std::string& to, const std::string& from, const std::string& subject,
+                         int conference, std::mt19937& random) {
+  std::string text;
+  std::size_t target = 3200 + random() % 200;
+  while (text.size() < target) {
+    int kind = static_cast<int>(random() % 10);
+    std::string line = kind == 0 ? "" : kind < 3 ? " > " : "";
+    if (kind != 0)
+      while (line.size() < 40 + random() % 30) line.append(Word(random)).append(" ");
+    text.append(line).push_back('\xE3');
+  }
+  std::size_t blocks = 1 + (text.size() + 127) / 128;
+  text.resize((blocks - 1) * 128, ' ');
+  std::string h(" ");
+  for (const std::string& f :
+       {Field("1", 7), std::string("06-05-9409:07"), Field(to, 25), Field(from, 25),
+        Field(subject, 25), Field("", 20), Field(std::to_string(blocks), 6), std::string("\xE1")})
+    h += f;
+  h.push_back(static_cast<char>(conference & 0xFF));
+  h.push_back(static_cast<char>(conference >> 8));
+  h.append(2, '\0').push_back(' ');
+  return h + text;
+}
+
+struct Database {
+  std::string dir, path;
+  std::uint64_t bytes = 0;
+  std::size_t subjects = 0, names = 0;  // distinct
+};
+
+std::string TempRoot() {
+  static const std::string root = [] {
+    std::string pattern = (fsys::temp_directory_path() / "wrenmail-qt-load-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+  }();
+  return root;
+}
+
+const Database& MakeDatabase(int count) {
+  static std::map<int, Database> made;
+  auto it = made.find(count);
+  if (it != made.end()) return it->second;
+  Database db;
+  db.dir = TempRoot() + "/work-" + std::to_string(count);
+  fsys::create_directories(db.dir);
+  db.path = db.dir + "/MESSAGES.DAT";
+  std::ofstream out(db.path, std::ios::binary);
+  out << Field("Produced by the Qt load benchmark", 128);
+  std::mt19937 random(count);
+  std::vector<std::string> names;
+  for (const char* first : kFirst)
+    for (const char* last : kLast) names.push_back(std::string(first) + " " + last);
+  std::vector<std::string> subjects;
+  std::set<std::string> distinctSubjects, distinctNames;
+  for (int i = 0; i < count; ++i) {
+    int conference = i * kConferences / count;
+    std::string from = names[random() % names.size()];
+    int kind = static_cast<int>(random() % 20);
+    std::string to = kind == 0 ? kUser : kind < 7 ? "ALL" : names[random() % names.size()];
+    std::string subject;
+    if (subjects.empty() || random() % 5 < 2) {
+      // "modem upload 12345": new, and short enough for its "Re: " to fit the field.
+      subject =
+          Word(random).substr(0, 7) + " " + Word(random).substr(0, 7) + " " + std::to_string(i);
+      subjects.push_back(subject);
+    } else {
+      // A reply in one of the threads of late.
+      subject =
+          "Re: " +
+          subjects[subjects.size() - 1 - random() % std::min<std::size_t>(subjects.size(), 10)];
+    }
+    subject.resize(std::min<std::size_t>(subject.size(), 25));
+    distinctSubjects.insert(subject);
+    distinctNames.insert(from);
+    distinctNames.insert(to);
+    out << MessageBytes(to, from, subject, conference, random);
+  }
+  out.close();
+  db.bytes = fsys::file_size(db.path);
+  db.subjects = distinctSubjects.size();
+  db.names = distinctNames.size();
+  return made.emplace(count, db).first->second;
+}
+
+// Settings and conference tables of a main window loading the database in its WORK folder.
+void Prepare(wm::MainWindow& window, const Database& db) {
+  auto& s = window.settings;
+  s.HomeDir.set(db.dir);
+  s.PathTable.WorkDir.set(db.dir);
+  s.ControlInfo.UserName.set(kUser);
+  s.SetKind(wm::DatabaseKind::Inbox);
+  s.DatabaseFile.set("MESSAGES.DAT");
+  window.lists.conferenceNumbers.Clear();
+  window.lists.conferenceNames.Clear();
+  for (int c = 0; c < kConferences; ++c) {
+    window.lists.conferenceNumbers.Append(std::to_string(c));
+    window.lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +
+                                        std::to_string(c));
+  }
+}
+
+// Each load is a first load of a run, as at start-up.
+void ForgetLoad(wm::MainWindow& window) {
+  window.ResetLists();
+  window.lists.nameList.Clear();
+  window.lists.subjectList.Clear();
+  window.buildNameAndSubjectLists = true;
+}
+
+// Counts the repaints of dialog windows (one paint event of the window per repaint).
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint && qobject_cast<QDialog*>(object)) ++paints;
+    return false;
+  }
+  long paints = 0;
+};
+
+struct QtLoader {
+  explicit QtLoader(const Database& db)
+      : host("", QString::fromStdString(TempRoot() + "/wrenmail.lock")),
+        window(host, db.dir),
+        view(window, host) {
+    Prepare(window, db);
+    host.onDialogShown = [this](wm::ui::Dialog& dialog, QDialog& w) {
+      if (dialog.Name() != "PARUSE") return;
+      QApplication::processEvents();  // what the load left to paint
+      for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == QStringLiteral("OK")) b->click();
+      if (!dialog.Ended()) failed = true;
+    };
+    host.answerMessageBox = [this](std::string_view, std::string_view, wm::ui::Buttons) {
+      failed = true;
+      return wm::ui::Answer::Ok;
+    };
+    view.show();
+    QApplication::processEvents();
+  }
+  wm::qt::QtHost host;
+  wm::MainWindow window;
+  wm::qt::MainView view;
+  bool failed = false;
+};
+
+std::map<int, double> repaintsPerLoad;
+
+void QtLoad(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0));
+  const Database& db = MakeDatabase(count);
+  auto loader = std::make_unique<QtLoader>(db);
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ForgetLoad(loader->window);
+    QApplication::processEvents();
+    counter.paints = 0;
+    state.ResumeTiming();
+    loader->window.LoadDatabase();
+    QApplication::processEvents();  // the main window shows the lists
+  }
+  qApp->removeEventFilter(&counter);
+  if (loader->failed) state.SkipWithError("the dialog did not end as expected");
+  if (loader->window.messageCount != count) state.SkipWithError("wrong message count");
+  repaintsPerLoad[count] = static_cast<double>(counter.paints);
+  state.counters["repaints"] = static_cast<double>(counter.paints);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+}
+
+void HeadlessLoad(benchmark::State& state) {
+  int count = static_cast<int>(state.range(0));
+  const Database& db = MakeDatabase(count);
+  wm::headless::ScriptedHost host;
+  host.ConfirmLoads();
+  wm::MainWindow window(host, db.dir);
+  Prepare(window, db);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ForgetLoad(window);
+    host.dialogCanvas.ops.clear();
+    state.ResumeTiming();
+    window.LoadDatabase();
+  }
+  if (window.messageCount != count) state.SkipWithError("wrong message count");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+}
+
+void SequentialRead(benchmark::State& state) {
+  const Database& db = MakeDatabase(static_cast<int>(state.range(0)));
+  wm::dos::FileSystem fs(db.dir);
+  std::vector<char> buffer(1 << 16);
+  for (auto _ : state) {
+    wm::dos::File file = fs.Open(db.path);
+    std::uint64_t sum = 0;
+    while (std::size_t got = file.Read(buffer.data(), buffer.size())) sum += buffer[got - 1];
+    file.Close();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+}
+
+BENCHMARK(QtLoad)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeadlessLoad)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SequentialRead)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.aggregate_name == "median")
+        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintSummary(std::ostream& out) const {
+    auto time = [&](const char* what, int count) {
+      auto it = times_.find(std::string(what) + "/" + std::to_string(count));
+      return it == times_.end() ? 0.0 : it->second;
+    };
+    out << "\nLoads against a sequential read of the same file (medians):\n";
+    for (int count : kSizes) {
+      const Database& db = MakeDatabase(count);
+      double read = time("SequentialRead", count), qt = time("QtLoad", count),
+             headless = time("HeadlessLoad", count);
+      if (read <= 0 || qt <= 0 || headless <= 0) continue;
+      out << "  " << count << " messages (" << db.bytes / 1'000'000 << " MB, " << db.subjects
+          << " subjects, " << db.names << " names): Qt load " << qt / read
+          << ", scripted-host load " << headless / read << ", Qt / scripted " << qt / headless
+          << ", repaints " << repaintsPerLoad[count] << "\n";
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  // Repetitions interleaved, so that the machine's drifts fall on every benchmark alike;
+  // flags given on the command line come after these and win.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5",
+              interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions.data(), interleave.data()});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary(std::cout);
+  benchmark::Shutdown();
+  std::error_code ignored;
+  fsys::remove_all(TempRoot(), ignored);
+  return 0;
+}
