@@ -185,7 +185,7 @@ void ForgetLoad(wm::MainWindow& window) {
   window.ResetLists();
   window.lists.nameList.Clear();
   window.lists.subjectList.Clear();
-  window.buildNameAndSubjectLists = true;
+  window.database.buildNameAndSubjectLists = true;
 }
 
 // Counts the repaints of dialog windows (one paint event of the window per repaint).
@@ -243,7 +243,7 @@ void QtLoad(benchmark::State& state) {
   }
   qApp->removeEventFilter(&counter);
   if (loader->failed) state.SkipWithError("the dialog did not end as expected");
-  if (loader->window.messageCount != count) state.SkipWithError("wrong message count");
+  if (loader->window.database.messageCount != count) state.SkipWithError("wrong message count");
   repaintsPerLoad[count] = static_cast<double>(counter.paints);
   state.counters["repaints"] = static_cast<double>(counter.paints);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
@@ -263,7 +263,7 @@ void HeadlessLoad(benchmark::State& state) {
     state.ResumeTiming();
     window.LoadDatabase();
   }
-  if (window.messageCount != count) state.SkipWithError("wrong message count");
+  if (window.database.messageCount != count) state.SkipWithError("wrong message count");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
 }
 
