@@ -7,8 +7,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -181,7 +181,7 @@ void FlatDirectory::Remember(const std::string& name) {
 
 std::string FlatDirectory::TargetFor(std::string_view leaf) const {
   std::string name(leaf);
-  if (names_.count(name) != 0) return name;
+  if (names_.contains(name)) return name;
   const auto it = byFoldedName_.find(Folded(leaf));
   return it != byFoldedName_.end() ? it->second : name;
 }
@@ -268,13 +268,13 @@ bool FlatDirectory::Commit(int& error, std::string& failedName) {
     return true;
   }
   // Back as it was: the files replaced return, the new ones go.
-  for (auto it = done.rbegin(); it != done.rend(); ++it) {
-    if (!it->kept.empty()) {
-      renameat(fd_, it->kept.c_str(), fd_, it->target.c_str());
+  std::for_each(done.rbegin(), done.rend(), [&](const auto& step) {
+    if (!step.kept.empty()) {
+      renameat(fd_, step.kept.c_str(), fd_, step.target.c_str());
     } else {
-      unlinkat(fd_, it->target.c_str(), 0);
+      unlinkat(fd_, step.target.c_str(), 0);
     }
-  }
+  });
   finished_.erase(finished_.begin(), finished_.begin() + static_cast<ptrdiff_t>(next));
   RemoveTemporaries();
   return false;
@@ -295,7 +295,7 @@ FlatDirectory::File::~File() {
   unlinkat(dir_->fd_, tempName_.c_str(), 0);
 }
 
-bool FlatDirectory::File::Write(const void* data, size_t size, int& error) {
+bool FlatDirectory::File::Write(const void* data, size_t size, int& error) const {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = write(fd_, p, size);
@@ -312,7 +312,7 @@ bool FlatDirectory::File::Write(const void* data, size_t size, int& error) {
 
 // ---- the run -------------------------------------------------------------------------------
 
-Extraction::Extraction(FlatDirectory& dir, std::string dirName, std::ostream& err,
+Extraction::Extraction(FlatDirectory& dir, const std::string& dirName, std::ostream& err,
                        std::string archiveName, uint64_t archiveBytes, ExtractResult& result)
     : dir_(dir),
       dirName_(Printable(dirName)),

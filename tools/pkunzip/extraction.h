@@ -71,7 +71,7 @@ class FlatDirectory {
     ~File();
 
     // False with the errno value in `error`.
-    bool Write(const void* data, size_t size, int& error);
+    bool Write(const void* data, size_t size, int& error) const;
 
    private:
     friend class FlatDirectory;
@@ -119,8 +119,8 @@ class FlatDirectory {
 // it; End puts the files in place, or reports the failure.
 class Extraction {
  public:
-  Extraction(FlatDirectory& dir, std::string dirName, std::ostream& err, std::string archiveName,
-             uint64_t archiveBytes, ExtractResult& result);
+  Extraction(FlatDirectory& dir, const std::string& dirName, std::ostream& err,
+             std::string archiveName, uint64_t archiveBytes, ExtractResult& result);
 
   // The name to write the entry under, or nullopt when it is skipped (noted unless it is a
   // folder) or the run has failed.

@@ -203,7 +203,7 @@ EditMirror::EditMirror(ui::EditControl& model, QPlainTextEdit& widget, CoreGuard
   connect(&widget, &QPlainTextEdit::cursorPositionChanged, this, &EditMirror::CursorMoved);
   connect(&widget, &QPlainTextEdit::selectionChanged, this, &EditMirror::CursorMoved);
   ShowModel();
-  StateChanged(model_);
+  EditMirror::StateChanged(model_);
 }
 
 EditMirror::~EditMirror() {

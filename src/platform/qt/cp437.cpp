@@ -109,7 +109,7 @@ std::string ToCp437(QStringView text) {
       out += '?';  // one character outside the code page
       ++i;
     } else {
-      auto it =
+      const auto* it =
           std::lower_bound(table.begin(), table.end(), std::pair<char16_t, unsigned char>{c, 0});
       out += (it != table.end() && it->first == c) ? static_cast<char>(it->second) : '?';
     }

@@ -142,12 +142,12 @@ class Builder {
     return group;
   }
 
-  int Scale(const ControlTemplate& t) const {
+  static int Scale(const ControlTemplate& t) {
     return (t.style & ui::style::kPixels) ? 1 : ui::kPixelsPerDialogUnit;
   }
 
   // A control without a model (id -1) shows its template as it stands.
-  void Place(QWidget& w, const ControlTemplate& t) {
+  static void Place(QWidget& w, const ControlTemplate& t) {
     int s = Scale(t);
     w.setGeometry(t.rect.x * s, t.rect.y * s, t.rect.w * s, t.rect.h * s);
     w.setVisible((t.style & ui::style::kHidden) == 0);
@@ -163,7 +163,7 @@ class Builder {
 
   template <typename Model>
   void Bind(QWidget& w, const ControlTemplate& t, std::function<void(Model&)> refresh) {
-    Model* model = ModelOf<Model>(t);
+    auto* model = ModelOf<Model>(t);
     if (!model) {
       Place(w, t);
       return;

@@ -176,7 +176,7 @@ void MainView::Destroy(int exitCode) {
   EndEventLoops(exitCode);
 }
 
-void MainView::DropDown(int id) {
+void MainView::DropDown(int id) const {
   if (QComboBox* combo = Combo(id)) combo->showPopup();
 }
 

@@ -42,7 +42,7 @@ class MainView : public QMainWindow {
   ui::Rect OuterRect() const;
   // Hides the window for good and ends the running event loops with this exit code.
   void Destroy(int exitCode);
-  void DropDown(int id);
+  void DropDown(int id) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -108,7 +108,7 @@ QtHost::QtHost(std::string_view commandDir, QString lockPath)
           [this] { EndAfterFailure(); }) {}
 
 QtHost::~QtHost() {
-  CloseWave();
+  QtHost::CloseWave();
 }
 
 QString QtHost::DefaultLockPath() {
