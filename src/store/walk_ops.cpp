@@ -16,14 +16,10 @@ const char* const kHeaderSizeError =
 
 // Makes the loaded database's directory current and gives the full name of its file, or
 // an empty name when there is no such file.
-// The OUTBOX goes by its own name: a long board identifier makes it longer than the
-// 15 characters Settings.DatabaseFile holds.
 std::string ExistingDatabaseFile(MainWindow& w) {
   std::string dir = w.DatabaseDirectory();
   w.fs.ChangeDir(dir);
-  std::string_view name = w.settings.Kind() == DatabaseKind::Outbox && !w.packet.outboxName.empty()
-                              ? std::string_view(w.packet.outboxName)
-                              : w.settings.DatabaseFile.view();
+  std::string name = w.DatabaseFileName();
   std::string path = dos::FileSystem::Join(dir, name);
   return !name.empty() && w.fs.FileExists(path) ? path : std::string();
 }

@@ -275,7 +275,8 @@ TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   int outbox = databases.FindPrefix("OUTBOX");
   ASSERT_GE(outbox, 0);
 
-  // The user picks the last entry, OUTBOX, from the keyboard.
+  // The user picks the last entry, OUTBOX, from the keyboard (named, as after a packet).
+  window->packet.outboxName = "MYBBS.MSG";
   ASSERT_EQ(outbox, databases.Count() - 1);
   combo->setFocus();
   QTest::keyClick(combo, Qt::Key_End);
