@@ -37,7 +37,9 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     dos::File file = fs.Open(path);
     FileSource source(file);
     database.previousConference = -1;
-    std::string_view lastText;
+    // Where the last message's text lies: the walk's own buffer is gone once it returns.
+    std::uint64_t lastTextAt = 0;
+    std::size_t lastTextBytes = 0;
     ScanCallbacks callbacks;
     callbacks.message = [&](const ScannedMessage& m) {
       std::memcpy(settings.HeaderBlock, m.header, kBlockSize);
@@ -46,7 +48,8 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
       AddToLists(static_cast<std::uint32_t>(m.headerOffset));
       ++database.messageCount;
-      lastText = m.text;
+      lastTextAt = m.headerOffset + kBlockSize;
+      lastTextBytes = m.text.size();
     };
     callbacks.badBlocks = [&](std::uint64_t) {
       PlayWave("ohgodamn.wav");
@@ -57,8 +60,11 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     };
     ScanMessages(source, settings.Kind() == DatabaseKind::Inbox, callbacks);
     // The text buffer holds the last message walked, as after reading it.
-    if (currentMessage.text.size() < lastText.size()) currentMessage.text.resize(lastText.size());
-    std::copy(lastText.begin(), lastText.end(), currentMessage.text.begin());
+    if (lastTextBytes > 0) {
+      if (currentMessage.text.size() < lastTextBytes) currentMessage.text.resize(lastTextBytes);
+      file.Seek(lastTextAt);
+      file.Read(currentMessage.text.data(), lastTextBytes);
+    }
     file.Close();
   }
   std::string count = std::to_string(database.messageCount);
