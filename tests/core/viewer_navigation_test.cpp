@@ -1,6 +1,7 @@
 // Navigation and deletion: the rules of the views, first, last, next and previous as tables,
 // and the commands as the user meets them through the buttons and the menu.
 #include <filesystem>
+#include <set>
 
 #include "packets/qwk.h"
 #include "store_test_fixture.h"
@@ -407,6 +408,12 @@ TEST_F(Deletion, TheOnlyMessageGoesAndNothingIsShown) {
   EXPECT_EQ(W().edit.Text(), "");
   EXPECT_FALSE(W().edit.Visible());
   EXPECT_EQ(W().currentMessage.blockCount, 0);
+  headless::RecordingCanvas panel;
+  W().PaintHeaderPanel(panel);  // its labels only: no value of the deleted message
+  const std::set<std::string> labels = {"Date", "To",   "From", "Subj",
+                                        "Num",  "Conf", "Ref",  "Status"};
+  EXPECT_FALSE(panel.Texts().empty());
+  for (const std::string& text : panel.Texts()) EXPECT_TRUE(labels.count(text)) << text;
   EXPECT_TRUE(host.Unused().empty());
   EXPECT_EQ(host.messages.size(), 1u);  // the question alone
   host.ExpectMessage("This database has no messages to delete!");
