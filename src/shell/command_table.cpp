@@ -29,6 +29,11 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kColorText, &W::ShowColorText},
       {N::Menu, menu::kEditBoxView, &W::ShowEditBox},
       // Messages, Conferences, Database
+      {N::Menu, menu::kPersonal, &W::PersonalView},
+      {N::Menu, menu::kAll, &W::ToAllView},
+      {N::Menu, menu::kOther, &W::AllMessagesView},
+      {N::Menu, menu::kFirstMessage, &W::FirstMessage},
+      {N::Menu, menu::kLastMessage, &W::LastMessage},
       {N::Menu, menu::kMessageListBox, &W::DropSummaryList},
       {N::Menu, menu::kConferenceListBox, &W::DropConferenceList},
       {N::Menu, menu::kDatabaseListBox, &W::DropDatabaseList},
@@ -36,6 +41,9 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kAbout, &W::ShowAbout},
 
       // The button bar: its own actions, or a menu command's.
+      {N::Button, ids::kNextButton, &W::NextMessage},
+      {N::Button, ids::kPreviousButton, &W::PreviousMessage},
+      {N::Button, ids::kDeleteButton, &W::DeleteMessage},
       {N::Button, ids::kExitButton, &W::ExitButton},
       {N::Button, ids::kDatabaseButton, nullptr, menu::kDatabaseManager},
       {N::Button, ids::kSearchButton, nullptr, menu::kSearchQuery},
@@ -64,14 +72,9 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kGoodbye,
       menu::kCharacterPicker,
       menu::kPhoneList,
-      menu::kPersonal,
-      menu::kAll,
-      menu::kOther,
       menu::kSearchQuery,
       menu::kResults,
       menu::kInternet,
-      menu::kFirstMessage,
-      menu::kLastMessage,
       menu::kRoute,
       menu::kSelectConferences,
       menu::kDatabaseManager,
@@ -124,7 +127,7 @@ void MainWindow::Command(int id) {
 void MainWindow::ButtonClicked(int id) {
   Guarded([&] {
     const Route* r = FindRoute(Notice::Button, id);
-    if (!r) return;  // Next, Previous, Quote, Clear, Send, Delete, Steal, Spell: to come
+    if (!r) return;  // Quote, Clear, Send, Steal, Spell: to come
     if (r->sameAsMenu)
       Command(r->sameAsMenu);
     else

@@ -23,6 +23,7 @@
 #include "resources/ids.h"
 #include "shell/window_state.h"
 #include "store/current_message.h"
+#include "store/folders.h"
 #include "store/loaded_database.h"
 #include "store/message_lists.h"
 #include "viewer/view_state.h"
@@ -145,8 +146,22 @@ class MainWindow {
   void DropDatabaseList();    // menu command 604
   // The directory of the loaded database.
   std::string DatabaseDirectory() const;
+  // The name of its file there: the OUTBOX goes by its own name once a packet is read.
+  std::string DatabaseFileName() const;
+  // Rewrites the loaded database without the message whose header lies at that offset.
+  RemoveResult RemoveMessage(std::uint64_t headerOffset);
   long ViewCount() const;
   ui::ListControl& ViewList();
+
+  // ---- navigation and deletion (viewer/) ----
+  void PersonalView();     // menu command 401, button 580
+  void ToAllView();        // menu command 402, button 581
+  void AllMessagesView();  // menu command 403, button 582
+  void FirstMessage();     // menu command 404
+  void LastMessage();      // menu command 405
+  void NextMessage();      // button 501
+  void PreviousMessage();  // button 502
+  void DeleteMessage();    // button 506
 
   // ---- display (viewer/) ----
   void PrepareText();

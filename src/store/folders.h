@@ -1,7 +1,10 @@
 #pragma once
 // Folder databases: NAME.DB files in the home directory, block 0 holding the folder's
-// display name.
+// display name. And the one rewrite every kind of database shares: removing a message by
+// copying the file without it.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,11 +14,66 @@
 namespace wm {
 
 // The file name of a folder: its first 8 characters without trailing spaces, spaces made
-// "_", ".db" added, all in capitals ("Tutorial on Wrenmail" gives "TUTORIAL.DB").
+// "_", ".db" added, all in capitals ("Tutorial on Wrenmail" gives "TUTORIAL.DB"). So that
+// the file always stays in its directory, "/", "\", zero bytes, control characters and a
+// leading "." become "_" too ("../etc" gives "_._ETC.DB"), and an empty name gives "_.DB".
 std::string FolderFileName(std::string_view displayName);
 
+// Block 0 of a folder: the display name, cut or padded with blanks to 128 characters.
+std::string FolderBlockZero(std::string_view displayName);
+
 // Fills the list with the display names of the folders in the home directory, which it
-// makes current. A file too short to hold block 0 is no folder.
+// makes current. A file too short to hold block 0, or one that cannot be read, is no folder.
 void ListFolders(dos::FileSystem& fs, const std::string& home, ui::ListControl& list);
+
+// Makes the home directory current and creates the folder file (emptying one of that name)
+// with block 0 only. The file is replaced whole, so a failure leaves any old one as it was.
+void CreateFolder(dos::FileSystem& fs, const std::string& home, std::string_view fileName,
+                  std::string_view displayName);
+
+// Called at the start of each run of bad blocks met while a file is copied; those blocks
+// are left out of the copy.
+using BadBlocksFound = std::function<void(std::uint64_t offset)>;
+
+enum class CopyFolderResult {
+  Copied,   // the new folder file holds the old one's messages
+  Renamed,  // both names give one file: only block 0 changed
+  NoSuchFolder,
+  NameTaken,  // another folder already has the new file name: nothing was written
+};
+
+// The rename of a folder: makes the folder file of the new name a copy of the old one with
+// the new display name, walking the old file as a load does. The old file stays. A failure
+// while copying removes the new file and throws dos::IoError.
+CopyFolderResult CopyFolder(dos::FileSystem& fs, const std::string& home, std::string_view oldName,
+                            std::string_view newName, const BadBlocksFound& badBlocks = {});
+
+// The backup a deletion leaves: the database file's name before its first "." and ".bak"
+// ("MESSAGES.DAT" gives "MESSAGES.bak"; a name without a "." is taken whole). A database
+// that is itself called so ("OLD.BAK") gets its whole name and ".bak".
+std::string BackupFileName(std::string_view databaseFile);
+
+// The working file a deletion writes beside the database: "temp.xdb", unless that is the
+// database's own name.
+std::string WorkingFileName(std::string_view databaseFile);
+
+enum class RemoveResult {
+  Removed,
+  NoFile,       // no database file: nothing was written
+  FileChanged,  // no good message at that offset any more, or the file changed while it was
+                // copied: the database was left as it stands
+};
+
+// Rewrites the database file `file` in `dir` without the message whose header lies at
+// `headerOffset`, walking it as a load does: every message whose blocks fit the file is
+// copied byte for byte, each run of bad blocks is reported once and dropped, and the end of
+// an INBOX that holds no good header is kept as it was. The copy is written to the working
+// file (WorkingFileName) beside the database and takes the database's name in one rename, once it
+// is complete and once the backup (BackupFileName) holds the old file, so the database's name
+// always names a complete file. A failure while copying leaves the database untouched, removes the
+// working file and throws dos::IoError.
+RemoveResult RemoveMessage(dos::FileSystem& fs, const std::string& dir, std::string_view file,
+                           bool inbox, std::uint64_t headerOffset,
+                           const BadBlocksFound& badBlocks = {});
 
 }  // namespace wm

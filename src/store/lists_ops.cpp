@@ -139,12 +139,30 @@ void MainWindow::DatabaseChosen() {
   int chosen = lists.databaseList.Selection();
   if (lists.databaseList.Count() == 0 || chosen < 0) return;
   std::string name(lists.databaseList.Text(chosen).substr(0, 25));
+  const bool inbox = name.find("INBOX") != std::string::npos;
+  const bool outbox = !inbox && name.find("OUTBOX") != std::string::npos;
+  // Before a packet is read the OUTBOX has no name: choosing it would store an empty
+  // database name, which the next start loads as nothing.
+  if (outbox && packet.outboxName.empty()) {
+    host.MessageBox("There is no OUTBOX yet: it comes with the first mail packet read.", kCaption,
+                    ui::Buttons::Ok);
+    // The list goes back to the database still loaded.
+    SelectCurrentDatabase();
+    if (settings.Kind() == DatabaseKind::Folder)
+      for (int i = 0; i < lists.databaseList.Count(); ++i)
+        if (FolderFileName(lists.databaseList.Text(i).substr(0, 25)) ==
+            settings.DatabaseFile.view()) {
+          lists.databaseList.Select(i);
+          break;
+        }
+    return;
+  }
   database.databaseListPosition = chosen;
   ResetLists();
-  if (name.find("INBOX") != std::string::npos) {
+  if (inbox) {
     settings.SetKind(DatabaseKind::Inbox);
     settings.DatabaseFile.set("MESSAGES.DAT");
-  } else if (name.find("OUTBOX") != std::string::npos) {
+  } else if (outbox) {
     settings.SetKind(DatabaseKind::Outbox);
     settings.DatabaseFile.set(packet.outboxName);
   } else {
@@ -176,6 +194,14 @@ void MainWindow::DropDatabaseList() {
 std::string MainWindow::DatabaseDirectory() const {
   return settings.Kind() == DatabaseKind::Folder ? settings.HomeDir.str()
                                                  : settings.PathTable.WorkDir.str();
+}
+
+// The OUTBOX goes by its own name: a long board identifier makes it longer than the
+// 15 characters Settings.DatabaseFile holds.
+std::string MainWindow::DatabaseFileName() const {
+  if (settings.Kind() == DatabaseKind::Outbox && !packet.outboxName.empty())
+    return packet.outboxName;
+  return settings.DatabaseFile.str();
 }
 
 long MainWindow::ViewCount() const {

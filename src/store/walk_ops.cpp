@@ -16,14 +16,10 @@ const char* const kHeaderSizeError =
 
 // Makes the loaded database's directory current and gives the full name of its file, or
 // an empty name when there is no such file.
-// The OUTBOX goes by its own name: a long board identifier makes it longer than the
-// 15 characters Settings.DatabaseFile holds.
 std::string ExistingDatabaseFile(MainWindow& w) {
   std::string dir = w.DatabaseDirectory();
   w.fs.ChangeDir(dir);
-  std::string_view name = w.settings.Kind() == DatabaseKind::Outbox && !w.packet.outboxName.empty()
-                              ? std::string_view(w.packet.outboxName)
-                              : w.settings.DatabaseFile.view();
+  std::string name = w.DatabaseFileName();
   std::string path = dos::FileSystem::Join(dir, name);
   return !name.empty() && w.fs.FileExists(path) ? path : std::string();
 }
@@ -41,6 +37,9 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     dos::File file = fs.Open(path);
     FileSource source(file);
     database.previousConference = -1;
+    // Where the last message's text lies, to read it into the buffer once the walk is done.
+    std::uint64_t lastTextAt = 0;
+    std::size_t lastTextBytes = 0;
     ScanCallbacks callbacks;
     callbacks.message = [&](const ScannedMessage& m) {
       std::memcpy(settings.HeaderBlock, m.header, kBlockSize);
@@ -49,6 +48,8 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
       AddToLists(static_cast<std::uint32_t>(m.headerOffset));
       ++database.messageCount;
+      lastTextAt = m.headerOffset + kBlockSize;
+      lastTextBytes = static_cast<std::size_t>(TextLength(m.blockCount));
     };
     callbacks.badBlocks = [&](std::uint64_t) {
       PlayWave("ohgodamn.wav");
@@ -58,6 +59,12 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       progress.Progress(position, size, messages);
     };
     ScanMessages(source, settings.Kind() == DatabaseKind::Inbox, callbacks);
+    // The text buffer holds the last message walked, as after reading it.
+    if (lastTextBytes > 0) {
+      if (currentMessage.text.size() < lastTextBytes) currentMessage.text.resize(lastTextBytes);
+      file.Seek(lastTextAt);
+      file.Read(currentMessage.text.data(), lastTextBytes);
+    }
     file.Close();
   }
   std::string count = std::to_string(database.messageCount);

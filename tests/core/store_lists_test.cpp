@@ -356,10 +356,32 @@ TEST_F(Lists, ChoosingAnEmptyDatabaseSaysSo) {
   W().ComboSelected(539);
   EXPECT_EQ(W().database.messageCount, 0);
   EXPECT_EQ(W().edit.Text(), "");
-  // The OUTBOX before any packet has no name, hence no messages.
-  W().lists.databaseList.Select(W().lists.databaseList.FindPrefix("OUTBOX"));
-  host.ExpectMessage("That database has no messages yet!!");
+}
+
+// Before any packet the OUTBOX has no name: choosing it says so and changes nothing, where
+// it once stored an empty database name that the next start loaded as nothing.
+TEST_F(Lists, ChoosingTheOutboxBeforeAnyPacketChangesNothing) {
+  WriteFile(Home("MY_STUFF.DB"), MessageFile(Subjects({"Kept 1", "Kept 2"}), "My Stuff"));
+  W().FillDatabaseList();
+  int stuff = W().lists.databaseList.FindPrefix("My Stuff");
+  W().lists.databaseList.Select(stuff);
   W().ComboSelected(539);
+  ASSERT_EQ(W().settings.DatabaseFile.str(), "MY_STUFF.DB");
+  W().database.currentNumber = 2;
+  Show(2);
+  std::string shown = W().edit.Text();
+
+  W().lists.databaseList.Select(W().lists.databaseList.FindPrefix("OUTBOX"));
+  host.ExpectMessage("There is no OUTBOX yet: it comes with the first mail packet read.");
+  W().ComboSelected(539);
+  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().settings.DatabaseFile.str(), "MY_STUFF.DB");
+  EXPECT_EQ(W().database.messageCount, 2);
+  EXPECT_EQ(W().database.currentNumber, 2);
+  EXPECT_EQ(W().database.databaseListPosition, stuff);
+  EXPECT_EQ(W().lists.databaseList.Selection(), stuff);
+  EXPECT_EQ(W().edit.Text(), shown);
+  EXPECT_EQ(W().lists.summaryList.Count(), 2);
 }
 
 // ---- folders and the database list ----

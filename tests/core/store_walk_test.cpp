@@ -229,6 +229,19 @@ TEST_F(Walk, LongMessagesAreAcceptedWheneverTheyLieInsideTheFile) {
   EXPECT_EQ(W().currentMessage.text.find_first_not_of(' ', 13), std::string::npos);
 }
 
+// The walk leaves the last message's header and text at hand, as after reading it, and
+// reads no further than the file holds.
+TEST_F(Walk, TheLastMessageWalkedStaysInTheBuffers) {
+  TestMessage last = OfBlocks(200, "The last");
+  std::string tail = MessageBytes(last);
+  host.ExpectMessage(kHeaderError);  // the junk block after it
+  LoadFolder(MessageFile({TestMessage{}}) + tail + Junk(128));
+  EXPECT_EQ(W().currentMessage.blockCount, 200);
+  ASSERT_GE(W().currentMessage.text.size(), tail.size() - 128);
+  EXPECT_EQ(W().currentMessage.text.substr(0, tail.size() - 128), tail.substr(128));
+  EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 8), "The last");
+}
+
 TEST_F(Walk, LastShortMessageIsReadInEveryKindOfDatabase) {
   TestMessage oneBlock;
   oneBlock.lines.clear();

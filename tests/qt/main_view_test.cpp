@@ -284,7 +284,8 @@ TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   int outbox = databases.FindPrefix("OUTBOX");
   ASSERT_GE(outbox, 0);
 
-  // The user picks the last entry, OUTBOX, from the keyboard.
+  // The user picks the last entry, OUTBOX, from the keyboard (named, as after a packet).
+  window->packet.outboxName = "MYBBS.MSG";
   ASSERT_EQ(outbox, databases.Count() - 1);
   combo->setFocus();
   ExpectDialog("PARUSE", PressOk());
@@ -307,6 +308,7 @@ TEST_F(MainViewTest, AComboKeepsTheUsersChoiceWhenTheListChangesAroundIt) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ui::ListControl& databases = window->lists.databaseList;
+  window->packet.outboxName = "MYBBS.MSG";  // as after a packet was read
   QComboBox* combo = view->Combo(539);
   combo->setFocus();
   ExpectDialog("PARUSE", PressOk());

@@ -178,6 +178,10 @@ std::uint64_t File::Size() const {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+void File::Sync() {
+  if (::fsync(fd_) != 0) throw IoError(errno, path_);
+}
+
 void File::Close() {
   if (fd_ < 0) return;
   int fd = fd_;
@@ -322,6 +326,10 @@ bool FileSystem::Delete(std::string_view name) const {
 
 bool FileSystem::Rename(std::string_view from, std::string_view to) const {
   return ::rename(Resolve(from).c_str(), Resolve(to).c_str()) == 0;
+}
+
+bool FileSystem::Link(std::string_view existing, std::string_view newName) const {
+  return ::link(Resolve(existing).c_str(), Resolve(newName).c_str()) == 0;
 }
 
 int FileSystem::MakeDir(std::string_view path) const {

@@ -71,6 +71,8 @@ class File {
   void Seek(std::uint64_t position);
   void SeekEnd();
   std::uint64_t Size() const;
+  // Waits until what was written is on the disk.
+  void Sync();
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
@@ -120,8 +122,11 @@ class FileSystem {
   std::optional<std::string> ReadAll(std::string_view name) const;
 
   bool Delete(std::string_view name) const;
-  // Renames, replacing any target; false on failure.
+  // Renames, replacing any target; false on failure, errno telling why.
   bool Rename(std::string_view from, std::string_view to) const;
+  // Gives an existing file a second name (a hard link); false on failure (the target exists,
+  // or the file system has no links), errno telling why.
+  bool Link(std::string_view existing, std::string_view newName) const;
   // 0 on success, else the error number.
   int MakeDir(std::string_view path) const;
 
