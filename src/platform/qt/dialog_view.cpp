@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -69,6 +70,12 @@ class DialogWindow : public QDialog {
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     reject();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+    QPoint at = event->position().toPoint();
+    bool right = event->button() == Qt::RightButton;
+    Act([&] { dialog_.MouseDown(right, at.x(), at.y()); });
   }
 
  private:
@@ -185,6 +192,8 @@ class Builder {
         auto* g = new QGroupBox(FromCp437(t.text), &window_);
         Bind<ui::TextControl>(*g, t, [g](ui::TextControl& m) { g->setTitle(FromCp437(m.Text())); });
         g->lower();  // a frame lies under the controls it holds
+        // A shaded frame is decoration: a click on it is the dialog's (the colour grid).
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
         break;
       }
       case ControlKind::Divider: {
