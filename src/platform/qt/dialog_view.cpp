@@ -40,9 +40,36 @@ QString LabelText(std::string_view bytes) {
   return out;
 }
 
+// What the dialog draws itself (a progress bar, the colour grid) lies over its frames, as
+// it was drawn into the frame's own area: a transparent layer above the controls, which
+// lets every click through.
+class PaintLayer : public QWidget {
+ public:
+  PaintLayer(ui::Dialog& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QtCanvas canvas(painter);
+    dialog_.Paint(canvas);
+  }
+
+ private:
+  ui::Dialog& dialog_;
+};
+
 class DialogWindow : public QDialog {
  public:
   DialogWindow(ui::Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {}
+
+  // Called once the controls are built, so the layer lies above them.
+  void AddPaintLayer() {
+    layer_ = new PaintLayer(dialog_, this);
+    layer_->setGeometry(rect());
+    layer_->raise();
+  }
 
   // Runs a handler; when it has ended the dialog, the dialog's loop stops.
   void Act(const std::function<void()>& handler) {
@@ -62,10 +89,8 @@ class DialogWindow : public QDialog {
   void done(int) override {}  // the dialog object decides when it ends
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    QtCanvas canvas(painter);
-    dialog_.Paint(canvas);
+  void resizeEvent(QResizeEvent*) override {
+    if (layer_) layer_->setGeometry(rect());
   }
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
@@ -81,6 +106,7 @@ class DialogWindow : public QDialog {
  private:
   ui::Dialog& dialog_;
   QEventLoop loop_;
+  PaintLayer* layer_ = nullptr;
 };
 
 class Builder {
@@ -270,6 +296,7 @@ int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, const DialogHook& onSho
   window.setFont(font);
   Builder builder(dialog, window);
   builder.Build();
+  window.AddPaintLayer();
 
   dialog.onUpdateNow = [&window] {
     window.repaint();

@@ -22,6 +22,8 @@ const CellFont& Cells() {
     CellFont c;
     c.font = FixedFont();
     c.font.setPixelSize(12);
+    // Crisp cells, as the screen font drew them: frames and blocks in their exact colour.
+    c.font.setStyleStrategy(QFont::NoAntialias);
     QFontMetricsF m(c.font);
     c.scaleX = kCellWidth / m.horizontalAdvance(QChar(u'M'));
     c.scaleY = kCellHeight / (m.ascent() + m.descent());
