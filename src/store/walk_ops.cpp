@@ -41,7 +41,9 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     dos::File file = fs.Open(path);
     FileSource source(file);
     database.previousConference = -1;
-    std::string_view lastText;
+    // The scanner's view of a text lasts only for its callback: the last one is read again.
+    std::uint64_t lastTextOffset = 0;
+    std::size_t lastTextSize = 0;
     ScanCallbacks callbacks;
     callbacks.message = [&](const ScannedMessage& m) {
       std::memcpy(settings.HeaderBlock, m.header, kBlockSize);
@@ -50,7 +52,8 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
       AddToLists(static_cast<std::uint32_t>(m.headerOffset));
       ++database.messageCount;
-      lastText = m.text;
+      lastTextOffset = m.headerOffset + kBlockSize;
+      lastTextSize = m.text.size();
     };
     callbacks.badBlocks = [&](std::uint64_t) {
       PlayWave("ohgodamn.wav");
@@ -61,8 +64,11 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     };
     ScanMessages(source, settings.Kind() == DatabaseKind::Inbox, callbacks);
     // The text buffer holds the last message walked, as after reading it.
-    if (currentMessage.text.size() < lastText.size()) currentMessage.text.resize(lastText.size());
-    std::copy(lastText.begin(), lastText.end(), currentMessage.text.begin());
+    if (lastTextSize > 0) {
+      if (currentMessage.text.size() < lastTextSize) currentMessage.text.resize(lastTextSize);
+      file.Seek(lastTextOffset);
+      file.Read(currentMessage.text.data(), lastTextSize);
+    }
     file.Close();
   }
   std::string count = std::to_string(database.messageCount);

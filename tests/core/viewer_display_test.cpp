@@ -253,7 +253,8 @@ TEST_F(Display, ScrollingReachesTheLastLineOfALongMessage) {
   shown = AreaTexts(Painted());
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(rows));
   EXPECT_EQ(shown.back(), "Line 600");
-  const DrawOp* last = Painted().TextAt(3, 70 + 12 * (rows - 1));
+  RecordingCanvas atEnd = Painted();
+  const DrawOp* last = atEnd.TextAt(3, 70 + 12 * (rows - 1));
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->text, "Line 600");
 
@@ -424,7 +425,8 @@ TEST_F(Colors, OkStoresTheChoiceAndTheMessageIsShownInIt) {
   EXPECT_EQ(W().settings.BackgroundColor, 0);
   EXPECT_EQ(W().settings.TagColor, 1);
   EXPECT_EQ(W().settings.QuoteColor, 3);
-  const DrawOp* line = Painted().TextAt(3, 70);
+  RecordingCanvas repainted = Painted();
+  const DrawOp* line = repainted.TextAt(3, 70);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->color, W().view.colorScheme[14]);
 
