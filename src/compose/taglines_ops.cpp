@@ -5,5 +5,7 @@ namespace wm {
 
 void MainWindow::PickTagline() {}
 void MainWindow::LoadDictionary() {}
+// Taking the tagline of the message shown comes with the taglines dialog.
+void MainWindow::AutoGrabTagline() {}
 
 }  // namespace wm

@@ -10,6 +10,30 @@
 
 namespace wm {
 
+namespace {
+
+constexpr const char* kTutorialTitle = "Tutorial on Wrenmail";
+
+// The tutorial folder comes with the program, in its data directory; the home directory
+// gets a copy of its own when it has none, so a first start has something to read. A copy
+// the user has changed is never replaced. Without the tutorial the program still runs: a
+// copy that cannot be made (a read-only home) leaves the folder missing, and the start-up
+// then finds no messages in it.
+void CopyTutorialIfMissing(dos::FileSystem& fs, const std::string& dataDir,
+                           const std::string& home) {
+  if (dataDir.empty()) return;
+  std::string name = FolderFileName(kTutorialTitle);
+  std::string target = dos::FileSystem::Join(home, name);
+  if (fs.FileExists(target)) return;
+  try {
+    std::optional<std::string> bytes = fs.ReadAll(dos::FileSystem::Join(dataDir, name));
+    if (bytes) fs.WriteReplacing(target, *bytes);
+  } catch (const dos::IoError&) {
+  }
+}
+
+}  // namespace
+
 void MainWindow::SetUp() {
   if (window.alreadyRunning) {
     host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
@@ -41,6 +65,7 @@ void MainWindow::SetUp() {
     host.RepaintMainWindow();
     host.SetTitle("Wrenmail v1.10");
     LoadPathTable();
+    CopyTutorialIfMissing(fs, programPaths.dataDir, settings.HomeDir.str());
     RunStartUp();
   });
 }
@@ -81,7 +106,7 @@ void MainWindow::RunStartUp() {
   }
   if (!packet.inboxPresent) {
     settings.SetKind(DatabaseKind::Folder);
-    settings.DatabaseFile.set(FolderFileName("Tutorial on Wrenmail"));
+    settings.DatabaseFile.set(FolderFileName(kTutorialTitle));
     LoadDatabase();
     if (database.messageCount > 0) ShowCurrentMessage();
   }

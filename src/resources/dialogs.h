@@ -8,5 +8,6 @@ namespace wm::resources {
 const ui::DialogTemplate& PacketDialog();  // "PACKET", the packet manager
 const ui::DialogTemplate& InfoDialog();    // "INFO", the packet's control information
 const ui::DialogTemplate& ParuseDialog();  // "PARUSE", the progress of a database load
+const ui::DialogTemplate& ColorsDialog();  // "COLORS", the four message colours
 
 }  // namespace wm::resources

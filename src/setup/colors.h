@@ -3,7 +3,9 @@
 // the four colour settings.
 
 #include <array>
+#include <optional>
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/geometry.h"
 
 namespace wm {
@@ -32,5 +34,34 @@ struct ColorScheme {
   }
   ui::Color operator[](int index) const { return palette[static_cast<unsigned>(index) & 15u]; }
 };
+
+// The four colours the message area is painted in, as palette indices, in the order of the
+// Setup Colors dialog's sections.
+enum class ColorSection { Background = 0, Message = 1, Quote = 2, Tags = 3 };
+
+struct ColorIndices {
+  std::array<int, 4> index{0, 15, 3, 4};  // background black, message white, quote dark
+                                          // cyan, tags dark red
+  int& operator[](ColorSection s) { return index[static_cast<std::size_t>(s)]; }
+  int operator[](ColorSection s) const { return index[static_cast<std::size_t>(s)]; }
+  bool operator==(const ColorIndices&) const = default;
+};
+
+// The swatch grid of the Setup Colors dialog: entries 0 to 7 in the upper row, 8 to 15 in
+// the lower one, 30 pixels apart, inside the grid's frame. Positions are relative to the
+// frame's top left corner.
+struct SwatchGrid {
+  static constexpr int kLeft = 2, kTop = 20, kPitch = 30, kWidth = 31, kRowHeight = 58;
+  static constexpr int kPickLeft = 2, kPickTop = 20;  // where clicks are counted from
+};
+
+// The palette entry under a click at (x, y) relative to the grid's frame, or none: beside
+// the grid, above or left of its first swatch, or below its second row.
+std::optional<int> SwatchAt(int x, int y);
+
+// Draws the sixteen swatches and, over the swatch of `chosen`, a cross 4 pixels wide: white
+// on the black swatch, black on every other one. Every drawing paints all swatches again,
+// which removes the cross drawn before. (x0, y0) is the grid frame's top left corner.
+void PaintColorGrid(ui::Canvas& canvas, int x0, int y0, const ColorScheme& scheme, int chosen);
 
 }  // namespace wm

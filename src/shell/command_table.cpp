@@ -37,6 +37,8 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kMessageListBox, &W::DropSummaryList},
       {N::Menu, menu::kConferenceListBox, &W::DropConferenceList},
       {N::Menu, menu::kDatabaseListBox, &W::DropDatabaseList},
+      // Setup
+      {N::Menu, menu::kColors, &W::SetupColors},
       // Help
       {N::Menu, menu::kAbout, &W::ShowAbout},
 
@@ -85,7 +87,6 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kTaglines,
       menu::kTwits,
       menu::kSpelling,
-      menu::kColors,
       menu::kCalendar,
       menu::kFileManager,
       menu::kProgramManager,

@@ -171,16 +171,27 @@ class MainWindow {
   void AfterShowCues();
   void ShowColorText();  // menu command 258
   void ShowEditBox();    // menu command 259
+  // A board's text file of the WORK directory in the message area.
+  void ShowTextFile(std::string_view name);
+  // The colour view's scrolling: the first line shown, the last first line that still
+  // fills the area, and the lines of a page.
+  struct MessageScroll {
+    int first = 0, last = 0, page = 1;
+  };
+  MessageScroll MessageScrollRange() const;
+  void ScrollMessageArea(int firstLine);  // kept within 0 .. last; repaints
 
   // ---- composing (compose/) ----
   void PickTagline();
   void LoadDictionary();
+  void AutoGrabTagline();  // after a message is shown, unless switched off
 
   // ---- setup and utilities (setup/) ----
   void PlayWave(std::string_view wavName);
   void ShowHelp(const std::vector<std::string>& helpLines);
   void ShowWelcome();  // menu command 252
   void ShowAbout();    // menu command 902
+  void SetupColors();  // menu command 707
 
   // A question with Yes and No under the program's caption; true for Yes.
   bool AskYesNo(std::string_view question);

@@ -1,103 +1,102 @@
-// The message display: the text split into the edit box, and the header panel.
+// The message display: the text split into the edit box, the header panel, the colour view
+// and its scrolling, the cues after a message is shown, and the board's text files.
 #include <algorithm>
 #include <string>
 
 #include "packets/qwk.h"
 #include "shell/main_window.h"
+#include "viewer/message_text.h"
+#include "viewer/painters.h"
 
 namespace wm {
 
 namespace {
 
-constexpr ui::Color kNavy{0, 0, 128};
-constexpr ui::Color kWhite{255, 255, 255};
-constexpr ui::Color kYellow{255, 255, 0};
-
-// Splits a text at its line terminators into the edit box; false when none was found.
-// A terminator in the very first position is not seen: that byte belongs to line one.
-bool SplitLines(std::string_view text, ui::EditControl& edit, bool& atCodes, bool& ansiCodes) {
-  std::size_t zero = text.find('\0');
-  std::string_view searchable = text.substr(0, zero);
-  std::size_t first = searchable.size() > 1 ? searchable.find('\xE3', 1) : std::string_view::npos;
-  if (first == std::string_view::npos) return false;
-  std::string filled;
-  std::size_t start = 0, end = first;
-  while (end != std::string_view::npos) {
-    std::string_view line = text.substr(start, end - start);
-    filled.append(line).append("\r\n");
-    if (line.find("@X") != std::string_view::npos)
-      atCodes = true;
-    else if (line.find("\x1b[") != std::string_view::npos)
-      ansiCodes = true;
-    start = end + 1;
-    end = text.find('\xE3', start);
-  }
-  edit.AppendText(filled);
-  return true;
+// Fills the emptied edit box with the lines; the box opens at its first line, caret at the
+// start, whatever the length of the text.
+void FillEditBox(ui::EditControl& edit, const std::vector<std::string>& lines) {
+  edit.AppendText(EditBoxText(lines));
+  edit.SetSelection(0, 0);
 }
 
 }  // namespace
 
 void MainWindow::PrepareText() {
   compose.editBusy = true;
-  view.hasAtCodes = view.hasAnsiCodes = false;
   auto length = static_cast<std::size_t>(
       std::min<std::uint64_t>(TextLength(currentMessage.blockCount), currentMessage.text.size()));
-  std::string_view text(currentMessage.text.data(), length);
-  if (!SplitLines(text, edit, view.hasAtCodes, view.hasAnsiCodes)) {
-    host.MessageBox(
-        "This message contains one or more\r\nnull (ascii 0) characters. Please notify\r\n"
-        "the sender of this message that his application\r\nmay have a problem (bug). Thank "
-        "you!\r\n",
-        kCaption, ui::Buttons::Ok);
-    std::string rebuilt(text);
-    for (std::size_t i = 0; i < rebuilt.size(); ++i)
-      if (rebuilt[i] == '\0') rebuilt[i] = (i + 1 == rebuilt.size()) ? '\xE3' : ' ';
-    currentMessage.text.replace(0, rebuilt.size(), rebuilt);
-    SplitLines(rebuilt, edit, view.hasAtCodes, view.hasAnsiCodes);
+  MessageLines split = SplitMessageText(std::string_view(currentMessage.text.data(), length));
+  view.hasAtCodes = split.hasAtCodes;
+  view.hasAnsiCodes = split.hasAnsiCodes;
+  view.firstLine = 0;
+  if (split.warnZeroByte) {
+    host.MessageBox(kZeroByteWarning, kCaption, ui::Buttons::Ok);
+    // The text is kept as it is shown: its zero bytes are blanks from now on.
+    std::replace(currentMessage.text.begin(),
+                 currentMessage.text.begin() + static_cast<std::ptrdiff_t>(length), '\0', ' ');
   }
+  FillEditBox(edit, split.lines);
   compose.editBusy = false;
 }
 
 void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
-  int w = window.clientSize.w;
-  canvas.FillRect({0, 0, w - 64, 66}, kNavy, kNavy, 3);
-  static constexpr struct {
-    int x, y;
-    const char* text;
-  } kLabels[] = {{10, 7, "Date"}, {10, 21, "To"},    {10, 35, "From"}, {10, 49, "Subj"},
-                 {300, 7, "Num"}, {300, 21, "Conf"}, {300, 35, "Ref"}, {300, 49, "Status"}};
-  for (const auto& l : kLabels) canvas.TextOnBackground(l.x, l.y, l.text, kWhite, kNavy);
-  if (database.messageCount == 0) return;
   const auto& h = settings.CurrentHeader;
-  auto value = [&](int x, int y, std::string_view text) {
-    canvas.TextOnBackground(x, y, text, kYellow, kNavy);
-  };
-  value(75, 7, h.Date.view());
-  value(150, 7, h.Time.view());
-  value(75, 21, h.To.view());
-  value(75, 35, h.From.view());
-  value(75, 49, h.Subject.view());
-  value(365, 7,
-        h.Number.str() + std::to_string(database.currentNumber) + " of " +
-            std::to_string(ViewCount()));
-  value(365, 21, settings.ListLine.view());
-  value(365, 35, h.Reference.view());
-  std::string_view status = h.Status.view();
-  const char* statusText = status.find('-') != std::string_view::npos   ? "Public, Read"
-                           : status.find('+') != std::string_view::npos ? "Private, Unread"
-                           : status.find('*') != std::string_view::npos ? "Private, Read"
-                                                                        : "Public, Unread";
-  value(365, 49, statusText);
+  HeaderPanelValues values;
+  values.width = window.clientSize.w;
+  values.hasMessage = database.messageCount > 0;
+  values.date = h.Date.view();
+  values.time = h.Time.view();
+  values.to = h.To.view();
+  values.from = h.From.view();
+  values.subject = h.Subject.view();
+  values.number = h.Number.view();
+  values.position = database.currentNumber;
+  values.count = ViewCount();
+  values.conference = settings.ListLine.view();
+  values.reference = h.Reference.view();
+  values.status = h.Status.view();
+  wm::PaintHeaderPanel(canvas, values);
 }
 
-// Until the colour painters are built, the message area is the edit box.
 void MainWindow::RefreshMessageArea() {
-  edit.Show(true);
-  host.RepaintMainWindow();
+  if (view.colorTextView) {
+    edit.Show(false);
+    host.RepaintMainWindow();
+  } else {
+    edit.Show(true);
+  }
 }
 
-void MainWindow::PaintMessageArea(ui::Canvas&) {}
+// The lines are read back from the edit box at every painting, so what the user edited or
+// quoted there is what the colour view shows.
+void MainWindow::PaintMessageArea(ui::Canvas& canvas) {
+  std::vector<std::string> lines = SplitEditBoxText(edit.Text());
+  MessagePaint paint;
+  paint.lines = lines;
+  paint.client = window.clientSize;
+  paint.colors = {view.colorScheme, settings.BackgroundColor, settings.MessageColor,
+                  settings.QuoteColor, settings.TagColor};
+  paint.to = settings.CurrentHeader.To.view();
+  view.firstLine = std::clamp(view.firstLine, 0,
+                              MaxFirstLine(static_cast<int>(lines.size()), window.clientSize));
+  paint.first = view.firstLine;
+  PaintColorText(canvas, paint, view.hasAtCodes, view.hasAnsiCodes);
+}
+
+MainWindow::MessageScroll MainWindow::MessageScrollRange() const {
+  // As SplitEditBoxText counts them: a final line break starts no line of its own.
+  const std::string& text = edit.Text();
+  int lines = edit.LineCount() - (text.empty() || text.ends_with("\r\n") ? 1 : 0);
+  int last = MaxFirstLine(lines, window.clientSize);
+  return {std::clamp(view.firstLine, 0, last), last, std::max(1, LinesThatFit(window.clientSize))};
+}
+
+void MainWindow::ScrollMessageArea(int firstLine) {
+  int first = std::clamp(firstLine, 0, MessageScrollRange().last);
+  if (first == view.firstLine) return;
+  view.firstLine = first;
+  if (view.colorTextView) host.RepaintMainWindow();
+}
 
 void MainWindow::ShowColorText() {
   view.colorTextView = true;
@@ -109,6 +108,42 @@ void MainWindow::ShowEditBox() {
   RefreshMessageArea();
 }
 
-void MainWindow::AfterShowCues() {}
+// The sounds that greet a message: mail for the user met while reading all messages, or a
+// new conference. The first message of a view is greeted by neither.
+void MainWindow::AfterShowCues() {
+  // The user's name counts only in the addressee, as whole words and without regard to
+  // case, as the personal view takes it; a packet without a user name has no personal mail.
+  std::string_view user = TrimRightView(NamePart(settings.ControlInfo.UserName.view()));
+  bool personal = AddressedTo(NamePart(settings.CurrentHeader.To.view()), user);
+  bool first = database.currentNumber == 1;
+  if (personal && !first && database.viewMode == ViewMode::AllMessages) {
+    PlayWave("redalert.wav");
+  } else if (currentMessage.currentConferenceNumber != view.announcedConference && !first) {
+    view.announcedConference = currentMessage.currentConferenceNumber;
+    PlayWave("hugearpg.wav");
+  }
+  if (!settings.NoTaglineGrab) AutoGrabTagline();
+}
+
+void MainWindow::ShowTextFile(std::string_view name) {
+  compose.editBusy = true;
+  fs.ChangeDir(settings.PathTable.WorkDir.view());
+  edit.Show(false);
+  edit.Clear();
+  // The file was found by a search a moment ago; one gone since shows as empty.
+  std::vector<std::string> lines = SplitTextFile(fs.ReadAll(name).value_or(std::string()));
+  view.hasAtCodes = view.hasAnsiCodes = false;
+  for (const std::string& line : lines) {
+    // A board's screens are coloured with either kind of code.
+    if (ContainsAtCode(line))
+      view.hasAtCodes = true;
+    else if (ContainsAnsiCode(line))
+      view.hasAnsiCodes = true;
+  }
+  view.firstLine = 0;
+  FillEditBox(edit, lines);
+  compose.editBusy = false;
+  RefreshMessageArea();
+}
 
 }  // namespace wm

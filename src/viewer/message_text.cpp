@@ -49,6 +49,22 @@ MessageLines SplitMessageText(std::string_view text) {
   return out;
 }
 
+std::vector<std::string> SplitTextFile(std::string_view bytes) {
+  constexpr std::size_t kLineLimit = 255;
+  std::vector<std::string> out;
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  if (bytes.empty()) return {std::string()};
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
+    out.emplace_back(line.substr(0, kLineLimit));
+    if (end == std::string_view::npos) break;
+    start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+  }
+  return out;
+}
+
 std::string EditBoxText(const std::vector<std::string>& lines) {
   std::size_t size = 0;
   for (const auto& l : lines) size += l.size() + 2;

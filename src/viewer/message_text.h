@@ -39,6 +39,13 @@ std::string EditBoxText(const std::vector<std::string>& lines);
 // last line.
 std::vector<std::string> SplitEditBoxText(std::string_view text);
 
+// A text file of the board (welcome, news, bulletins) as the lines the display shows:
+// - a line ends at CR LF, LF or a lone CR; at most its first 255 characters are kept;
+// - a Ctrl-Z ends the file, as DOS text files end (what follows, such as the description
+//   record of an ANSI screen, is not text);
+// - an empty file gives one empty line; a final line end gives no empty line after it.
+std::vector<std::string> SplitTextFile(std::string_view bytes);
+
 // What chooses the colour painter for a line ("@X" codes win over ANSI ones).
 bool ContainsAtCode(std::string_view line);
 bool ContainsAnsiCode(std::string_view line);

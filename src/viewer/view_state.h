@@ -12,6 +12,9 @@ struct ViewState {
   // The conference whose change sound was played last.
   int announcedConference = 0;
   ColorScheme colorScheme = ColorScheme::Standard();
+  // The first line the colour view shows: a message longer than the window scrolls. Every
+  // new text starts at its first line.
+  int firstLine = 0;
 };
 
 }  // namespace wm

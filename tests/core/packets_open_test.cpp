@@ -699,8 +699,8 @@ TEST_P(PublishedPackets, OpenWithTheirMessages) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, PublishedPackets,
     ::testing::Values(Published{"testbbs", "vision3/TESTBBS.QWK", "Another Fine ViSiON/",
-                                "TESTBBS.MSG", 1, "Felonius", "This is a very long subje",
-                                "null (ascii 0) characters"},  // its last line has no line end
+                                "TESTBBS.MSG", 1, "Felonius", "This is a very long subje"},
+                      // its last line has no line end: shown, and no zero-byte warning
                       Published{"vision3", "vision3/VISION3.QWK", "ViSiON/3 BBS", "VISION3.MSG", 2,
                                 "SysOp", "Welcome"},
                       Published{"demo1", "qwknet/DEMO1.QWK", "Demo BBS", "DEMO1.MSG", 1, "SYSOP",

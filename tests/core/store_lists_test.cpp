@@ -471,8 +471,10 @@ TEST_F(Lists, PcboardDoorMessagesFile) {
   EXPECT_EQ(h.Date.str(), "04-07-24");
   EXPECT_EQ(W().currentMessage.blockCount, 2);
   EXPECT_EQ(W().settings.ListLine.str(), "Main Board - 0");
-  // Its last line has no line end, so only the first is shown.
-  EXPECT_EQ(W().edit.Text(), "dwedfwefwe\r\n");
+  // Its last line has no line end; it is shown all the same, without a warning.
+  EXPECT_EQ(W().edit.Text(),
+            "dwedfwefwe\r\n"
+            "fwehujiowefhuiofqwheioufhqqioupehfipweouqhfioweqhfiqweuhfiwequhfweiufhweuifhweui\r\n");
 }
 
 }  // namespace

@@ -426,8 +426,10 @@ TEST_F(Walk, ShowOfAFileCutShortSinceTheWalkReadsOnlyWhatIsThere) {
   std::string file = ReadFile(Home("TEST.DB"));
   WriteFile(Home("TEST.DB"), file.substr(0, 128 + 128 + 300));
   Show(1);
-  EXPECT_EQ(W().edit.LineCount(), 3);
+  // Two whole lines, and what the file still holds of the third (it lost its line end).
+  EXPECT_EQ(W().edit.LineCount(), 4);
   EXPECT_EQ(W().edit.Line(1), OfBlocks(200).lines[1]);
+  EXPECT_EQ(W().edit.Line(2), OfBlocks(200).lines[2].substr(0, 300 - 256));
   EXPECT_EQ(W().currentMessage.text.size(), CurrentMessage::kBufferSize);
 }
 

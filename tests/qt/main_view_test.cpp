@@ -135,6 +135,8 @@ TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
     EXPECT_TRUE(view->Combo(p.id)->isVisible()) << p.id;
   }
   EXPECT_EQ(GeometryOf(view->EditBox()), (ui::Rect{0, 67, cx - 64, cy - 90}));
+  EXPECT_FALSE(view->EditBox()->isVisible()) << "the colour view paints the message area";
+  window->Command(259);
   EXPECT_TRUE(view->EditBox()->isVisible());
 
   // A widget follows its model's every move.

@@ -139,6 +139,30 @@ TEST_F(TutorialLoad, LoadsAsAFolderWithoutComplaint) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// A first start in a fresh home, with the program's data directory as the build made it:
+// the tutorial is copied in and its first message shown in the colour view.
+TEST_F(TutorialLoad, FirstStartWithoutAPacketOpensTheTutorial) {
+  ASSERT_FALSE(BuiltFolder().empty());
+  std::string dataDir(WRENMAIL_TUTORIAL_DB);
+  dataDir.resize(dataDir.rfind('/'));
+  TempDir fresh;
+  headless::ScriptedHost user;
+  user.ConfirmLoads();
+  MainWindow w(user, fresh.Path(), ProgramPaths{"", dataDir});
+  w.Resized(712, 474, false);
+  w.SetUp();
+  EXPECT_EQ(ReadFile(fresh / "TUTORIAL.DB"), BuiltFolder());
+  EXPECT_EQ(w.database.messageCount, static_cast<long>(Messages(BuiltFolder()).size()));
+  EXPECT_EQ(TrimRight(w.settings.CurrentHeader.Subject.view()), "Welcome to Wrenmail");
+  headless::RecordingCanvas canvas;
+  w.Paint(canvas);
+  const headless::DrawOp* first = canvas.TextAt(3, 70);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->text.starts_with("Welcome to Wrenmail")) << first->text;
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_TRUE(user.Unused().empty());
+}
+
 // ---- the builder ----
 
 TEST(TutorialBuilder, ReadsItsSource) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,12 +41,41 @@ QString LabelText(std::string_view bytes) {
   return out;
 }
 
+// What the dialog draws itself (a progress bar, the colour grid) lies over its frames, as
+// it was drawn into the frame's own area: a transparent layer above the controls, which
+// lets every click through.
+class PaintLayer : public QWidget {
+ public:
+  PaintLayer(ui::Dialog& dialog, CoreGuard& guard, QWidget* parent)
+      : QWidget(parent), dialog_(dialog), guard_(guard) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QtCanvas canvas(painter);
+    guard_.Run([&] { dialog_.Paint(canvas); });
+  }
+
+ private:
+  ui::Dialog& dialog_;
+  CoreGuard& guard_;
+};
+
 class DialogWindow : public QDialog {
  public:
   DialogWindow(ui::Dialog& dialog, CoreGuard& guard, QWidget* parent)
       : QDialog(parent), dialog_(dialog), guard_(guard) {}
 
   CoreGuard& Guard() { return guard_; }
+
+  // Called once the controls are built, so the layer lies above them.
+  void AddPaintLayer() {
+    layer_ = new PaintLayer(dialog_, guard_, this);
+    layer_->setGeometry(rect());
+    layer_->raise();
+  }
 
   // Runs a handler the program calls for (set-up, shown); when it has ended the dialog, the
   // dialog's loop stops.
@@ -68,14 +98,18 @@ class DialogWindow : public QDialog {
   void done(int) override {}  // the dialog object decides when it ends
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    QtCanvas canvas(painter);
-    guard_.Run([&] { dialog_.Paint(canvas); });
+  void resizeEvent(QResizeEvent*) override {
+    if (layer_) layer_->setGeometry(rect());
   }
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     reject();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+    QPoint at = event->position().toPoint();
+    bool right = event->button() == Qt::RightButton;
+    Handle([&] { dialog_.MouseDown(right, at.x(), at.y()); });
   }
 
  private:
@@ -88,6 +122,7 @@ class DialogWindow : public QDialog {
   ui::Dialog& dialog_;
   CoreGuard& guard_;
   QEventLoop loop_;
+  PaintLayer* layer_ = nullptr;
 };
 
 // Progress shown while a dialog's work runs (a load's bar and message counter). The work
@@ -224,6 +259,8 @@ class Builder {
         auto* g = new QGroupBox(FromCp437(t.text), &window_);
         Bind<ui::TextControl>(*g, t, [g](ui::TextControl& m) { g->setTitle(FromCp437(m.Text())); });
         g->lower();  // a frame lies under the controls it holds
+        // A shaded frame is decoration: a click on it is the dialog's (the colour grid).
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
         break;
       }
       case ControlKind::Divider: {
@@ -305,6 +342,7 @@ int RunDialogWindow(ui::Dialog& dialog, QWidget* parent, CoreGuard& guard,
   window.setFont(font);
   Builder builder(dialog, window);
   builder.Build();
+  window.AddPaintLayer();
 
   ProgressPainter progress(window);
   dialog.onUpdateNow = [&progress] { progress.UpdateNow(); };

@@ -3,11 +3,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QThread>
+#include <QWheelEvent>
 
 #include "platform/qt/button_pictures.h"
 #include "platform/qt/cp437.h"
@@ -21,8 +25,9 @@ namespace {
 
 constexpr int kFrameWidth = 8, kFrameHeight = 46;  // outer size minus client size
 
-// The client area: the window class's green background, the core's painting, and the
-// mouse and size notices.
+// The client area: the window class's green background, the core's painting, the mouse
+// and size notices, and the scrolling of the colour view (wheel, keys and a scroll bar at
+// the right edge of the message area, shown while the message is longer than the area).
 class ClientArea : public QWidget {
  public:
   ClientArea(MainWindow& window, CoreGuard& guard, QWidget* parent)
@@ -31,27 +36,104 @@ class ClientArea : public QWidget {
     palette.setColor(QPalette::Window, QColor(64, 128, 64));
     setPalette(palette);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::ClickFocus);
+    scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    scrollBar_->hide();
+    connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+      if (!syncing_) guard_.Run([&] { window_.ScrollMessageArea(value); });
+    });
   }
+
+  QScrollBar* ScrollBar() const { return scrollBar_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    QtCanvas canvas(painter);
-    guard_.Run([&] { window_.Paint(canvas); });
+    {
+      QPainter painter(this);
+      QtCanvas canvas(painter);
+      guard_.Run([&] { window_.Paint(canvas); });
+    }
+    SyncScrollBar();
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
     QPoint at = event->position().toPoint();
+    if (at.y() >= kMessageTop) setFocus(Qt::MouseFocusReason);
     bool right = event->button() == Qt::RightButton;
     guard_.Run([&] { window_.MouseDown(right, at.x(), at.y()); });
   }
   void resizeEvent(QResizeEvent*) override {
     guard_.Run([&] { window_.Resized(width(), height(), window()->isMinimized()); });
   }
+  void wheelEvent(QWheelEvent* event) override {
+    if (!window_.view.colorTextView) return QWidget::wheelEvent(event);
+    // Three lines a notch; the finer steps of a touchpad add up to notches.
+    wheelRest_ += event->angleDelta().y();
+    int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0) ScrollTo(window_.MessageScrollRange().first - 3 * notches);
+    event->accept();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!window_.view.colorTextView) return QWidget::keyPressEvent(event);
+    MainWindow::MessageScroll range = window_.MessageScrollRange();
+    switch (event->key()) {
+      case Qt::Key_PageDown:
+        ScrollTo(range.first + range.page);
+        break;
+      case Qt::Key_PageUp:
+        ScrollTo(range.first - range.page);
+        break;
+      case Qt::Key_Down:
+        ScrollTo(range.first + 1);
+        break;
+      case Qt::Key_Up:
+        ScrollTo(range.first - 1);
+        break;
+      case Qt::Key_Home:
+        ScrollTo(0);
+        break;
+      case Qt::Key_End:
+        ScrollTo(range.last);
+        break;
+      default:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+  }
 
  private:
+  static constexpr int kMessageTop = 67, kButtonBarWidth = 64, kCombosHeight = 24;
+
+  void ScrollTo(int first) {
+    guard_.Run([&] { window_.ScrollMessageArea(first); });
+    SyncScrollBar();
+  }
+
+  // The bar follows the core's scroll position, never the other way round.
+  void SyncScrollBar() {
+    MainWindow::MessageScroll range = window_.MessageScrollRange();
+    bool shown = window_.view.colorTextView && range.last > 0;
+    syncing_ = true;
+    if (shown) {
+      int w = scrollBar_->sizeHint().width();
+      QRect place(width() - kButtonBarWidth - w, kMessageTop, w,
+                  std::max(0, height() - kCombosHeight - kMessageTop));
+      if (scrollBar_->geometry() != place) scrollBar_->setGeometry(place);
+      scrollBar_->setRange(0, range.last);
+      scrollBar_->setPageStep(range.page);
+      scrollBar_->setSingleStep(1);
+      scrollBar_->setValue(range.first);
+    }
+    if (scrollBar_->isVisible() != shown) scrollBar_->setVisible(shown);
+    syncing_ = false;
+  }
+
   MainWindow& window_;
   CoreGuard& guard_;
+  QScrollBar* scrollBar_ = nullptr;
+  bool syncing_ = false;
+  int wheelRest_ = 0;
 };
 
 void AddItems(QMenu& menu, const std::vector<ui::MenuItem>& items, MainWindow& window,
@@ -138,6 +220,10 @@ void MainView::BuildMenus() {
       menuBar()->addMenu(menu);
     }
   }
+}
+
+QScrollBar* MainView::MessageScrollBar() const {
+  return static_cast<ClientArea*>(client_)->ScrollBar();
 }
 
 QPushButton* MainView::Button(int id) const {

@@ -16,6 +16,7 @@ class QComboBox;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollBar;
 
 namespace wm::qt {
 
@@ -31,6 +32,8 @@ class MainView : public QMainWindow {
   MainWindow& Window() { return window_; }
   QWidget* Client() const { return client_; }
   QPlainTextEdit* EditBox() const { return edit_; }
+  // The colour view's scroll bar, shown while the message is longer than the area.
+  QScrollBar* MessageScrollBar() const;
   QPushButton* Button(int id) const;
   QComboBox* Combo(int id) const;
   // The pop-up menus in the order of the menu resource (Help included, wherever it stands).

@@ -1,6 +1,9 @@
 #include "platform/qt/qt_canvas.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <array>
 
 #include "platform/qt/cp437.h"
 
@@ -11,10 +14,14 @@ namespace {
 constexpr int kCellWidth = 8, kCellHeight = 12;
 
 // The font scaled so that one advance is a cell wide and ascent plus descent a cell high;
-// frame and block characters then join across cells as they did on the screen.
+// frame and block characters then join across cells as they did on the screen. The glyph of
+// every byte is looked up once, so a run of text is drawn in one call at cell positions.
 struct CellFont {
   QFont font;
+  QRawFont raw;
   qreal scaleX = 1, scaleY = 1, ascent = 0;
+  std::array<quint32, 256> glyph{};  // 0: blank, or a glyph the raw font lacks
+  std::array<bool, 256> drawn{};     // the byte shows something
 };
 
 const CellFont& Cells() {
@@ -22,10 +29,20 @@ const CellFont& Cells() {
     CellFont c;
     c.font = FixedFont();
     c.font.setPixelSize(12);
+    // Crisp cells, as the screen font drew them: frames and blocks in their exact colour.
+    c.font.setStyleStrategy(QFont::NoAntialias);
     QFontMetricsF m(c.font);
     c.scaleX = kCellWidth / m.horizontalAdvance(QChar(u'M'));
     c.scaleY = kCellHeight / (m.ascent() + m.descent());
     c.ascent = m.ascent();
+    c.raw = QRawFont::fromFont(c.font);
+    for (int b = 0; b < 256; ++b) {
+      char16_t g = Cp437Glyph(static_cast<unsigned char>(b));
+      c.drawn[b] = !(g == u' ' || g == 0 || g == 0xA0);
+      if (!c.drawn[b] || !c.raw.isValid()) continue;
+      QList<quint32> index = c.raw.glyphIndexesForString(QString(QChar(g)));
+      if (index.size() == 1) c.glyph[b] = index[0];
+    }
     return c;
   }();
   return cells;
@@ -61,18 +78,40 @@ void QtCanvas::FillRect(ui::Rect r, ui::Color brush, ui::Color pen, int penWidth
 
 void QtCanvas::Text(int x, int y, std::string_view bytes, ui::Color color) {
   const CellFont& cells = Cells();
-  painter_.save();
-  painter_.setFont(cells.font);
+  // Set and put back by hand: a save and restore of the whole painter for every run of a
+  // coloured line would cost more than drawing it.
+  const QTransform outer = painter_.worldTransform();
+  const QPen outerPen = painter_.pen();
   painter_.setPen(ToQColor(color));
-  painter_.translate(x, y);
-  painter_.scale(cells.scaleX, cells.scaleY);
+  painter_.setRenderHint(QPainter::TextAntialiasing, false);
+  painter_.setWorldTransform(QTransform(cells.scaleX, 0, 0, cells.scaleY, x, y) * outer);
+  const qreal advance = kCellWidth / cells.scaleX;
+  glyphs_.clear();
+  positions_.clear();
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char16_t glyph = Cp437Glyph(static_cast<unsigned char>(bytes[i]));
-    if (glyph == u' ' || glyph == 0 || glyph == 0xA0) continue;
-    painter_.drawText(QPointF(static_cast<qreal>(i) * kCellWidth / cells.scaleX, cells.ascent),
-                      QString(QChar(glyph)));
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (!cells.drawn[b]) continue;
+    QPointF at(static_cast<qreal>(i) * advance, cells.ascent);
+    if (cells.glyph[b] != 0) {
+      glyphs_.push_back(cells.glyph[b]);
+      positions_.push_back(at);
+    } else {
+      // A glyph the font lacks: the font system finds another that has it.
+      QFont outerFont = painter_.font();
+      painter_.setFont(cells.font);
+      painter_.drawText(at, QString(QChar(Cp437Glyph(b))));
+      painter_.setFont(outerFont);
+    }
   }
-  painter_.restore();
+  if (!glyphs_.isEmpty()) {
+    QGlyphRun run;
+    run.setRawFont(cells.raw);
+    run.setGlyphIndexes(glyphs_);
+    run.setPositions(positions_);
+    painter_.drawGlyphRun(QPointF(0, 0), run);
+  }
+  painter_.setWorldTransform(outer);
+  painter_.setPen(outerPen);
 }
 
 void QtCanvas::TextOnBackground(int x, int y, std::string_view bytes, ui::Color color,

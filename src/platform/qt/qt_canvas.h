@@ -3,7 +3,9 @@
 // DOS screen font would place it, whatever the real font's size.
 
 #include <QFont>
+#include <QList>
 #include <QPainter>
+#include <QPointF>
 
 #include "platform/ui/canvas.h"
 
@@ -22,6 +24,9 @@ class QtCanvas : public ui::Canvas {
 
  private:
   QPainter& painter_;
+  // A run's glyphs and cell positions, kept between calls so a painting allocates once.
+  QList<quint32> glyphs_;
+  QList<QPointF> positions_;
 };
 
 QColor ToQColor(ui::Color c);

@@ -37,6 +37,9 @@ class Dialog {
   virtual void ListSelected(int /*id*/) {}
   virtual void ListDoubleClicked(int /*id*/) {}
   virtual void Paint(Canvas& /*canvas*/) {}
+  // A mouse button pressed in the dialog's client area, outside its controls (frames and
+  // lines let clicks through), at pixels relative to that area.
+  virtual void MouseDown(bool /*rightButton*/, int /*x*/, int /*y*/) {}
   virtual void Ok() { End(kDialogOk); }
   virtual void Cancel() { End(kDialogCancel); }
 
