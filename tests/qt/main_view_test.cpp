@@ -332,6 +332,23 @@ TEST_F(MainViewTest, AComboKeepsTheUsersChoiceWhenTheListChangesAroundIt) {
   EXPECT_EQ(combo->currentText(), QStringLiteral("OUTBOX"));
 }
 
+// Long entries that differ only at their end can be told apart: the list drops down as wide
+// as its longest entry, and what does not fit is cut on the right.
+TEST_F(MainViewTest, DropDownListIsAsWideAsItsLongestEntry) {
+  ExpectDialog("PARUSE", PressOk());
+  StartUp();
+  std::string longest = "DOVE-Net Advertisements and Announcements of the week - 4002";
+  window->lists.summaryList.Append("short");
+  window->lists.summaryList.Append(longest);
+  QComboBox* combo = view->Combo(534);
+  combo->resize(120, combo->height());
+  combo->showPopup();
+  int needed = combo->view()->fontMetrics().horizontalAdvance(QString::fromLatin1(longest));
+  EXPECT_GE(combo->view()->minimumWidth(), needed);
+  EXPECT_EQ(combo->view()->textElideMode(), Qt::ElideRight);
+  combo->hidePopup();
+}
+
 TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) {
   TestMessage first, second;
   first.to = "JOHN DOE";

@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -114,6 +116,23 @@ void ListModel::SelectionChanged(ui::Control&) {
 
 void ListModel::StateChanged(ui::Control&) {
   if (onState) onState();
+}
+
+void ListComboBox::showPopup() {
+  // The longest entry in bytes stands for the widest: one measure, not one per entry.
+  QString longest;
+  if (auto* list = qobject_cast<ListModel*>(model())) {
+    std::string_view widest;
+    for (int i = 0; i < list->List().Count(); ++i)
+      if (list->List().Text(i).size() > widest.size()) widest = list->List().Text(i);
+    longest = FromCp437(widest);
+  }
+  int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  int wanted = view()->fontMetrics().horizontalAdvance(longest) + scrollBar + 16;
+  int screen = this->screen() ? this->screen()->availableGeometry().width() : wanted;
+  view()->setTextElideMode(Qt::ElideRight);
+  view()->setMinimumWidth(std::min(std::max(wanted, width()), screen));
+  QComboBox::showPopup();
 }
 
 ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, CoreGuard& guard,

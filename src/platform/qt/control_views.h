@@ -3,6 +3,7 @@
 // show it, and replay what the user does into the model so the core's handlers run.
 
 #include <QAbstractListModel>
+#include <QComboBox>
 #include <QPointer>
 #include <functional>
 #include <string>
@@ -11,7 +12,6 @@
 #include "platform/ui/controls.h"
 
 class QAbstractItemView;
-class QComboBox;
 class QPlainTextEdit;
 class QWidget;
 
@@ -68,6 +68,15 @@ class ListModel : public QAbstractListModel, public ui::ControlView {
  private:
   ui::ListControl& list_;
   bool changing_ = false;
+};
+
+// A combo box whose drop-down list is as wide as its longest entry (within the screen), so
+// entries that differ only at their end can be told apart; what still does not fit is cut
+// on the right.
+class ListComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override;
 };
 
 // A combo box on a ListControl: the model's selection is its current entry; a choice by

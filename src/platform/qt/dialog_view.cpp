@@ -316,7 +316,7 @@ class Builder {
         break;
       case ControlKind::ComboBox:
         if (auto* m = ModelOf<ui::ListControl>(t)) {
-          auto* c = new QComboBox(&window_);
+          auto* c = new ListComboBox(&window_);
           BindCombo(*c, *m, window_.Guard(),
                     [this, id] { window_.Handle([&] { dialog_.ListSelected(id); }); });
         }

@@ -188,7 +188,7 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
 
   for (ui::ListControl* list :
        {&window_.lists.databaseList, &window_.lists.dbConferenceList, &window_.lists.summaryList}) {
-    auto* combo = new QComboBox(client_);
+    auto* combo = new ListComboBox(client_);
     combos_[list->Id()] = combo;
     int id = list->Id();
     BindCombo(*combo, *list, host_.Guard(), [this, id] { window_.ComboSelected(id); });
