@@ -216,6 +216,15 @@ TEST_F(StartProgramTest, WaitedProgramIsWaitedForAndSaysHowItEnded) {
   EXPECT_EQ(end.exitCode, 2);
   EXPECT_EQ(end.reason, "damaged archive: CRC error in MESSAGES.DAT");
 
+  // One that has ended before it is waited for.
+  MakeProgram(commands / "pkzip", "exit 0\n");
+  launch.commandText = "PKZIP";
+  program = host.StartWaitedProgram(launch);
+  ASSERT_NE(program, 0);
+  QTest::qWait(300);
+  end = host.WaitForProgram(program);
+  EXPECT_TRUE(end.Ok());
+
   launch.commandText = "NOSUCHARCHIVER -x";
   EXPECT_EQ(host.StartWaitedProgram(launch), 0);
   end = host.WaitForProgram(0);

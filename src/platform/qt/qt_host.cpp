@@ -331,7 +331,8 @@ ui::ProgramEnd QtHost::WaitForProgram(int id) {
   waited_.erase(it);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The windows keep painting while the program works; the user's input waits.
-  while (!process->waitForFinished(30))
+  // waitForFinished says false for a program that has already ended, so ask its state.
+  while (process->state() != QProcess::NotRunning && !process->waitForFinished(30))
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
   QApplication::restoreOverrideCursor();
   QString said = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
