@@ -74,6 +74,10 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     lists.names.Finish(lists.nameList);
     lists.subjects.Finish(lists.subjectList);
   }
+  for (ui::ListControl* list :
+       {&lists.summaryList, &lists.offsetList, &lists.nameList, &lists.subjectList,
+        &lists.dbConferenceList, &lists.dbConferenceOffsets})
+    list->ShrinkToFit();
   database.buildNameAndSubjectLists = false;
 }
 

@@ -233,6 +233,13 @@ void ListControl::Select(int index) {
   NotifySelection();
 }
 
+void ListControl::ShrinkToFit() {
+  arena_.shrink_to_fit();
+  starts_.shrink_to_fit();
+  lens_.shrink_to_fit();
+  order_.shrink_to_fit();
+}
+
 std::size_t ListControl::MemoryBytes() const {
   return arena_.capacity() +
          (starts_.capacity() + lens_.capacity() + order_.capacity()) * sizeof(std::uint32_t);

@@ -125,6 +125,8 @@ class ListControl : public Control {
   int Selection() const { return selection_; }
   void Select(int index);  // -1 clears; out of range clears
 
+  // Gives back the room kept for entries still to come, once a big fill is done.
+  void ShrinkToFit();
   // Heap bytes held by the entries, for the benchmarks.
   std::size_t MemoryBytes() const;
 
