@@ -117,11 +117,11 @@ struct Loader {
   explicit Loader(const Database& db) : window(host, db.dir) {
     host.ConfirmLoads();
     auto& s = window.settings;
-    s.HomeDir.set(db.dir);
-    s.PathTable.WorkDir.set(db.dir);
-    s.ControlInfo.UserName.set(kUser);
+    s.homeDir.set(db.dir);
+    s.pathTable.workDir.set(db.dir);
+    s.controlInfo.userName.set(kUser);
     s.SetKind(wm::DatabaseKind::Inbox);
-    s.DatabaseFile.set("MESSAGES.DAT");
+    s.databaseFile.set("MESSAGES.DAT");
     for (int c = 0; c < kConferences; ++c) {
       window.lists.conferenceNumbers.Append(std::to_string(c));
       window.lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +

@@ -166,11 +166,11 @@ const Database& MakeDatabase(int count) {
 // Settings and conference tables of a main window loading the database in its WORK folder.
 void Prepare(wm::MainWindow& window, const Database& db) {
   auto& s = window.settings;
-  s.HomeDir.set(db.dir);
-  s.PathTable.WorkDir.set(db.dir);
-  s.ControlInfo.UserName.set(kUser);
+  s.homeDir.set(db.dir);
+  s.pathTable.workDir.set(db.dir);
+  s.controlInfo.userName.set(kUser);
   s.SetKind(wm::DatabaseKind::Inbox);
-  s.DatabaseFile.set("MESSAGES.DAT");
+  s.databaseFile.set("MESSAGES.DAT");
   window.lists.conferenceNumbers.Clear();
   window.lists.conferenceNames.Clear();
   for (int c = 0; c < kConferences; ++c) {

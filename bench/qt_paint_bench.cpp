@@ -98,7 +98,7 @@ struct Window {
       QApplication::processEvents();
     window->ResetLists();
     window->settings.SetKind(wm::DatabaseKind::Folder);
-    window->settings.DatabaseFile.set("BENCH.DB");
+    window->settings.databaseFile.set("BENCH.DB");
     window->LoadDatabase();
     window->database.viewMode = wm::ViewMode::AllMessages;
   }

@@ -50,8 +50,8 @@ std::vector<std::uint64_t> Scan(std::string_view bytes, bool inbox, bool readTex
           "the header codec does not give back its bytes");
     wm::CurrentHeaderRecord current{};
     wm::SplitHeader(m.header, current);
-    Check(wm::BlockCount(current.Blocks.view()) == m.blockCount, "block count read two ways");
-    Check(!wm::SummaryLine(current.From.view(), current.To.view(), current.Subject.view()).empty(),
+    Check(wm::BlockCount(current.blocks.view()) == m.blockCount, "block count read two ways");
+    Check(!wm::SummaryLine(current.from.view(), current.to.view(), current.subject.view()).empty(),
           "empty summary line");
     nextOffset = m.headerOffset + wm::kBlockSize + wm::TextLength(m.blockCount);
     ++seen;

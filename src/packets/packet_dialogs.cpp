@@ -52,7 +52,7 @@ void PacketDialog::SetUp() {
   auto& fs = window_.fs;
   packetList_.Clear();
   int count = 0;
-  qwkDir_ = window_.settings.PathTable.QwkDir.str();
+  qwkDir_ = window_.settings.pathTable.qwkDir.str();
   // A QWK directory that cannot be made current lists nothing, rather than another
   // directory's packets.
   if (fs.ChangeDir(qwkDir_)) {
@@ -114,10 +114,10 @@ const std::optional<ChosenPacket>& PacketDialog::Chosen() const {
 
 void PacketDialog::Browse() {
   auto& s = window_.settings;
-  window_.fs.ChangeDir(s.PathTable.QwkDir.view());
-  s.AsciiFile.set("*.?W?");
+  window_.fs.ChangeDir(s.pathTable.qwkDir.view());
+  s.asciiFile.set("*.?W?");
   auto picked =
-      window_.host.FileOpenDialog("File Open", window_.fs.CurrentDir(), s.AsciiFile.view());
+      window_.host.FileOpenDialog("File Open", window_.fs.CurrentDir(), s.asciiFile.view());
   if (picked && !picked->empty()) packetList_.Add(*picked);
 }
 
@@ -141,9 +141,9 @@ InfoDialog::InfoDialog(MainWindow& window)
     : ui::Dialog(window.host, resources::InfoDialog()), window_(window) {}
 
 void InfoDialog::SetUp() {
-  const auto& c = window_.settings.ControlInfo;
-  const InfoText* texts[] = {&c.BbsName,  &c.Location, &c.DataNumber, &c.SysOpName,  &c.PacketId,
-                             &c.Creation, &c.UserName, &c.Messages,   &c.Conferences};
+  const auto& c = window_.settings.controlInfo;
+  const InfoText* texts[] = {&c.bbsName,  &c.location, &c.dataNumber, &c.sysOpName,  &c.packetId,
+                             &c.creation, &c.userName, &c.messages,   &c.conferences};
   int id = 701;
   for (const InfoText* t : texts) Text(id++).SetText(t->view());
 }

@@ -11,10 +11,10 @@ namespace wm {
 void MainWindow::OpenQwk() {
   std::optional<ChosenPacket> chosen = RunPacketManager();
   // A packet that did not unpack leaves the database shown as it was.
-  if (!chosen || !UnpackPacket(*chosen, settings.PathTable.WorkDir.str())) return;
+  if (!chosen || !UnpackPacket(*chosen, settings.pathTable.workDir.str())) return;
   ResetLists();
   settings.SetKind(DatabaseKind::Inbox);
-  settings.DatabaseFile.set("MESSAGES.DAT");
+  settings.databaseFile.set("MESSAGES.DAT");
   ShowWelcome();
   LoadPacket();
   ShowPacketInfo();
@@ -30,7 +30,7 @@ std::optional<ChosenPacket> MainWindow::RunPacketManager() {
 void MainWindow::ReadControlFile() {
   // Only the WORK directory's file is read, so a CONTROL.DAT elsewhere in the current
   // directory cannot send the reader to a file that is not there.
-  std::string path = dos::FileSystem::Join(settings.PathTable.WorkDir.view(), "control.dat");
+  std::string path = dos::FileSystem::Join(settings.pathTable.workDir.view(), "control.dat");
   if (!fs.FileExists(path)) return;
   dos::File file = fs.Open(path);
   std::string bytes(std::min<std::uint64_t>(file.Size(), kControlDatLimit), '\0');
@@ -38,14 +38,14 @@ void MainWindow::ReadControlFile() {
   file.Close();
   ControlDat control = ParseControlDat(bytes);
 
-  auto& c = settings.ControlInfo;
-  InfoText* texts[] = {&c.BbsName,  &c.Location, &c.DataNumber, &c.SysOpName,
-                       &c.PacketId, &c.Creation, &c.UserName};
+  auto& c = settings.controlInfo;
+  InfoText* texts[] = {&c.bbsName,  &c.location, &c.dataNumber, &c.sysOpName,
+                       &c.packetId, &c.creation, &c.userName};
   for (std::size_t i = 0; i < control.texts.size(); ++i) texts[i]->set(control.texts[i]);
-  c.Messages.set(control.messages);
+  c.messages.set(control.messages);
   packet.lastConference = control.lastConference;
   // A count line that is missing or negative gave no conferences: none are shown.
-  c.Conferences.set(std::to_string(std::max(packet.lastConference, 0)));
+  c.conferences.set(std::to_string(std::max(packet.lastConference, 0)));
 
   lists.conferenceNames.Clear();
   lists.conferenceNumbers.Clear();
@@ -57,8 +57,8 @@ void MainWindow::ReadControlFile() {
 
 void MainWindow::LoadPacket() {
   ReadControlFile();
-  if (settings.ControlInfo.BbsName.empty()) return;
-  std::string bbsid = BBSID(settings.ControlInfo.PacketId.view());
+  if (settings.controlInfo.bbsName.empty()) return;
+  std::string bbsid = BBSID(settings.controlInfo.packetId.view());
   packet.outboxName = BoardFileName(bbsid, ".MSG");
   packet.repName = BoardFileName(bbsid, ".REP");
   LoadDatabase();

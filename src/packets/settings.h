@@ -49,97 +49,97 @@ using InfoText = FixedText<21>;
 using HeaderText = FixedText<32>;
 
 struct PathTableRecord {
-  PathText QwkDir, RepDir, WorkDir, BackupsDir, DatabaseDir;
-  PathText Archiver, Unarchiver, Terminal, Editor, LogFile;
+  PathText qwkDir, repDir, workDir, backupsDir, databaseDir;
+  PathText archiver, unarchiver, terminal, editor, logFile;
   // Entry k (1 to 10) in the order of the Setup Paths dialog.
-  PathText& Entry(int k) { return (&QwkDir)[k - 1]; }
+  PathText& Entry(int k) { return (&qwkDir)[k - 1]; }
 };
 
 struct ControlInfoRecord {
-  InfoText BbsName, Location, DataNumber, SysOpName, PacketId, Creation, UserName, Messages,
-      Conferences;
+  InfoText bbsName, location, dataNumber, sysOpName, packetId, creation, userName, messages,
+      conferences;
 };
 
 struct CurrentHeaderRecord {
-  HeaderText Status, Number, Date, Time, To, From, Subject, Password, Reference, Blocks, Active,
-      Conference, LogicalNumber, NetTag;
+  HeaderText status, number, date, time, to, from, subject, password, reference, blocks, active,
+      conference, logicalNumber, netTag;
 };
 
 struct SettingsRecord {
-  FixedText<256> CurrentTagline;
+  FixedText<256> currentTagline;
   std::uint8_t reserved256[52];
-  FixedText<16> DatabaseFile;
-  FixedText<6> AsciiMask;
+  FixedText<16> databaseFile;
+  FixedText<6> asciiMask;
   std::uint8_t reserved330[2];
-  Le16 CurrentNumber;
-  Le16 WindowX, WindowY, WindowWidth, WindowHeight;
-  std::uint8_t DatabaseKind;
-  std::uint8_t BackgroundColor, MessageColor, QuoteColor, TagColor;
-  std::uint8_t LeftMargin, RightMargin;
+  Le16 currentNumber;
+  Le16 windowX, windowY, windowWidth, windowHeight;
+  std::uint8_t databaseKind;
+  std::uint8_t backgroundColor, messageColor, quoteColor, tagColor;
+  std::uint8_t leftMargin, rightMargin;
   std::uint8_t reserved349;
-  std::uint8_t TaglineKeep, TaglineSequence, TaglineRandom, TaglineBestMatch, TaglinePerConference;
-  std::uint8_t SpellWhileTyping, SpellWhenSending;
-  std::uint8_t NoTaglineGrab, NoTaglineAsk;
+  std::uint8_t taglineKeep, taglineSequence, taglineRandom, taglineBestMatch, taglinePerConference;
+  std::uint8_t spellWhileTyping, spellWhenSending;
+  std::uint8_t noTaglineGrab, noTaglineAsk;
   std::uint8_t unused359;
-  PathTableRecord PathTable;
+  PathTableRecord pathTable;
   std::uint8_t unused1040[680];
-  ControlInfoRecord ControlInfo;
+  ControlInfoRecord controlInfo;
   std::uint8_t unused1909;
-  CurrentHeaderRecord CurrentHeader;
-  FixedText<32> EntryTo, EntryFrom, EntrySubject, EntryConference;
-  FixedText<68> HomeDir;
-  FixedText<80> AsciiFile;
-  std::uint8_t SearchRec[43];
+  CurrentHeaderRecord currentHeader;
+  FixedText<32> entryTo, entryFrom, entrySubject, entryConference;
+  FixedText<68> homeDir;
+  FixedText<80> asciiFile;
+  std::uint8_t searchRec[43];
   std::uint8_t unused2677;
-  FixedText<256> ListLine;
-  std::uint8_t HeaderBlock[256];
-  FixedText<256> SummaryLine;
-  std::uint8_t MessageText[138];
+  FixedText<256> listLine;
+  std::uint8_t headerBlock[256];
+  FixedText<256> summaryLine;
+  std::uint8_t messageText[138];
 };
 
 static_assert(sizeof(SettingsRecord) == 3584);
 static_assert(alignof(SettingsRecord) == 1);
 static_assert(offsetof(SettingsRecord, reserved256) == 256);
-static_assert(offsetof(SettingsRecord, DatabaseFile) == 308);
-static_assert(offsetof(SettingsRecord, AsciiMask) == 324);
-static_assert(offsetof(SettingsRecord, CurrentNumber) == 332);
-static_assert(offsetof(SettingsRecord, WindowX) == 334);
-static_assert(offsetof(SettingsRecord, WindowHeight) == 340);
-static_assert(offsetof(SettingsRecord, DatabaseKind) == 342);
-static_assert(offsetof(SettingsRecord, BackgroundColor) == 343);
-static_assert(offsetof(SettingsRecord, TagColor) == 346);
-static_assert(offsetof(SettingsRecord, LeftMargin) == 347);
-static_assert(offsetof(SettingsRecord, RightMargin) == 348);
-static_assert(offsetof(SettingsRecord, TaglineKeep) == 350);
-static_assert(offsetof(SettingsRecord, NoTaglineAsk) == 358);
-static_assert(offsetof(SettingsRecord, PathTable) == 360);
+static_assert(offsetof(SettingsRecord, databaseFile) == 308);
+static_assert(offsetof(SettingsRecord, asciiMask) == 324);
+static_assert(offsetof(SettingsRecord, currentNumber) == 332);
+static_assert(offsetof(SettingsRecord, windowX) == 334);
+static_assert(offsetof(SettingsRecord, windowHeight) == 340);
+static_assert(offsetof(SettingsRecord, databaseKind) == 342);
+static_assert(offsetof(SettingsRecord, backgroundColor) == 343);
+static_assert(offsetof(SettingsRecord, tagColor) == 346);
+static_assert(offsetof(SettingsRecord, leftMargin) == 347);
+static_assert(offsetof(SettingsRecord, rightMargin) == 348);
+static_assert(offsetof(SettingsRecord, taglineKeep) == 350);
+static_assert(offsetof(SettingsRecord, noTaglineAsk) == 358);
+static_assert(offsetof(SettingsRecord, pathTable) == 360);
 static_assert(sizeof(PathTableRecord) == 680);
 static_assert(offsetof(SettingsRecord, unused1040) == 1040);
-static_assert(offsetof(SettingsRecord, ControlInfo) == 1720);
+static_assert(offsetof(SettingsRecord, controlInfo) == 1720);
 static_assert(sizeof(ControlInfoRecord) == 189);
-static_assert(offsetof(SettingsRecord, CurrentHeader) == 1910);
+static_assert(offsetof(SettingsRecord, currentHeader) == 1910);
 static_assert(sizeof(CurrentHeaderRecord) == 448);
-static_assert(offsetof(SettingsRecord, EntryTo) == 2358);
-static_assert(offsetof(SettingsRecord, EntryFrom) == 2390);
-static_assert(offsetof(SettingsRecord, EntrySubject) == 2422);
-static_assert(offsetof(SettingsRecord, EntryConference) == 2454);
-static_assert(offsetof(SettingsRecord, HomeDir) == 2486);
-static_assert(offsetof(SettingsRecord, AsciiFile) == 2554);
-static_assert(offsetof(SettingsRecord, SearchRec) == 2634);
-static_assert(offsetof(SettingsRecord, ListLine) == 2678);
-static_assert(offsetof(SettingsRecord, HeaderBlock) == 2934);
-static_assert(offsetof(SettingsRecord, SummaryLine) == 3190);
-static_assert(offsetof(SettingsRecord, MessageText) == 3446);
+static_assert(offsetof(SettingsRecord, entryTo) == 2358);
+static_assert(offsetof(SettingsRecord, entryFrom) == 2390);
+static_assert(offsetof(SettingsRecord, entrySubject) == 2422);
+static_assert(offsetof(SettingsRecord, entryConference) == 2454);
+static_assert(offsetof(SettingsRecord, homeDir) == 2486);
+static_assert(offsetof(SettingsRecord, asciiFile) == 2554);
+static_assert(offsetof(SettingsRecord, searchRec) == 2634);
+static_assert(offsetof(SettingsRecord, listLine) == 2678);
+static_assert(offsetof(SettingsRecord, headerBlock) == 2934);
+static_assert(offsetof(SettingsRecord, summaryLine) == 3190);
+static_assert(offsetof(SettingsRecord, messageText) == 3446);
 
 // The file images.
 constexpr std::size_t kSettingsFileSize = 3584;  // wr.cfg
-constexpr std::size_t kPathFileOffset = 360;     // wr.pth starts at the PathTable
-constexpr std::size_t kPathFileSize = 1280;      // the PathTable and 600 bytes after it
+constexpr std::size_t kPathFileOffset = 360;     // wr.pth starts at the pathTable
+constexpr std::size_t kPathFileSize = 1280;      // the pathTable and 600 bytes after it
 
 enum class DatabaseKind : std::uint8_t { Folder = 0, Inbox = 1, Outbox = 2 };
 
 // The record plus the 19,200-character message buffer that follows it in memory; the
-// buffer's first 138 bytes are the record's MessageText and go to wr.cfg with it.
+// buffer's first 138 bytes are the record's messageText and go to wr.cfg with it.
 struct Settings : SettingsRecord {
   Settings() : SettingsRecord{} {}
 
@@ -149,8 +149,8 @@ struct Settings : SettingsRecord {
   const std::uint8_t* Bytes() const {
     return reinterpret_cast<const std::uint8_t*>(static_cast<const SettingsRecord*>(this));
   }
-  wm::DatabaseKind Kind() const { return static_cast<wm::DatabaseKind>(DatabaseKind); }
-  void SetKind(wm::DatabaseKind k) { DatabaseKind = static_cast<std::uint8_t>(k); }
+  wm::DatabaseKind Kind() const { return static_cast<wm::DatabaseKind>(databaseKind); }
+  void SetKind(wm::DatabaseKind k) { databaseKind = static_cast<std::uint8_t>(k); }
 };
 
 }  // namespace wm

@@ -11,34 +11,34 @@ constexpr const char* kDefaultTails[] = {"QWK", "REP", "WORK", "BACKUPS", "DATAB
 }  // namespace
 
 void SetSettingsDefaults(Settings& s) {
-  s.CurrentHeader = {};
-  s.ControlInfo = {};
-  std::memset(s.HeaderBlock, 0, sizeof s.HeaderBlock);
-  s.BackgroundColor = 0;
-  s.MessageColor = 15;
-  s.QuoteColor = 3;
-  s.TagColor = 4;
-  s.LeftMargin = 8;
-  s.RightMargin = 70;
-  s.AsciiMask.set("*.txt");
-  s.DatabaseFile.set("MESSAGES.DAT");
+  s.currentHeader = {};
+  s.controlInfo = {};
+  std::memset(s.headerBlock, 0, sizeof s.headerBlock);
+  s.backgroundColor = 0;
+  s.messageColor = 15;
+  s.quoteColor = 3;
+  s.tagColor = 4;
+  s.leftMargin = 8;
+  s.rightMargin = 70;
+  s.asciiMask.set("*.txt");
+  s.databaseFile.set("MESSAGES.DAT");
   s.SetKind(DatabaseKind::Inbox);
-  s.CurrentTagline.set("Wrenmail: Bicycle not included");
-  s.TaglineKeep = s.TaglineSequence = s.TaglineBestMatch = s.TaglinePerConference = 0;
-  s.TaglineRandom = 1;
-  s.SpellWhileTyping = 0;
-  s.SpellWhenSending = 1;
-  s.NoTaglineGrab = s.NoTaglineAsk = 0;
-  s.CurrentNumber.set(1);
+  s.currentTagline.set("Wrenmail: Bicycle not included");
+  s.taglineKeep = s.taglineSequence = s.taglineBestMatch = s.taglinePerConference = 0;
+  s.taglineRandom = 1;
+  s.spellWhileTyping = 0;
+  s.spellWhenSending = 1;
+  s.noTaglineGrab = s.noTaglineAsk = 0;
+  s.currentNumber.set(1);
 }
 
 void SetDefaultPaths(PathTableRecord& p, std::string_view home) {
   for (int k = 1; k <= 5; ++k) p.Entry(k).set(dos::FileSystem::Join(home, kDefaultTails[k - 1]));
-  p.Archiver.set("PKZIP");
-  p.Unarchiver.set("PKUNZIP");
-  p.Terminal.set("TELIX");
-  p.Editor.set("NOTEPAD useredit.txt");
-  p.LogFile.set(dos::FileSystem::Join(home, "WR.LOG"));
+  p.archiver.set("PKZIP");
+  p.unarchiver.set("PKUNZIP");
+  p.terminal.set("TELIX");
+  p.editor.set("NOTEPAD useredit.txt");
+  p.logFile.set(dos::FileSystem::Join(home, "WR.LOG"));
 }
 
 bool HomeDirFits(std::string_view home) {

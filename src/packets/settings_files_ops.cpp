@@ -9,7 +9,7 @@
 namespace wm {
 
 void MainWindow::SetDefaultPaths() {
-  wm::SetDefaultPaths(settings.PathTable, settings.HomeDir.view());
+  wm::SetDefaultPaths(settings.pathTable, settings.homeDir.view());
 }
 
 // The file is looked for in the current directory, then in the home directory.
@@ -22,7 +22,7 @@ static std::optional<std::string> FindSettingsFile(const dos::FileSystem& fs, st
 }
 
 void MainWindow::LoadSettings() {
-  std::string startDir = settings.HomeDir.str();
+  std::string startDir = settings.homeDir.str();
   fs.ChangeDir(startDir);
   auto name = FindSettingsFile(fs, startDir, "wr.cfg");
   if (!name) return;
@@ -32,11 +32,11 @@ void MainWindow::LoadSettings() {
     if (f.Read(settings.Bytes(), kSettingsFileSize) != kSettingsFileSize)
       throw dos::IoError(EIO, f.Path());
     f.Close();
-    database.currentNumber = settings.CurrentNumber.get();
-    std::memcpy(currentMessage.text.data(), settings.MessageText, sizeof settings.MessageText);
+    database.currentNumber = settings.currentNumber.get();
+    std::memcpy(currentMessage.text.data(), settings.messageText, sizeof settings.messageText);
     // A home directory stored by another installation that no longer exists: stay in the
     // directory we were started in, where this wr.cfg was found.
-    if (!fs.ChangeDir(settings.HomeDir.view())) settings.HomeDir.set(startDir);
+    if (!fs.ChangeDir(settings.homeDir.view())) settings.homeDir.set(startDir);
     return;
   }
   host.ShowMainWindow();
@@ -51,8 +51,8 @@ void MainWindow::LoadSettings() {
 }
 
 void MainWindow::LoadPathTable() {
-  fs.ChangeDir(settings.HomeDir.view());
-  auto name = FindSettingsFile(fs, settings.HomeDir.view(), "wr.pth");
+  fs.ChangeDir(settings.homeDir.view());
+  auto name = FindSettingsFile(fs, settings.homeDir.view(), "wr.pth");
   if (!name) return;
   dos::File f = fs.Open(*name);
   // A short file fills the start of the area; the rest keeps what it held.
@@ -63,20 +63,20 @@ void MainWindow::LoadPathTable() {
 }
 
 void MainWindow::SaveSettings() {
-  fs.ChangeDir(settings.HomeDir.view());
+  fs.ChangeDir(settings.homeDir.view());
   // Positions beyond the 16-bit field are saved as its largest value, which a view that
   // long still holds, so the next start loads a valid position.
   long n = database.currentNumber < 1
                ? 1
                : (database.currentNumber > 32767 ? 32767 : database.currentNumber);
-  settings.CurrentNumber.set(static_cast<int>(n));
-  std::memcpy(settings.MessageText, currentMessage.text.data(), sizeof settings.MessageText);
+  settings.currentNumber.set(static_cast<int>(n));
+  std::memcpy(settings.messageText, currentMessage.text.data(), sizeof settings.messageText);
   fs.WriteReplacing("wr.cfg", std::string_view(reinterpret_cast<const char*>(settings.Bytes()),
                                                kSettingsFileSize));
 }
 
 void MainWindow::SavePathTable() {
-  fs.ChangeDir(settings.HomeDir.view());
+  fs.ChangeDir(settings.homeDir.view());
   fs.WriteReplacing(
       "wr.pth", std::string_view(reinterpret_cast<const char*>(settings.Bytes()) + kPathFileOffset,
                                  kPathFileSize));

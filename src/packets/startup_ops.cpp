@@ -55,17 +55,17 @@ void MainWindow::SetUp() {
       host.DestroyMainWindow();
       return;
     }
-    settings.HomeDir.set(startDir);
+    settings.homeDir.set(startDir);
     SetDefaultPaths();
     SetSettingsDefaults(settings);
 
     LoadSettings();
-    host.MoveMainWindow({settings.WindowX.get(), settings.WindowY.get(), settings.WindowWidth.get(),
-                         settings.WindowHeight.get()});
+    host.MoveMainWindow({settings.windowX.get(), settings.windowY.get(), settings.windowWidth.get(),
+                         settings.windowHeight.get()});
     host.RepaintMainWindow();
     host.SetTitle("Wrenmail v1.10");
     LoadPathTable();
-    CopyTutorialIfMissing(fs, programPaths.dataDir, settings.HomeDir.str());
+    CopyTutorialIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
     RunStartUp();
   });
 }
@@ -87,26 +87,26 @@ void MainWindow::RunStartUp() {
     // The INBOX replaces the last INBOX backup whole, so one board's CONTROL.DAT never
     // lies there beside another board's MESSAGES.DAT.
     for (const char* name : {"messages.dat", "control.dat"}) {
-      std::string old = dos::FileSystem::Join(settings.PathTable.BackupsDir.view(), name);
+      std::string old = dos::FileSystem::Join(settings.pathTable.backupsDir.view(), name);
       if (fs.FileExists(old)) fs.Delete(old);
     }
-    MoveToBackups(settings.PathTable.WorkDir.str(), "messages.dat");
-    MoveToBackups(settings.PathTable.WorkDir.str(), "control.dat");
+    MoveToBackups(settings.pathTable.workDir.str(), "messages.dat");
+    MoveToBackups(settings.pathTable.workDir.str(), "control.dat");
     ScanDirectories();
   }
   if (!packet.inboxPresent && packet.packetPresent) {
     if (std::optional<ChosenPacket> chosen = RunPacketManager()) {
       // Whether it unpacked or not, the scan below tells whether an INBOX stands in WORK.
-      UnpackPacket(*chosen, settings.PathTable.WorkDir.str());
+      UnpackPacket(*chosen, settings.pathTable.workDir.str());
       ResetLists();
       settings.SetKind(DatabaseKind::Inbox);
-      settings.DatabaseFile.set("MESSAGES.DAT");
+      settings.databaseFile.set("MESSAGES.DAT");
       ScanDirectories();
     }
   }
   if (!packet.inboxPresent) {
     settings.SetKind(DatabaseKind::Folder);
-    settings.DatabaseFile.set(FolderFileName(kTutorialTitle));
+    settings.databaseFile.set(FolderFileName(kTutorialTitle));
     LoadDatabase();
     if (database.messageCount > 0) ShowCurrentMessage();
   }
@@ -121,15 +121,15 @@ void MainWindow::RunStartUp() {
   ShowAbout();
   if (packet.replyPacketPresent &&
       AskYesNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
-    MoveToBackups(settings.PathTable.RepDir.str(), packet.repName);
+    MoveToBackups(settings.pathTable.repDir.str(), packet.repName);
   if (packet.outboxPresent &&
       AskYesNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
-    MoveToBackups(settings.PathTable.WorkDir.str(), packet.outboxName);
+    MoveToBackups(settings.pathTable.workDir.str(), packet.outboxName);
 }
 
 void MainWindow::MakeWorkDirectories() {
-  auto& p = settings.PathTable;
-  for (const PathText* dir : {&p.QwkDir, &p.RepDir, &p.WorkDir, &p.BackupsDir}) {
+  auto& p = settings.pathTable;
+  for (const PathText* dir : {&p.qwkDir, &p.repDir, &p.workDir, &p.backupsDir}) {
     std::string path = dir->str();
     if (path.empty() || fs.Exists(path)) continue;
     int error = fs.MakeDir(path);
@@ -143,7 +143,7 @@ void MainWindow::MakeWorkDirectories() {
 }
 
 void MainWindow::ScanDirectories() {
-  auto& p = settings.PathTable;
+  auto& p = settings.pathTable;
   auto search = [&](const PathText& dir, const char* mask) {
     auto found = fs.FindFirst(dos::FileSystem::Join(dir.view(), mask));
     if (found) StoreSearchRecord(*found);
@@ -151,15 +151,15 @@ void MainWindow::ScanDirectories() {
   };
   // Only the WORK directory's CONTROL.DAT is an INBOX: one that happens to lie in the
   // current directory is not the one the packet reader opens.
-  packet.inboxPresent = fs.FileExists(dos::FileSystem::Join(p.WorkDir.view(), "control.dat"));
-  packet.packetPresent = search(p.QwkDir, "*.?w?");
-  packet.replyPacketPresent = search(p.RepDir, "*.re?");
-  packet.outboxPresent = search(p.WorkDir, "*.msg");
+  packet.inboxPresent = fs.FileExists(dos::FileSystem::Join(p.workDir.view(), "control.dat"));
+  packet.packetPresent = search(p.qwkDir, "*.?w?");
+  packet.replyPacketPresent = search(p.repDir, "*.re?");
+  packet.outboxPresent = search(p.workDir, "*.msg");
 }
 
 void MainWindow::StoreSearchRecord(const dos::DirEntry& entry) {
   // 21 bytes kept by the system, attribute, time and date (32-bit), size, name.
-  std::uint8_t* r = settings.SearchRec;
+  std::uint8_t* r = settings.searchRec;
   r[21] = entry.attribute;
   std::uint32_t stamp = static_cast<std::uint32_t>(entry.dosDate) << 16 | entry.dosTime;
   for (int i = 0; i < 4; ++i) r[22 + i] = static_cast<std::uint8_t>(stamp >> (8 * i));
@@ -171,7 +171,7 @@ void MainWindow::StoreSearchRecord(const dos::DirEntry& entry) {
 
 bool MainWindow::UnpackPacket(const ChosenPacket& chosen, const std::string& workDir) {
   ui::ProgramLaunch launch;
-  launch.commandText = settings.PathTable.Unarchiver.str();
+  launch.commandText = settings.pathTable.unarchiver.str();
   launch.extraArguments = {chosen.name, workDir};
   launch.workingDirectory = chosen.directory;
   launch.minimised = true;
@@ -203,7 +203,7 @@ void MainWindow::MoveToBackups(const std::string& directory, const std::string& 
   if (!fs.FileExists(name)) return;
   std::string from = fs.Resolve(name);
   std::string to =
-      dos::FileSystem::Join(settings.PathTable.BackupsDir.view(), from.substr(from.rfind('/') + 1));
+      dos::FileSystem::Join(settings.pathTable.backupsDir.view(), from.substr(from.rfind('/') + 1));
   // An older backup of the same name is replaced.
   if (fs.Rename(from, to)) return;
   // Another file system: copy, then remove the original.

@@ -19,8 +19,8 @@ ColorsDialog::ColorsDialog(MainWindow& window)
 void ColorsDialog::SetUp() {
   const Settings& s = window_.settings;
   // A wr.cfg written elsewhere may hold any byte: it names the entry the painters use.
-  working_.index = {s.BackgroundColor & 15, s.MessageColor & 15, s.QuoteColor & 15,
-                    s.TagColor & 15};
+  working_.index = {s.backgroundColor & 15, s.messageColor & 15, s.quoteColor & 15,
+                    s.tagColor & 15};
   section_ = ColorSection::Message;
   for (int id : kSectionButtons) Button(id).SetChecked(id == colors_dialog::kMessage);
 }
@@ -81,10 +81,10 @@ void ColorsDialog::Paint(ui::Canvas& canvas) {
 
 void ColorsDialog::Ok() {
   Settings& s = window_.settings;
-  s.BackgroundColor = static_cast<std::uint8_t>(working_[ColorSection::Background]);
-  s.MessageColor = static_cast<std::uint8_t>(working_[ColorSection::Message]);
-  s.QuoteColor = static_cast<std::uint8_t>(working_[ColorSection::Quote]);
-  s.TagColor = static_cast<std::uint8_t>(working_[ColorSection::Tags]);
+  s.backgroundColor = static_cast<std::uint8_t>(working_[ColorSection::Background]);
+  s.messageColor = static_cast<std::uint8_t>(working_[ColorSection::Message]);
+  s.quoteColor = static_cast<std::uint8_t>(working_[ColorSection::Quote]);
+  s.tagColor = static_cast<std::uint8_t>(working_[ColorSection::Tags]);
   End(ui::kDialogOk);
 }
 

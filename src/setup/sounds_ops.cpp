@@ -5,7 +5,7 @@ namespace wm {
 
 void MainWindow::PlayWave(std::string_view wavName) {
   // Playing a sound leaves the home directory current, as every file step does.
-  fs.ChangeDir(settings.HomeDir.view());
+  fs.ChangeDir(settings.homeDir.view());
   // A missing file or device means silence; the platform reports nothing.
   host.PlayWave(fs.Resolve(wavName));
 }

@@ -26,15 +26,15 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
     : host(h), fs(std::move(startDir)), programPaths(std::move(paths)) {
   ui::Size screen = host.ScreenSize();
   if (screen.w == 640) {
-    settings.WindowX.set(0);
-    settings.WindowY.set(0);
-    settings.WindowWidth.set(640);
-    settings.WindowHeight.set(480);
+    settings.windowX.set(0);
+    settings.windowY.set(0);
+    settings.windowWidth.set(640);
+    settings.windowHeight.set(480);
   } else {
-    settings.WindowX.set(40);
-    settings.WindowY.set((screen.h - 520) / 2);
-    settings.WindowWidth.set(720);
-    settings.WindowHeight.set(520);
+    settings.windowX.set(40);
+    settings.windowY.set((screen.h - 520) / 2);
+    settings.windowWidth.set(720);
+    settings.windowHeight.set(520);
   }
   edit.Move({0, 67, 573, 345});
   int y = 0;
@@ -112,8 +112,8 @@ void MainWindow::Resized(int cx, int cy, bool minimised) {
 
 void MainWindow::LayoutStep(int cx, int cy) {
   if (ui::Size{cx, cy} == window.clientSize) return;
-  settings.WindowWidth.set(cx + 8);
-  settings.WindowHeight.set(cy + 46);
+  settings.windowWidth.set(cx + 8);
+  settings.windowHeight.set(cy + 46);
   window.clientSize = {cx, cy};
   lists.databaseList.Move({0, cy - 24, 175, 430});
   lists.dbConferenceList.Move({175, cy - 24, 175, 430});
@@ -132,8 +132,8 @@ void MainWindow::LayoutStep(int cx, int cy) {
 
 void MainWindow::Moved(int x, int y, bool normalState) {
   if (!normalState) return;
-  settings.WindowX.set(x);
-  settings.WindowY.set(y);
+  settings.windowX.set(x);
+  settings.windowY.set(y);
 }
 
 // ---- exit ----
@@ -152,10 +152,10 @@ void MainWindow::ExitButton() {
 void MainWindow::ClosingSequence() {
   if (closed_) return;
   ui::Rect r = host.MainWindowRect();
-  settings.WindowX.set(r.x);
-  settings.WindowY.set(r.y);
-  settings.WindowWidth.set(r.w);
-  settings.WindowHeight.set(r.h);
+  settings.windowX.set(r.x);
+  settings.windowY.set(r.y);
+  settings.windowWidth.set(r.w);
+  settings.windowHeight.set(r.h);
   SaveSettings();
   SavePathTable();
   ScanDirectories();

@@ -5,23 +5,23 @@
 namespace wm {
 
 void SplitListFields(const std::uint8_t* block, CurrentHeaderRecord& h) {
-  h.To.set(HeaderField(block, header::To));
-  h.From.set(HeaderField(block, header::From));
-  h.Subject.set(HeaderField(block, header::Subject));
-  h.Blocks.set(HeaderField(block, header::Blocks));
+  h.to.set(HeaderField(block, header::To));
+  h.from.set(HeaderField(block, header::From));
+  h.subject.set(HeaderField(block, header::Subject));
+  h.blocks.set(HeaderField(block, header::Blocks));
 }
 
 void SplitHeader(const std::uint8_t* block, CurrentHeaderRecord& h) {
-  h.Status.set(HeaderField(block, header::Status));
-  h.Number.set(HeaderField(block, header::Number));
-  h.Date.set(HeaderField(block, header::Date));
-  h.Time.set(HeaderField(block, header::Time));
-  h.Password.set(HeaderField(block, header::Password));
-  h.Reference.set(HeaderField(block, header::Reference));
-  h.Active.set(HeaderField(block, header::Active));
-  h.Conference.set(HeaderField(block, header::Conference));
-  h.LogicalNumber.set(HeaderField(block, header::LogicalNumber));
-  h.NetTag.set(HeaderField(block, header::NetTag));
+  h.status.set(HeaderField(block, header::Status));
+  h.number.set(HeaderField(block, header::Number));
+  h.date.set(HeaderField(block, header::Date));
+  h.time.set(HeaderField(block, header::Time));
+  h.password.set(HeaderField(block, header::Password));
+  h.reference.set(HeaderField(block, header::Reference));
+  h.active.set(HeaderField(block, header::Active));
+  h.conference.set(HeaderField(block, header::Conference));
+  h.logicalNumber.set(HeaderField(block, header::LogicalNumber));
+  h.netTag.set(HeaderField(block, header::NetTag));
   SplitListFields(block, h);
 }
 

@@ -17,9 +17,9 @@ int ToIndex(long number) {
 // ---- building the lists ----
 
 void MainWindow::AddToLists(std::uint32_t headerOffset) {
-  const auto& h = settings.CurrentHeader;
-  std::string line = SummaryLine(h.From.view(), h.To.view(), h.Subject.view());
-  settings.SummaryLine.set(line);
+  const auto& h = settings.currentHeader;
+  std::string line = SummaryLine(h.from.view(), h.to.view(), h.subject.view());
+  settings.summaryLine.set(line);
   std::string offset = std::to_string(headerOffset);
 
   int conference = currentMessage.currentConferenceNumber;
@@ -34,9 +34,9 @@ void MainWindow::AddToLists(std::uint32_t headerOffset) {
   lists.offsetList.Append(offset);
 
   if (database.buildNameAndSubjectLists) {
-    lists.names.Add(h.To.view());
-    lists.names.Add(h.From.view());
-    lists.subjects.Add(h.Subject.view());
+    lists.names.Add(h.to.view());
+    lists.names.Add(h.from.view());
+    lists.subjects.Add(h.subject.view());
   }
 }
 
@@ -70,7 +70,7 @@ void MainWindow::LoadDatabase() {
 void MainWindow::BuildViewLists() {
   BatchUpdate batch{&lists.personalList, &lists.toAllList};
   database.personalCount = CollectView(
-      lists, lists.personalList, TrimRightView(NamePart(settings.ControlInfo.UserName.view())));
+      lists, lists.personalList, TrimRightView(NamePart(settings.controlInfo.userName.view())));
   database.toAllCount = CollectView(lists, lists.toAllList, "ALL");
 }
 
@@ -83,12 +83,12 @@ void MainWindow::SyncSelections() {
     std::string_view offset = ViewList().Text(index);
     if (!offset.empty()) lists.summaryList.Select(lists.offsetList.SelectPrefix(offset));
   }
-  lists.dbConferenceList.SelectPrefix(settings.ListLine.view());
+  lists.dbConferenceList.SelectPrefix(settings.listLine.view());
 }
 
 void MainWindow::ConferenceNumberOf(std::string_view conferenceName) {
   std::string name = TrimRight(conferenceName);
-  settings.ListLine.set(name);
+  settings.listLine.set(name);
   int i = lists.conferenceNames.FindPrefix(name);
   long number = 0;
   if (i >= 0 && ParseDecimal(lists.conferenceNumbers.Text(i).substr(0, 25), number) &&
@@ -99,7 +99,7 @@ void MainWindow::ConferenceNumberOf(std::string_view conferenceName) {
 // ---- the database list ----
 
 void MainWindow::FillDatabaseList() {
-  ListFolders(fs, settings.HomeDir.str(), lists.databaseList);
+  ListFolders(fs, settings.homeDir.str(), lists.databaseList);
   lists.databaseList.InsertSorted("INBOX");
   lists.databaseList.InsertSorted("OUTBOX");
   SelectCurrentDatabase();
@@ -108,7 +108,7 @@ void MainWindow::FillDatabaseList() {
 // A folder is found by the first three letters of its file name, which are those of its
 // display name unless a space among them became "_".
 void MainWindow::SelectCurrentDatabase() {
-  std::string_view file = settings.DatabaseFile.view();
+  std::string_view file = settings.databaseFile.view();
   lists.databaseList.SelectPrefix(file.substr(0, 3));
   if (file.find(".DAT") != std::string_view::npos)
     lists.databaseList.SelectPrefix("INBOX");
@@ -151,7 +151,7 @@ void MainWindow::DatabaseChosen() {
     if (settings.Kind() == DatabaseKind::Folder)
       for (int i = 0; i < lists.databaseList.Count(); ++i)
         if (FolderFileName(lists.databaseList.Text(i).substr(0, 25)) ==
-            settings.DatabaseFile.view()) {
+            settings.databaseFile.view()) {
           lists.databaseList.Select(i);
           break;
         }
@@ -161,13 +161,13 @@ void MainWindow::DatabaseChosen() {
   ResetLists();
   if (inbox) {
     settings.SetKind(DatabaseKind::Inbox);
-    settings.DatabaseFile.set("MESSAGES.DAT");
+    settings.databaseFile.set("MESSAGES.DAT");
   } else if (outbox) {
     settings.SetKind(DatabaseKind::Outbox);
-    settings.DatabaseFile.set(packet.outboxName);
+    settings.databaseFile.set(packet.outboxName);
   } else {
     settings.SetKind(DatabaseKind::Folder);
-    settings.DatabaseFile.set(FolderFileName(name));
+    settings.databaseFile.set(FolderFileName(name));
   }
   edit.Clear();
   LoadDatabase();
@@ -192,16 +192,16 @@ void MainWindow::DropDatabaseList() {
 // ---- where the loaded database is, and the current view ----
 
 std::string MainWindow::DatabaseDirectory() const {
-  return settings.Kind() == DatabaseKind::Folder ? settings.HomeDir.str()
-                                                 : settings.PathTable.WorkDir.str();
+  return settings.Kind() == DatabaseKind::Folder ? settings.homeDir.str()
+                                                 : settings.pathTable.workDir.str();
 }
 
 // The OUTBOX goes by its own name: a long board identifier makes it longer than the
-// 15 characters Settings.DatabaseFile holds.
+// 15 characters Settings.databaseFile holds.
 std::string MainWindow::DatabaseFileName() const {
   if (settings.Kind() == DatabaseKind::Outbox && !packet.outboxName.empty())
     return packet.outboxName;
-  return settings.DatabaseFile.str();
+  return settings.databaseFile.str();
 }
 
 long MainWindow::ViewCount() const {

@@ -42,8 +42,8 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     std::size_t lastTextBytes = 0;
     ScanCallbacks callbacks;
     callbacks.message = [&](const ScannedMessage& m) {
-      std::memcpy(settings.HeaderBlock, m.header, kBlockSize);
-      SplitListFields(m.header, settings.CurrentHeader);
+      std::memcpy(settings.headerBlock, m.header, kBlockSize);
+      SplitListFields(m.header, settings.currentHeader);
       currentMessage.blockCount = m.blockCount;
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
       AddToLists(static_cast<std::uint32_t>(m.headerOffset));
@@ -69,7 +69,7 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
   }
   std::string count = std::to_string(database.messageCount);
   progress.Text(105).SetText(count);
-  settings.ControlInfo.Messages.set(count);
+  settings.controlInfo.messages.set(count);
   if (database.buildNameAndSubjectLists) {
     lists.names.Finish(lists.nameList);
     lists.subjects.Finish(lists.subjectList);
@@ -100,12 +100,12 @@ void MainWindow::ShowCurrentMessage() {
   const auto start = static_cast<std::uint64_t>(offset);
   file.Seek(start);
   // A file changed since the walk may end early: what is missing reads as zero bytes.
-  std::size_t got = file.Read(settings.HeaderBlock, kBlockSize);
-  std::memset(settings.HeaderBlock + got, 0, kBlockSize - got);
-  SplitHeader(settings.HeaderBlock, settings.CurrentHeader);
-  currentMessage.blockCount = BlockCount(settings.CurrentHeader.Blocks.view());
-  currentMessage.currentConferenceNumber = HeaderConference(settings.HeaderBlock);
-  settings.ListLine.set(ConferenceNameOf(lists, currentMessage.currentConferenceNumber));
+  std::size_t got = file.Read(settings.headerBlock, kBlockSize);
+  std::memset(settings.headerBlock + got, 0, kBlockSize - got);
+  SplitHeader(settings.headerBlock, settings.currentHeader);
+  currentMessage.blockCount = BlockCount(settings.currentHeader.blocks.view());
+  currentMessage.currentConferenceNumber = HeaderConference(settings.headerBlock);
+  settings.listLine.set(ConferenceNameOf(lists, currentMessage.currentConferenceNumber));
   // Long messages are shown whole, but never more than the file holds.
   std::uint64_t left = size > start + kBlockSize ? size - start - kBlockSize : 0;
   auto textBytes = static_cast<std::size_t>(std::min(TextLength(currentMessage.blockCount), left));

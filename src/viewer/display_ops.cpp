@@ -40,21 +40,21 @@ void MainWindow::PrepareText() {
 }
 
 void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
-  const auto& h = settings.CurrentHeader;
+  const auto& h = settings.currentHeader;
   HeaderPanelValues values;
   values.width = window.clientSize.w;
   values.hasMessage = database.messageCount > 0;
-  values.date = h.Date.view();
-  values.time = h.Time.view();
-  values.to = h.To.view();
-  values.from = h.From.view();
-  values.subject = h.Subject.view();
-  values.number = h.Number.view();
+  values.date = h.date.view();
+  values.time = h.time.view();
+  values.to = h.to.view();
+  values.from = h.from.view();
+  values.subject = h.subject.view();
+  values.number = h.number.view();
   values.position = database.currentNumber;
   values.count = ViewCount();
-  values.conference = settings.ListLine.view();
-  values.reference = h.Reference.view();
-  values.status = h.Status.view();
+  values.conference = settings.listLine.view();
+  values.reference = h.reference.view();
+  values.status = h.status.view();
   wm::PaintHeaderPanel(canvas, values);
 }
 
@@ -74,9 +74,9 @@ void MainWindow::PaintMessageArea(ui::Canvas& canvas) {
   MessagePaint paint;
   paint.lines = lines;
   paint.client = window.clientSize;
-  paint.colors = {view.colorScheme, settings.BackgroundColor, settings.MessageColor,
-                  settings.QuoteColor, settings.TagColor};
-  paint.to = settings.CurrentHeader.To.view();
+  paint.colors = {view.colorScheme, settings.backgroundColor, settings.messageColor,
+                  settings.quoteColor, settings.tagColor};
+  paint.to = settings.currentHeader.to.view();
   view.firstLine = std::clamp(view.firstLine, 0,
                               MaxFirstLine(static_cast<int>(lines.size()), window.clientSize));
   paint.first = view.firstLine;
@@ -113,8 +113,8 @@ void MainWindow::ShowEditBox() {
 void MainWindow::AfterShowCues() {
   // The user's name counts only in the addressee, as whole words and without regard to
   // case, as the personal view takes it; a packet without a user name has no personal mail.
-  std::string_view user = TrimRightView(NamePart(settings.ControlInfo.UserName.view()));
-  bool personal = AddressedTo(NamePart(settings.CurrentHeader.To.view()), user);
+  std::string_view user = TrimRightView(NamePart(settings.controlInfo.userName.view()));
+  bool personal = AddressedTo(NamePart(settings.currentHeader.to.view()), user);
   bool first = database.currentNumber == 1;
   if (personal && !first && database.viewMode == ViewMode::AllMessages) {
     PlayWave("redalert.wav");
@@ -122,12 +122,12 @@ void MainWindow::AfterShowCues() {
     view.announcedConference = currentMessage.currentConferenceNumber;
     PlayWave("hugearpg.wav");
   }
-  if (!settings.NoTaglineGrab) AutoGrabTagline();
+  if (!settings.noTaglineGrab) AutoGrabTagline();
 }
 
 void MainWindow::ShowTextFile(std::string_view name) {
   compose.editBusy = true;
-  fs.ChangeDir(settings.PathTable.WorkDir.view());
+  fs.ChangeDir(settings.pathTable.workDir.view());
   edit.Show(false);
   edit.Clear();
   // The file was found by a search a moment ago; one gone since shows as empty.

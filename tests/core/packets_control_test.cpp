@@ -28,16 +28,16 @@ std::vector<std::string> Texts(const ui::ListControl& list) {
 class ControlFile : public WindowTest {
  protected:
   ControlFile() {
-    W().settings.HomeDir.set(Home());
+    W().settings.homeDir.set(Home());
     W().SetDefaultPaths();
     W().settings.SetKind(DatabaseKind::Inbox);
-    W().settings.DatabaseFile.set("MESSAGES.DAT");
+    W().settings.databaseFile.set("MESSAGES.DAT");
     MakeDirs(Home("WORK"));
   }
   void Write(const std::string& bytes, const char* name = "CONTROL.DAT") {
     WriteFile(Home("WORK") + "/" + name, bytes);
   }
-  const ControlInfoRecord& Info() { return W().settings.ControlInfo; }
+  const ControlInfoRecord& Info() { return W().settings.controlInfo; }
   std::vector<std::string> Numbers() { return Texts(W().lists.conferenceNumbers); }
   std::vector<std::string> Names() { return Texts(W().lists.conferenceNames); }
 };
@@ -48,15 +48,15 @@ TEST_F(ControlFile, ReadsTheBoardLinesAndTheConferencesInFileOrder) {
   c.conferences = {{"0", "Main"}, {"1", "Chat"}, {"10", "Sales"}};
   Write(ControlDat(c));
   W().ReadControlFile();
-  EXPECT_EQ(Info().BbsName.str(), "My Test BBS");
-  EXPECT_EQ(Info().Location.str(), "Testville, TX");
-  EXPECT_EQ(Info().DataNumber.str(), "555-1234");
-  EXPECT_EQ(Info().SysOpName.str(), "SYSOP");
-  EXPECT_EQ(Info().PacketId.str(), "1,MYBBS");
-  EXPECT_EQ(Info().Creation.str(), "06-05-1994,09:07:00");
-  EXPECT_EQ(Info().UserName.str(), "JOHN DOE");
-  EXPECT_EQ(Info().Messages.str(), "42");
-  EXPECT_EQ(Info().Conferences.str(), "2");
+  EXPECT_EQ(Info().bbsName.str(), "My Test BBS");
+  EXPECT_EQ(Info().location.str(), "Testville, TX");
+  EXPECT_EQ(Info().dataNumber.str(), "555-1234");
+  EXPECT_EQ(Info().sysOpName.str(), "SYSOP");
+  EXPECT_EQ(Info().packetId.str(), "1,MYBBS");
+  EXPECT_EQ(Info().creation.str(), "06-05-1994,09:07:00");
+  EXPECT_EQ(Info().userName.str(), "JOHN DOE");
+  EXPECT_EQ(Info().messages.str(), "42");
+  EXPECT_EQ(Info().conferences.str(), "2");
   EXPECT_EQ(W().packet.lastConference, 2);
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"0", "1", "10"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Main - 0", "Chat - 1", "Sales - 10"}));
@@ -69,9 +69,9 @@ TEST_F(ControlFile, BoardLinesAreCutToTwentyAndKeepTheirBytes) {
   lines.push_back("0");
   Write(Lines(lines));
   W().ReadControlFile();
-  EXPECT_EQ(Info().BbsName.str(), "\xC9\xCD Caf\x82 \xE3 Board of t");
-  EXPECT_EQ(Info().PacketId.str(), "12345,ABCDEFGHIJKLMN");
-  EXPECT_EQ(Info().SysOpName.str(), "SYSOP");  // the rest of a long line is skipped
+  EXPECT_EQ(Info().bbsName.str(), "\xC9\xCD Caf\x82 \xE3 Board of t");
+  EXPECT_EQ(Info().packetId.str(), "12345,ABCDEFGHIJKLMN");
+  EXPECT_EQ(Info().sysOpName.str(), "SYSOP");  // the rest of a long line is skipped
 }
 
 TEST_F(ControlFile, ConferenceLinesInAllTheirForms) {
@@ -121,23 +121,23 @@ TEST_F(ControlFile, ConferenceLinesInAllTheirForms) {
     lines.insert(lines.end(), c.after.begin(), c.after.end());
     Write(Lines(lines, c.eol));
     W().ReadControlFile();
-    EXPECT_EQ(Info().BbsName.str(), "My Test BBS");
-    EXPECT_EQ(Info().Messages.str(), "5");
+    EXPECT_EQ(Info().bbsName.str(), "My Test BBS");
+    EXPECT_EQ(Info().messages.str(), "5");
     EXPECT_EQ(W().packet.lastConference, c.last);
-    EXPECT_EQ(Info().Conferences.str(), std::to_string(std::max(c.last, 0)));
+    EXPECT_EQ(Info().conferences.str(), std::to_string(std::max(c.last, 0)));
     EXPECT_EQ(Numbers(), c.numbers);
     EXPECT_EQ(Names(), c.names);
   }
 }
 
 TEST_F(ControlFile, FileThatEndsEarlyGivesEmptyTexts) {
-  W().settings.ControlInfo.UserName.set("FROM BEFORE");
+  W().settings.controlInfo.userName.set("FROM BEFORE");
   Write("Short BBS\r\nSomewhere");  // no line end after the last line
   W().ReadControlFile();
-  EXPECT_EQ(Info().BbsName.str(), "Short BBS");
-  EXPECT_EQ(Info().Location.str(), "Somewhere");
-  EXPECT_EQ(Info().UserName.str(), "");
-  EXPECT_EQ(Info().Messages.str(), "");
+  EXPECT_EQ(Info().bbsName.str(), "Short BBS");
+  EXPECT_EQ(Info().location.str(), "Somewhere");
+  EXPECT_EQ(Info().userName.str(), "");
+  EXPECT_EQ(Info().messages.str(), "");
   // The count reads 0 past the end, so conference 0 comes with empty lines.
   EXPECT_EQ(W().packet.lastConference, 0);
   EXPECT_EQ(Numbers(), std::vector<std::string>{""});
@@ -175,18 +175,18 @@ TEST_F(ControlFile, PairLinesAreCutTo255AndTheRestIsSkipped) {
 TEST_F(ControlFile, NameIsFoundInAnyCase) {
   Write(ControlDat({}), "control.dat");
   W().ReadControlFile();
-  EXPECT_EQ(Info().BbsName.str(), "My Test BBS");
+  EXPECT_EQ(Info().bbsName.str(), "My Test BBS");
 }
 
 TEST_F(ControlFile, MissingFileChangesNothing) {
-  W().settings.ControlInfo.BbsName.set("Stored BBS");
+  W().settings.controlInfo.bbsName.set("Stored BBS");
   W().lists.conferenceNames.Append("Main - 0");
   W().packet.lastConference = 0;
   // A CONTROL.DAT in the current directory is not the WORK directory's.
   WriteFile(Home("CONTROL.DAT"), ControlDat({}));
   W().fs.ChangeDir(Home());
   W().ReadControlFile();
-  EXPECT_EQ(Info().BbsName.str(), "Stored BBS");
+  EXPECT_EQ(Info().bbsName.str(), "Stored BBS");
   EXPECT_EQ(Names(), std::vector<std::string>{"Main - 0"});
   EXPECT_EQ(W().packet.lastConference, 0);
 }
@@ -257,8 +257,8 @@ TEST_F(LoadPacket, EmptyBoardNameStopsBeforeTheLoad) {
 
 TEST_F(LoadPacket, WithoutControlFileTheStoredTextsNameTheFiles) {
   host.ConfirmLoads();
-  W().settings.ControlInfo.BbsName.set("Stored BBS");
-  W().settings.ControlInfo.PacketId.set("9,OLDBBS");
+  W().settings.controlInfo.bbsName.set("Stored BBS");
+  W().settings.controlInfo.packetId.set("9,OLDBBS");
   W().LoadPacket();
   EXPECT_EQ(W().packet.outboxName, "OLDBBS.MSG");
   EXPECT_EQ(W().packet.repName, "OLDBBS.REP");

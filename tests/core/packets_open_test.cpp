@@ -75,11 +75,11 @@ class PacketTest : public WindowTest {
  protected:
   PacketTest() {
     ::tzset();
-    W().settings.HomeDir.set(Home());
+    W().settings.homeDir.set(Home());
     W().SetDefaultPaths();
     W().MakeWorkDirectories();
     W().settings.SetKind(DatabaseKind::Inbox);
-    W().settings.DatabaseFile.set("MESSAGES.DAT");
+    W().settings.databaseFile.set("MESSAGES.DAT");
     host.ConfirmLoads();
   }
   std::string Work(std::string_view name = {}) const {
@@ -299,7 +299,7 @@ TEST_F(PacketManager, BrowseAddsAFullPathThatDeleteAndBackupLeaveAlone) {
     auto& list = d.List(pm::kPackets);
     d.Command(pm::kBrowse);
     d.Command(pm::kBrowse);
-    EXPECT_EQ(W().settings.AsciiFile.str(), "*.?W?");
+    EXPECT_EQ(W().settings.asciiFile.str(), "*.?W?");
     ASSERT_EQ(list.Count(), 2);
     int browsed = list.FindPrefix(other);
     ASSERT_GE(browsed, 0);
@@ -342,11 +342,11 @@ TEST_F(PacketManager, HelpShowsItsFiveLines) {
 // ---- Packet Info ----
 
 TEST_F(PacketTest, PacketInfoShowsTheNineControlTexts) {
-  auto& c = W().settings.ControlInfo;
+  auto& c = W().settings.controlInfo;
   const char* texts[] = {"My BBS", "Town",     "555-1234", "SYSOP", "1,MYBBS",
                          "today",  "JOHN DOE", "12",       "3"};
-  InfoText* fields[] = {&c.BbsName,  &c.Location, &c.DataNumber, &c.SysOpName,  &c.PacketId,
-                        &c.Creation, &c.UserName, &c.Messages,   &c.Conferences};
+  InfoText* fields[] = {&c.bbsName,  &c.location, &c.dataNumber, &c.sysOpName,  &c.packetId,
+                        &c.creation, &c.userName, &c.messages,   &c.conferences};
   for (int k = 0; k < 9; ++k) fields[k]->set(texts[k]);
   host.ExpectDialog("INFO", [&](ui::Dialog& d) {
     EXPECT_EQ(d.Resource().caption, "Mail Packet Info");
@@ -445,7 +445,7 @@ TEST_F(OpenQwk, UnpacksLoadsAndShowsThePacket) {
 
   EXPECT_TRUE(FileExists(Qwk("MYBBS.QWK")));  // the packet stays where it was
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Inbox);
-  EXPECT_EQ(W().settings.DatabaseFile.str(), "MESSAGES.DAT");
+  EXPECT_EQ(W().settings.databaseFile.str(), "MESSAGES.DAT");
   EXPECT_EQ(W().packet.outboxName, "MYBBS.MSG");
   EXPECT_EQ(W().packet.repName, "MYBBS.REP");
   EXPECT_EQ(Texts(W().lists.conferenceNames), (std::vector<std::string>{"Main - 0", "Local - 5"}));
@@ -453,8 +453,8 @@ TEST_F(OpenQwk, UnpacksLoadsAndShowsThePacket) {
   EXPECT_EQ(W().lists.summaryList.Count(), 3);
   // The message to the user is shown first.
   EXPECT_EQ(W().database.viewMode, ViewMode::Personal);
-  EXPECT_EQ(Shown(W().settings.CurrentHeader.From), "SYSOP");
-  EXPECT_EQ(Shown(W().settings.CurrentHeader.Subject), "Your account");
+  EXPECT_EQ(Shown(W().settings.currentHeader.from), "SYSOP");
+  EXPECT_EQ(Shown(W().settings.currentHeader.subject), "Your account");
 }
 
 // The OK of the waiting box comes at once; the INBOX is read only once the unarchiver has
@@ -619,7 +619,7 @@ TEST_F(OpenQwk, SecondPacketReplacesTheFirstWithoutAQuestion) {
   EXPECT_EQ(Texts(W().lists.conferenceNames), std::vector<std::string>{"Nine - 9"});
   EXPECT_EQ(W().database.messageCount, 1);
   EXPECT_EQ(W().lists.summaryList.Count(), 1);
-  EXPECT_EQ(Shown(W().settings.CurrentHeader.From), "ZED");
+  EXPECT_EQ(Shown(W().settings.currentHeader.from), "ZED");
 }
 
 TEST_F(OpenQwk, BrowsedPacketIsUnpackedFromItsPath) {
@@ -692,8 +692,8 @@ TEST_P(PublishedPackets, OpenWithTheirMessages) {
   EXPECT_EQ(W().database.messageCount, p.messages);
   EXPECT_EQ(W().lists.summaryList.Count(), p.messages);
   EXPECT_EQ(W().lists.conferenceNames.Count(), W().lists.conferenceNumbers.Count());
-  EXPECT_EQ(Shown(W().settings.CurrentHeader.From), p.from);
-  EXPECT_EQ(Shown(W().settings.CurrentHeader.Subject), p.subject);
+  EXPECT_EQ(Shown(W().settings.currentHeader.from), p.from);
+  EXPECT_EQ(Shown(W().settings.currentHeader.subject), p.subject);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,8 +30,8 @@ std::string CfgBytes(const std::string& home, std::size_t size = 3584) {
   b[347] = 5;                       // left margin
   b[348] = 60;                      // right margin
   b[356] = 0;                       // SpellWhenSending off
-  put(360, home + "/MYQWK");        // PathTable.QwkDir
-  put(360 + 68 * 6, "MYUNZIP -o");  // PathTable.Unarchiver
+  put(360, home + "/MYQWK");        // PathTable.qwkDir
+  put(360 + 68 * 6, "MYUNZIP -o");  // PathTable.unarchiver
   put(1720, "Stored BBS");
   put(1720 + 21 * 6, "JOHN DOE");
   put(2486, home);
@@ -51,27 +51,27 @@ class SettingsFiles : public WindowTest {
 
 TEST_F(SettingsFiles, CfgMadeByteByByteLoadsIntoTheNamedFields) {
   WriteFile(Home("wr.cfg"), CfgBytes(Home()));
-  W().settings.HomeDir.set(Home());
+  W().settings.homeDir.set(Home());
   W().LoadSettings();
-  EXPECT_EQ(W().settings.DatabaseFile.view(), "MYFOLDER.DB");
+  EXPECT_EQ(W().settings.databaseFile.view(), "MYFOLDER.DB");
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
   EXPECT_EQ(W().database.currentNumber, 7);
 
   host.ConfirmLoads();
   StartUp();
   const Settings& s = W().settings;
-  EXPECT_EQ(s.CurrentTagline.view(), "My own tagline");
-  EXPECT_EQ(s.AsciiMask.view(), "*.asc");
+  EXPECT_EQ(s.currentTagline.view(), "My own tagline");
+  EXPECT_EQ(s.asciiMask.view(), "*.asc");
   EXPECT_EQ(host.windowRect, (ui::Rect{10, 20, 800, 600}));
-  EXPECT_EQ(s.BackgroundColor, 1);
-  EXPECT_EQ(s.MessageColor, 14);
-  EXPECT_EQ(s.LeftMargin, 5);
-  EXPECT_EQ(s.RightMargin, 60);
-  EXPECT_EQ(s.SpellWhenSending, 0);
-  EXPECT_EQ(s.PathTable.QwkDir.view(), Home("MYQWK"));
-  EXPECT_EQ(s.PathTable.Unarchiver.view(), "MYUNZIP -o");
-  EXPECT_EQ(s.ControlInfo.BbsName.view(), "Stored BBS");
-  EXPECT_EQ(s.ControlInfo.UserName.view(), "JOHN DOE");
+  EXPECT_EQ(s.backgroundColor, 1);
+  EXPECT_EQ(s.messageColor, 14);
+  EXPECT_EQ(s.leftMargin, 5);
+  EXPECT_EQ(s.rightMargin, 60);
+  EXPECT_EQ(s.spellWhenSending, 0);
+  EXPECT_EQ(s.pathTable.qwkDir.view(), Home("MYQWK"));
+  EXPECT_EQ(s.pathTable.unarchiver.view(), "MYUNZIP -o");
+  EXPECT_EQ(s.controlInfo.bbsName.view(), "Stored BBS");
+  EXPECT_EQ(s.controlInfo.userName.view(), "JOHN DOE");
   // The stored QWK path is made like the others.
   EXPECT_TRUE(FileExists(Home("MYQWK")));
 }
@@ -101,25 +101,25 @@ TEST_F(SettingsFiles, SaveWritesTheRecordAtItsOffsets) {
 TEST_F(SettingsFiles, DefaultsWithoutFilesAndOneSeparatorInEveryPath) {
   host.ConfirmLoads();
   StartUp();
-  const auto& p = W().settings.PathTable;
-  EXPECT_EQ(p.QwkDir.view(), Home("QWK"));
-  EXPECT_EQ(p.RepDir.view(), Home("REP"));
-  EXPECT_EQ(p.WorkDir.view(), Home("WORK"));
-  EXPECT_EQ(p.BackupsDir.view(), Home("BACKUPS"));
-  EXPECT_EQ(p.DatabaseDir.view(), Home("DATABASE"));
-  EXPECT_EQ(p.Archiver.view(), "PKZIP");
-  EXPECT_EQ(p.Unarchiver.view(), "PKUNZIP");
-  EXPECT_EQ(p.Terminal.view(), "TELIX");
-  EXPECT_EQ(p.Editor.view(), "NOTEPAD useredit.txt");
-  EXPECT_EQ(p.LogFile.view(), Home("WR.LOG"));
-  EXPECT_EQ(W().settings.CurrentTagline.view(), "Wrenmail: Bicycle not included");
-  EXPECT_EQ(W().settings.TaglineRandom, 1);
-  EXPECT_EQ(W().settings.SpellWhenSending, 1);
+  const auto& p = W().settings.pathTable;
+  EXPECT_EQ(p.qwkDir.view(), Home("QWK"));
+  EXPECT_EQ(p.repDir.view(), Home("REP"));
+  EXPECT_EQ(p.workDir.view(), Home("WORK"));
+  EXPECT_EQ(p.backupsDir.view(), Home("BACKUPS"));
+  EXPECT_EQ(p.databaseDir.view(), Home("DATABASE"));
+  EXPECT_EQ(p.archiver.view(), "PKZIP");
+  EXPECT_EQ(p.unarchiver.view(), "PKUNZIP");
+  EXPECT_EQ(p.terminal.view(), "TELIX");
+  EXPECT_EQ(p.editor.view(), "NOTEPAD useredit.txt");
+  EXPECT_EQ(p.logFile.view(), Home("WR.LOG"));
+  EXPECT_EQ(W().settings.currentTagline.view(), "Wrenmail: Bicycle not included");
+  EXPECT_EQ(W().settings.taglineRandom, 1);
+  EXPECT_EQ(W().settings.spellWhenSending, 1);
   // Started at the root, the paths still have one separator.
-  W().settings.HomeDir.set("/");
+  W().settings.homeDir.set("/");
   W().SetDefaultPaths();
-  EXPECT_EQ(p.QwkDir.view(), "/QWK");
-  EXPECT_EQ(p.LogFile.view(), "/WR.LOG");
+  EXPECT_EQ(p.qwkDir.view(), "/QWK");
+  EXPECT_EQ(p.logFile.view(), "/WR.LOG");
 }
 
 TEST_F(SettingsFiles, WindowDefaultsFollowTheScreen) {
@@ -158,7 +158,7 @@ TEST_P(CfgLength, WholeBlocksDecide) {
   if (!c.loads) host.ExpectMessage(kNewCfgMessage);
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.CurrentTagline.view(),
+  EXPECT_EQ(W().settings.currentTagline.view(),
             c.loads ? "My own tagline" : "Wrenmail: Bicycle not included");
   if (!c.loads) {
     EXPECT_FALSE(FileExists(Home("WR.CFG")));
@@ -195,9 +195,9 @@ TEST_F(SettingsFiles, PthWinsOverCfgForThePaths) {
   WriteFile(Home("wr.pth"), pth);
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.PathTable.QwkDir.view(), qwk);
+  EXPECT_EQ(W().settings.pathTable.qwkDir.view(), qwk);
   // The other fields still come from wr.cfg.
-  EXPECT_EQ(W().settings.CurrentTagline.view(), "My own tagline");
+  EXPECT_EQ(W().settings.currentTagline.view(), "My own tagline");
 }
 
 TEST_F(SettingsFiles, PthShorterFillsTheStartLongerIsCutAtExit) {
@@ -206,8 +206,8 @@ TEST_F(SettingsFiles, PthShorterFillsTheStartLongerIsCutAtExit) {
   WriteFile(Home("WR.PTH"), shortPth);
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.PathTable.QwkDir.view(), Home("SHORTQWK"));
-  EXPECT_EQ(W().settings.PathTable.WorkDir.view(), Home("WORK")) << "the rest keeps its value";
+  EXPECT_EQ(W().settings.pathTable.qwkDir.view(), Home("SHORTQWK"));
+  EXPECT_EQ(W().settings.pathTable.workDir.view(), Home("WORK")) << "the rest keeps its value";
 
   std::string longPth(2000, 'x');
   std::string rep = Home("LONGREP");
@@ -215,7 +215,7 @@ TEST_F(SettingsFiles, PthShorterFillsTheStartLongerIsCutAtExit) {
   longPth[0] = '\0';
   WriteFile(Home("WR.PTH"), longPth);
   W().LoadPathTable();
-  EXPECT_EQ(W().settings.PathTable.RepDir.view(), rep);
+  EXPECT_EQ(W().settings.pathTable.repDir.view(), rep);
   Exit();
   EXPECT_EQ(ReadFile(Home("WR.PTH")).size(), 1280u);
 }
@@ -226,7 +226,7 @@ TEST_F(SettingsFiles, StoredHomeThatNoLongerExistsFallsBackToTheStartDirectory) 
   host.ExpectMessageContaining("/no/such/old/home/MYQWK\r\ncould not be created");
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.HomeDir.view(), Home());
+  EXPECT_EQ(W().settings.homeDir.view(), Home());
   Exit();
   EXPECT_EQ(ReadFile(Home("wr.cfg")).size(), 3584u);
 }
@@ -236,7 +236,7 @@ TEST_F(SettingsFiles, StoredHomeElsewhereIsKept) {
   WriteFile(Home("wr.cfg"), CfgBytes(other.Path()));
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.HomeDir.view(), other.Path());
+  EXPECT_EQ(W().settings.homeDir.view(), other.Path());
   Exit();
   EXPECT_TRUE(FileExists(other / "wr.cfg"));
 }

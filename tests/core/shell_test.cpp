@@ -63,8 +63,8 @@ TEST_F(Shell, TitleClockAlternates) {
 TEST_F(Shell, LayoutStepPlacesTheControlsOnceASize) {
   Start();
   W().Resized(800, 500, false);
-  EXPECT_EQ(W().settings.WindowWidth.get(), 808);
-  EXPECT_EQ(W().settings.WindowHeight.get(), 546);
+  EXPECT_EQ(W().settings.windowWidth.get(), 808);
+  EXPECT_EQ(W().settings.windowHeight.get(), 546);
   EXPECT_EQ(W().lists.databaseList.Geometry(), (ui::Rect{0, 476, 175, 430}));
   EXPECT_EQ(W().lists.dbConferenceList.Geometry(), (ui::Rect{175, 476, 175, 430}));
   EXPECT_EQ(W().lists.summaryList.Geometry(), (ui::Rect{350, 476, 450, 430}));
@@ -77,10 +77,10 @@ TEST_F(Shell, LayoutStepPlacesTheControlsOnceASize) {
   // The same size again moves nothing, even what was moved meanwhile.
   int repaints = host.repaints;
   W().edit.Move({1, 2, 3, 4});
-  W().settings.WindowWidth.set(1);
+  W().settings.windowWidth.set(1);
   W().Resized(800, 500, false);
   EXPECT_EQ(W().edit.Geometry(), (ui::Rect{1, 2, 3, 4}));
-  EXPECT_EQ(W().settings.WindowWidth.get(), 1);
+  EXPECT_EQ(W().settings.windowWidth.get(), 1);
   EXPECT_EQ(host.repaints, repaints);
   // A minimised window is ignored.
   W().Resized(0, 0, true);
@@ -91,8 +91,8 @@ TEST_F(Shell, MovesFollowOnlyANormalWindow) {
   Start();
   W().Moved(5, 6, true);
   W().Moved(0, 0, false);
-  EXPECT_EQ(W().settings.WindowX.get(), 5);
-  EXPECT_EQ(W().settings.WindowY.get(), 6);
+  EXPECT_EQ(W().settings.windowX.get(), 5);
+  EXPECT_EQ(W().settings.windowY.get(), 6);
 }
 
 TEST_F(Shell, ExitButtonAsksAndCancelSavesNothing) {

@@ -48,7 +48,7 @@ TEST_F(StartUpDecisions, NeitherInboxNorPacketOpensTheTutorial) {
   StartUp();
   EXPECT_EQ(W().edit.Text(), "No .QWK mail packet was loaded.\r\n");
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().settings.DatabaseFile.view(), "TUTORIAL.DB");
+  EXPECT_EQ(W().settings.databaseFile.view(), "TUTORIAL.DB");
   EXPECT_TRUE(host.programs.empty());
   EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PARUSE"}));
 }
@@ -82,7 +82,7 @@ TEST_F(StartUpDecisions, InboxAndPacketAnsweredYesMovesTheInboxAndOpensThePacket
   EXPECT_EQ(host.programs[0].extraArguments, (std::vector<std::string>{"MYBBS.QWK", Home("WORK")}));
   EXPECT_EQ(host.programs[0].workingDirectory, Home("QWK"));
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Inbox);
-  EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 20), "Fresh packet message");
+  EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 20), "Fresh packet message");
 }
 
 // An INBOX of CONTROL.DAT alone goes to the backups without the last backup's MESSAGES.DAT
@@ -104,7 +104,7 @@ TEST_F(StartUpDecisions, PacketWithoutInboxCancelledOpensTheTutorial) {
   host.ExpectDialog("PACKET", headless::PressCancel());
   StartUp();
   EXPECT_TRUE(host.programs.empty());
-  EXPECT_EQ(W().settings.DatabaseFile.view(), "TUTORIAL.DB");
+  EXPECT_EQ(W().settings.databaseFile.view(), "TUTORIAL.DB");
 }
 
 TEST_F(StartUpDecisions, InboxWithoutPacketOpensTheFolderOpenAtLastExit) {
@@ -113,16 +113,16 @@ TEST_F(StartUpDecisions, InboxWithoutPacketOpensTheFolderOpenAtLastExit) {
   a.subject = "Folder first";
   b.subject = "Folder second";
   WriteFile(Home("SAVED.DB"), MessageFile({a, b}, "Saved"));
-  W().settings.HomeDir.set(Home());
+  W().settings.homeDir.set(Home());
   host.ConfirmLoads();
   // wr.cfg says the folder SAVED.DB was open at message 2.
   {
     headless::ScriptedHost h;
     MainWindow w(h, Home());
-    w.settings.HomeDir.set(Home());
+    w.settings.homeDir.set(Home());
     w.SetDefaultPaths();
     w.settings.SetKind(DatabaseKind::Folder);
-    w.settings.DatabaseFile.set("SAVED.DB");
+    w.settings.databaseFile.set("SAVED.DB");
     w.database.currentNumber = 2;
     w.SaveSettings();
   }
@@ -130,7 +130,7 @@ TEST_F(StartUpDecisions, InboxWithoutPacketOpensTheFolderOpenAtLastExit) {
   StartUp();
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
   EXPECT_EQ(W().database.currentNumber, 2);
-  EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 13), "Folder second");
+  EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 13), "Folder second");
 }
 
 TEST_F(StartUpDecisions, ReplyPacketQuestionMovesOnlyTheBoardsOwnPacket) {

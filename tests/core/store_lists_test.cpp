@@ -59,7 +59,7 @@ TEST_F(Lists, SummaryLineKeepsNamesToTheirSecondSpace) {
 // Only the addressee counts, as whole words and without regard to case; the user's name
 // is cut as the summary line cuts the addressee's.
 TEST_F(Lists, ViewListsFollowTheAddressee) {
-  W().settings.ControlInfo.UserName.set("JOHN Q PUBLIC");
+  W().settings.controlInfo.userName.set("JOHN Q PUBLIC");
   LoadInbox(MessageFile({
       Message("SYSOP", "JOHN Q PUBLIC", "Hello"),     // 128: both cut to JOHN Q
       Message("SYSOP", "John Q", "Hi"),               // 384: another letter case
@@ -100,7 +100,7 @@ TEST(Addressee, WholeWordsWithoutRegardToCase) {
 }
 
 TEST_F(Lists, NamesBeforeTheArrowDoNotCount) {
-  W().settings.ControlInfo.UserName.set("SYSOP");
+  W().settings.controlInfo.userName.set("SYSOP");
   LoadInbox(MessageFile({Message("SYSOP", "MARY", "x"), Message(" ALL", "MARY", "x"),
                          Message("MARY", "SYSOP", "x")}));
   EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"640"}));
@@ -108,7 +108,7 @@ TEST_F(Lists, NamesBeforeTheArrowDoNotCount) {
 }
 
 TEST_F(Lists, EmptyUserNameMatchesNothing) {
-  W().settings.ControlInfo.UserName.set("");
+  W().settings.controlInfo.userName.set("");
   LoadInbox(MessageFile({Message("SYSOP", "JOHN DOE", "x")}));
   EXPECT_EQ(W().database.personalCount, 0);
   EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
@@ -147,7 +147,7 @@ TEST_F(Lists, ViewChoiceAndCurrentNumber) {
     std::string dir = c.kind == DatabaseKind::Folder ? Home() : Work();
     WriteFile(dir + "/VIEW.DAT", MessageFile(c.messages));
     W().settings.SetKind(c.kind);
-    W().settings.DatabaseFile.set("VIEW.DAT");
+    W().settings.databaseFile.set("VIEW.DAT");
     W().database.currentNumber = c.numberBefore;  // as a reload after a deletion leaves it
     W().LoadDatabase();
     EXPECT_EQ(W().database.viewMode, c.view) << c.name;
@@ -254,7 +254,7 @@ TEST_F(Lists, SyncSelectionsFindsTheShownMessageInEveryView) {
       int shown = W().lists.summaryList.Selection();
       ASSERT_GE(shown, 0);
       EXPECT_EQ(W().lists.offsetList.Text(shown), W().ViewList().Text(static_cast<int>(n - 1)));
-      EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), Pad("s" + std::to_string(shown)));
+      EXPECT_EQ(W().settings.currentHeader.subject.str(), Pad("s" + std::to_string(shown)));
       EXPECT_EQ(W().lists.dbConferenceList.TextCopy(W().lists.dbConferenceList.Selection()),
                 shown % 2 ? "Chat - 1" : "Main - 0");
     }
@@ -286,7 +286,7 @@ TEST_F(Lists, ChoosingASummaryLineShowsThatMessage) {
   W().ComboSelected(534);
   EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
   EXPECT_EQ(W().database.currentNumber, 3);
-  EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), Pad("Three"));
+  EXPECT_EQ(W().settings.currentHeader.subject.str(), Pad("Three"));
   EXPECT_EQ(W().edit.Text(), "Hello there.\r\n");
 }
 
@@ -300,7 +300,7 @@ TEST_F(Lists, ChoosingAConferenceJumpsToItsFirstMessage) {
   W().lists.dbConferenceList.Select(0);
   W().ComboSelected(532);
   EXPECT_EQ(W().database.currentNumber, 1);
-  EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), Pad("first of 5"));
+  EXPECT_EQ(W().settings.currentHeader.subject.str(), Pad("first of 5"));
   W().lists.dbConferenceList.Select(1);
   W().ComboSelected(532);
   EXPECT_EQ(W().database.currentNumber, 2);
@@ -337,10 +337,10 @@ TEST_F(Lists, ChoosingADatabaseOpensIt) {
   for (const auto& c : cases) {
     choose(c.entry);
     EXPECT_EQ(W().settings.Kind(), c.kind) << c.entry;
-    EXPECT_EQ(W().settings.DatabaseFile.str(), c.file) << c.entry;
+    EXPECT_EQ(W().settings.databaseFile.str(), c.file) << c.entry;
     EXPECT_EQ(W().database.messageCount, c.messages) << c.entry;
     EXPECT_EQ(W().database.currentNumber, 1) << c.entry;
-    EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 1), c.file == "MYBBS.MSG" ? "O"
+    EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 1), c.file == "MYBBS.MSG" ? "O"
                                                                       : c.file == "MY_STUFF.DB"
                                                                           ? "K"
                                                                           : "I");
@@ -366,7 +366,7 @@ TEST_F(Lists, ChoosingTheOutboxBeforeAnyPacketChangesNothing) {
   int stuff = W().lists.databaseList.FindPrefix("My Stuff");
   W().lists.databaseList.Select(stuff);
   W().ComboSelected(539);
-  ASSERT_EQ(W().settings.DatabaseFile.str(), "MY_STUFF.DB");
+  ASSERT_EQ(W().settings.databaseFile.str(), "MY_STUFF.DB");
   W().database.currentNumber = 2;
   Show(2);
   std::string shown = W().edit.Text();
@@ -375,7 +375,7 @@ TEST_F(Lists, ChoosingTheOutboxBeforeAnyPacketChangesNothing) {
   host.ExpectMessage("There is no OUTBOX yet: it comes with the first mail packet read.");
   W().ComboSelected(539);
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().settings.DatabaseFile.str(), "MY_STUFF.DB");
+  EXPECT_EQ(W().settings.databaseFile.str(), "MY_STUFF.DB");
   EXPECT_EQ(W().database.messageCount, 2);
   EXPECT_EQ(W().database.currentNumber, 2);
   EXPECT_EQ(W().database.databaseListPosition, stuff);
@@ -409,7 +409,7 @@ TEST_F(Lists, FillDatabaseListListsFoldersByDisplayName) {
   WriteFile(Home("SHORT.DB"), "Too short");
   WriteFile(Home("OTHER.DAT"), MessageFile({}, "Not a folder"));
   W().settings.SetKind(DatabaseKind::Folder);
-  W().settings.DatabaseFile.set("TUTORIAL.DB");
+  W().settings.databaseFile.set("TUTORIAL.DB");
   W().FillDatabaseList();
   EXPECT_EQ(Entries(W().lists.databaseList),
             (std::vector<std::string>{"INBOX", Pad("My Stuff", 128), "OUTBOX",
@@ -433,7 +433,7 @@ TEST_F(Lists, SelectCurrentDatabase) {
       {"underscore-finds-nothing", "MY_STUFF.DB", "OUTBOX"},
   };
   for (const auto& c : cases) {
-    W().settings.DatabaseFile.set(c.file);
+    W().settings.databaseFile.set(c.file);
     W().SelectCurrentDatabase();
     std::string_view selected = W().lists.databaseList.Text(W().lists.databaseList.Selection());
     EXPECT_EQ(selected.substr(0, c.selected.size()), c.selected) << c.name;
@@ -444,12 +444,12 @@ TEST_F(Lists, ConferenceNumberOfFollowsTheNameTables) {
   Conferences({{"0", "Main"}, {"1", "Chat"}, {"513", "Far"}});
   W().ConferenceNumberOf("Far - 513   ");
   EXPECT_EQ(W().currentMessage.currentConferenceNumber, 513);
-  EXPECT_EQ(W().settings.ListLine.str(), "Far - 513");
+  EXPECT_EQ(W().settings.listLine.str(), "Far - 513");
   W().ConferenceNumberOf("Chat");
   EXPECT_EQ(W().currentMessage.currentConferenceNumber, 1);
   W().ConferenceNumberOf("Nowhere");
   EXPECT_EQ(W().currentMessage.currentConferenceNumber, 1);
-  EXPECT_EQ(W().settings.ListLine.str(), "Nowhere");
+  EXPECT_EQ(W().settings.listLine.str(), "Nowhere");
 }
 
 // ---- a real packet's messages file ----
@@ -466,11 +466,11 @@ TEST_F(Lists, PcboardDoorMessagesFile) {
   EXPECT_EQ(W().lists.summaryList.TextCopy(0), "SYSOP  > ALL  : " + Pad("test"));
   EXPECT_EQ(W().database.viewMode, ViewMode::ToAll);
   W().ShowCurrentMessage();
-  const auto& h = W().settings.CurrentHeader;
-  EXPECT_EQ(h.Status.str(), "%");
-  EXPECT_EQ(h.Date.str(), "04-07-24");
+  const auto& h = W().settings.currentHeader;
+  EXPECT_EQ(h.status.str(), "%");
+  EXPECT_EQ(h.date.str(), "04-07-24");
   EXPECT_EQ(W().currentMessage.blockCount, 2);
-  EXPECT_EQ(W().settings.ListLine.str(), "Main Board - 0");
+  EXPECT_EQ(W().settings.listLine.str(), "Main Board - 0");
   // Its last line has no line end; it is shown all the same, without a warning.
   EXPECT_EQ(W().edit.Text(),
             "dwedfwefwe\r\n"

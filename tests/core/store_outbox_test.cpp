@@ -14,7 +14,7 @@ class OutboxDatabase : public StoreTest {
 };
 
 TEST_F(OutboxDatabase, LongBoardIdentifierStillOpensItsOutbox) {
-  // 19 characters of identifier: "...ID.MSG" does not fit Settings.DatabaseFile.
+  // 19 characters of identifier: "...ID.MSG" does not fit Settings.databaseFile.
   W().packet.outboxName = "ABCDEFGHIJKLMNOPQRS.MSG";
   TestMessage reply;
   reply.subject = "My reply";
@@ -22,7 +22,7 @@ TEST_F(OutboxDatabase, LongBoardIdentifierStillOpensItsOutbox) {
   FillDatabaseListAndChoose("OUTBOX");
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Outbox);
   EXPECT_EQ(W().database.messageCount, 1);
-  EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 8), "My reply");
+  EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 8), "My reply");
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ class StoreTest : public WindowTest {
  protected:
   StoreTest() {
     MakeDirs(Work());
-    W().settings.HomeDir.set(Home());
-    W().settings.PathTable.WorkDir.set(Work());
-    W().settings.ControlInfo.UserName.set("JOHN DOE");
+    W().settings.homeDir.set(Home());
+    W().settings.pathTable.workDir.set(Work());
+    W().settings.controlInfo.userName.set("JOHN DOE");
     host.ConfirmLoads();
   }
 
@@ -36,7 +36,7 @@ class StoreTest : public WindowTest {
   void Load(DatabaseKind kind, const std::string& file) {
     W().ResetLists();
     W().settings.SetKind(kind);
-    W().settings.DatabaseFile.set(file);
+    W().settings.databaseFile.set(file);
     W().LoadDatabase();
   }
   void LoadInbox(const std::string& bytes) {

@@ -63,13 +63,13 @@ TEST(Header, FieldsStopAtZeroByteAndKeepTrailingBlanks) {
   header[50] = '\0';  // inside From, after "SYSO"
   CurrentHeaderRecord h{};
   SplitHeader(reinterpret_cast<const std::uint8_t*>(header.data()), h);
-  EXPECT_EQ(h.To.str(), "JOHN DOE" + std::string(17, ' '));
-  EXPECT_EQ(h.From.str(), "SYSO");
-  EXPECT_EQ(h.Date.str(), "06-05-94");
-  EXPECT_EQ(h.Time.str(), "09:07");
-  EXPECT_EQ(h.Number.str(), "1      ");
-  EXPECT_EQ(h.Blocks.str(), "3");
-  EXPECT_EQ(BlockCount(h.Blocks.view()), 3);
+  EXPECT_EQ(h.to.str(), "JOHN DOE" + std::string(17, ' '));
+  EXPECT_EQ(h.from.str(), "SYSO");
+  EXPECT_EQ(h.date.str(), "06-05-94");
+  EXPECT_EQ(h.time.str(), "09:07");
+  EXPECT_EQ(h.number.str(), "1      ");
+  EXPECT_EQ(h.blocks.str(), "3");
+  EXPECT_EQ(BlockCount(h.blocks.view()), 3);
   // The block count read from the raw field, zero bytes and all, is the same.
   EXPECT_EQ(
       BlockCount(HeaderField(reinterpret_cast<const std::uint8_t*>(header.data()), header::Blocks)),
@@ -134,7 +134,7 @@ TEST_F(Walk, GoodFileGivesOffsetsAndCount) {
   LoadFolder(MessageFile({TestMessage{}, OfBlocks(3), TestMessage{}}));
   EXPECT_EQ(W().database.messageCount, 3);
   EXPECT_EQ(Entries(W().lists.offsetList), (std::vector<std::string>{"128", "384", "768"}));
-  EXPECT_EQ(W().settings.ControlInfo.Messages.str(), "3");
+  EXPECT_EQ(W().settings.controlInfo.messages.str(), "3");
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -143,11 +143,11 @@ TEST_F(Walk, TooShortOrMissingFilesHoldNoMessagesAndRaiseNoBox) {
     std::string dir = kind == DatabaseKind::Inbox ? Work() : Home();
     for (std::size_t size : {0, 127, 128}) {
       WriteFile(dir + "/SHORT.DAT", Junk(size));
-      W().settings.ControlInfo.Messages.set("99");
+      W().settings.controlInfo.messages.set("99");
       Load(kind, "SHORT.DAT");
       EXPECT_EQ(W().database.messageCount, 0) << size;
       EXPECT_EQ(W().lists.offsetList.Count(), 0) << size;
-      EXPECT_EQ(W().settings.ControlInfo.Messages.str(), "0") << size;
+      EXPECT_EQ(W().settings.controlInfo.messages.str(), "0") << size;
     }
     Load(kind, "ABSENT.DAT");
     EXPECT_EQ(W().database.messageCount, 0);
@@ -239,7 +239,7 @@ TEST_F(Walk, TheLastMessageWalkedStaysInTheBuffers) {
   EXPECT_EQ(W().currentMessage.blockCount, 200);
   ASSERT_GE(W().currentMessage.text.size(), tail.size() - 128);
   EXPECT_EQ(W().currentMessage.text.substr(0, tail.size() - 128), tail.substr(128));
-  EXPECT_EQ(W().settings.CurrentHeader.Subject.view().substr(0, 8), "The last");
+  EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 8), "The last");
 }
 
 TEST_F(Walk, LastShortMessageIsReadInEveryKindOfDatabase) {
@@ -302,10 +302,10 @@ TEST_F(Walk, MoreThan32767MessagesAreReadToTheLast) {
   ASSERT_EQ(W().database.messageCount, kCount);
   EXPECT_EQ(W().lists.offsetList.Count(), kCount);
   EXPECT_EQ(W().database.toAllCount, kCount);
-  EXPECT_EQ(W().settings.ControlInfo.Messages.str(), "33000");
+  EXPECT_EQ(W().settings.controlInfo.messages.str(), "33000");
   W().database.currentNumber = kCount;
   W().ShowCurrentMessage();
-  EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), "The very last" + std::string(12, ' '));
+  EXPECT_EQ(W().settings.currentHeader.subject.str(), "The very last" + std::string(12, ' '));
   EXPECT_EQ(W().lists.summaryList.Selection(), kCount - 1);
 }
 
@@ -382,11 +382,11 @@ TEST_F(Walk, ShowCurrentMessageReadsHeaderTextAndConference) {
   LoadFolder(MessageFile({TestMessage{}, m}));
   int repaints = host.repaints;
   Show(2);
-  const auto& h = W().settings.CurrentHeader;
-  EXPECT_EQ(h.To.str(), "JOHN DOE" + std::string(17, ' '));
-  EXPECT_EQ(h.Status.str(), "*");
+  const auto& h = W().settings.currentHeader;
+  EXPECT_EQ(h.to.str(), "JOHN DOE" + std::string(17, ' '));
+  EXPECT_EQ(h.status.str(), "*");
   EXPECT_EQ(W().currentMessage.currentConferenceNumber, 513);
-  EXPECT_EQ(W().settings.ListLine.str(), "Far - 513");
+  EXPECT_EQ(W().settings.listLine.str(), "Far - 513");
   EXPECT_EQ(W().edit.Text(), "First line\r\n\r\nThird > line\r\n");
   EXPECT_EQ(W().lists.summaryList.Selection(), 1);
   EXPECT_EQ(W().lists.dbConferenceList.TextCopy(W().lists.dbConferenceList.Selection()),
@@ -443,7 +443,7 @@ TEST_F(Walk, InboxAndOutboxLieInWorkFoldersInHome) {
   Load(DatabaseKind::Folder, "SAME.DAT");
   EXPECT_EQ(W().database.messageCount, 2);
   Show(1);
-  EXPECT_EQ(W().settings.CurrentHeader.Subject.str(), "From home" + std::string(16, ' '));
+  EXPECT_EQ(W().settings.currentHeader.subject.str(), "From home" + std::string(16, ' '));
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ class Display : public StoreTest {
     W().Resized(kClient.w, kClient.h, false);
     // The colours as the start-up sets them.
     Settings& s = W().settings;
-    s.BackgroundColor = 0;
-    s.MessageColor = 15;
-    s.QuoteColor = 3;
-    s.TagColor = 4;
+    s.backgroundColor = 0;
+    s.messageColor = 15;
+    s.quoteColor = 3;
+    s.tagColor = 4;
   }
 
   RecordingCanvas Painted() {
@@ -165,8 +165,8 @@ TEST_F(Display, ColourViewPaintsTheEditBoxLinesInTheChosenColours) {
   m.to = "JOHN DOE";
   m.lines = {"Hello John.", "JD> you wrote this", "My answer.", "--- Wrenmail"};
   LoadFolder(MessageFile({m}));
-  W().settings.BackgroundColor = 1;
-  W().settings.MessageColor = 14;
+  W().settings.backgroundColor = 1;
+  W().settings.messageColor = 14;
   Show(1);
   RecordingCanvas canvas = Painted();
   const DrawOp* area = nullptr;
@@ -324,7 +324,7 @@ TEST_F(Display, PersonalMailIsGreetedOnlyAmongAllMessages) {
   EXPECT_TRUE(host.sounds.empty());
 
   // A packet without a user name has no personal mail.
-  W().settings.ControlInfo.UserName.set("");
+  W().settings.controlInfo.userName.set("");
   Show(2);
   EXPECT_TRUE(host.sounds.empty());
 }
@@ -421,10 +421,10 @@ TEST_F(Colors, OkStoresTheChoiceAndTheMessageIsShownInIt) {
   host.dialogCanvas.ops.clear();
   W().Command(menu::kColors);
   EXPECT_EQ(host.sounds.front(), "nbcolor.wav");
-  EXPECT_EQ(W().settings.MessageColor, 14);
-  EXPECT_EQ(W().settings.BackgroundColor, 0);
-  EXPECT_EQ(W().settings.TagColor, 1);
-  EXPECT_EQ(W().settings.QuoteColor, 3);
+  EXPECT_EQ(W().settings.messageColor, 14);
+  EXPECT_EQ(W().settings.backgroundColor, 0);
+  EXPECT_EQ(W().settings.tagColor, 1);
+  EXPECT_EQ(W().settings.quoteColor, 3);
   RecordingCanvas repainted = Painted();
   const DrawOp* line = repainted.TextAt(3, 70);
   ASSERT_NE(line, nullptr);
@@ -436,16 +436,16 @@ TEST_F(Colors, OkStoresTheChoiceAndTheMessageIsShownInIt) {
   ASSERT_EQ(cfg.size(), kSettingsFileSize);
   EXPECT_EQ(cfg.substr(343, 4), std::string("\x00\x0E\x03\x01", 4));
   MainWindow again(host, Home());
-  again.settings.HomeDir.set(Home());
+  again.settings.homeDir.set(Home());
   again.LoadSettings();
-  EXPECT_EQ(again.settings.MessageColor, 14);
-  EXPECT_EQ(again.settings.TagColor, 1);
+  EXPECT_EQ(again.settings.messageColor, 14);
+  EXPECT_EQ(again.settings.tagColor, 1);
 }
 
 TEST_F(Colors, CancelAndDefaultLeaveTheStoredColoursButRepaint) {
   LoadFolder(MessageFile({TestMessage{}}));
   Show(1);
-  W().settings.QuoteColor = 9;
+  W().settings.quoteColor = 9;
   host.ExpectDialog("COLORS", [this](ui::Dialog& d) {
     Click(d, 5);
     host.ExpectMessage("Default colors restored!");
@@ -456,8 +456,8 @@ TEST_F(Colors, CancelAndDefaultLeaveTheStoredColoursButRepaint) {
   W().edit.ReplaceSelection("Edited", true);
   host.dialogCanvas.ops.clear();
   W().Command(menu::kColors);
-  EXPECT_EQ(W().settings.QuoteColor, 9);
-  EXPECT_EQ(W().settings.MessageColor, 15);
+  EXPECT_EQ(W().settings.quoteColor, 9);
+  EXPECT_EQ(W().settings.messageColor, 15);
   EXPECT_EQ(W().edit.Text(), "Hello there.\r\n") << "the message was shown again";
 
   // Default restores the copy; OK then stores it.
@@ -472,13 +472,13 @@ TEST_F(Colors, CancelAndDefaultLeaveTheStoredColoursButRepaint) {
   });
   host.dialogCanvas.ops.clear();
   W().Command(menu::kColors);
-  EXPECT_EQ(W().settings.QuoteColor, 3);
-  EXPECT_EQ(W().settings.BackgroundColor, 0);
-  EXPECT_EQ(W().settings.TagColor, 4);
+  EXPECT_EQ(W().settings.quoteColor, 3);
+  EXPECT_EQ(W().settings.backgroundColor, 0);
+  EXPECT_EQ(W().settings.tagColor, 4);
 }
 
 TEST_F(Colors, ClicksBesideTheGridChangeNothingAndHelpRedraws) {
-  W().settings.MessageColor = 3;
+  W().settings.messageColor = 3;
   host.ExpectDialog("COLORS", [this](ui::Dialog& d) {
     auto& colors = static_cast<ColorsDialog&>(d);
     // Right of the last column, below the second row, left of and above the first swatch,
@@ -495,7 +495,7 @@ TEST_F(Colors, ClicksBesideTheGridChangeNothingAndHelpRedraws) {
   });
   host.dialogCanvas.ops.clear();
   W().Command(menu::kColors);
-  EXPECT_EQ(W().settings.MessageColor, 15);
+  EXPECT_EQ(W().settings.messageColor, 15);
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(host.helpShown[0].front(),
             "This dialog lets you pick the four colors used to show messages.");

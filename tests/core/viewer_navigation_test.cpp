@@ -204,7 +204,7 @@ TestMessage Mail(std::string to, std::string subject) {
 }
 
 std::string SubjectShown(MainWindow& w) {
-  return TrimRight(w.settings.CurrentHeader.Subject.view());
+  return TrimRight(w.settings.currentHeader.subject.view());
 }
 
 class Navigation : public StoreTest {

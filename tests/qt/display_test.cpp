@@ -36,7 +36,7 @@ class DisplayTest : public QtWindowTest {
     WriteFile(home / "TEST.DB", MessageFile(messages));
     window->ResetLists();
     window->settings.SetKind(DatabaseKind::Folder);
-    window->settings.DatabaseFile.set("TEST.DB");
+    window->settings.databaseFile.set("TEST.DB");
     ExpectDialog("PARUSE", PressOk());
     window->LoadDatabase();
     Show(n);
@@ -206,7 +206,7 @@ TEST_F(DisplayTest, ColoursArePickedOnTheGridAndTheMessageRepaints) {
   });
   window->Command(707);
   EXPECT_TRUE(played);
-  EXPECT_EQ(window->settings.MessageColor, 12);
+  EXPECT_EQ(window->settings.messageColor, 12);
   QApplication::processEvents();
   EXPECT_GT(Share(Grab(), Cell(3, 70, 0, 0), QColor(255, 0, 0)), 0.9) << "repainted in red";
 }

@@ -101,8 +101,8 @@ TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
   ASSERT_NO_FATAL_FAILURE(Place({30, 40, 808, 546}));
   const int cx = 800, cy = 500;
   EXPECT_EQ(host.MainWindowRect(), (ui::Rect{30, 40, 808, 546}));
-  EXPECT_EQ(window->settings.WindowWidth.get(), 808);
-  EXPECT_EQ(window->settings.WindowHeight.get(), 546);
+  EXPECT_EQ(window->settings.windowWidth.get(), 808);
+  EXPECT_EQ(window->settings.windowHeight.get(), 546);
 
   int y = -1;
   for (int id : ids::kButtonBar) {
@@ -176,10 +176,10 @@ TEST_F(MainViewTest, ClosingTheWindowRunsTheClosingSequence) {
   EXPECT_TRUE(FileExists(home / "wr.cfg"));
   EXPECT_TRUE(FileExists(home / "wr.pth"));
   EXPECT_FALSE(view->isVisible());
-  EXPECT_EQ(window->settings.WindowX.get(), 12);
-  EXPECT_EQ(window->settings.WindowY.get(), 34);
-  EXPECT_EQ(window->settings.WindowWidth.get(), 700);
-  EXPECT_EQ(window->settings.WindowHeight.get(), 500);
+  EXPECT_EQ(window->settings.windowX.get(), 12);
+  EXPECT_EQ(window->settings.windowY.get(), 34);
+  EXPECT_EQ(window->settings.windowWidth.get(), 700);
+  EXPECT_EQ(window->settings.windowHeight.get(), 500);
 }
 
 TEST_F(MainViewTest, TypingReachesTheEditControlAndItsChangeNotice) {

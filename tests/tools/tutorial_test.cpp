@@ -153,7 +153,7 @@ TEST_F(TutorialLoad, FirstStartWithoutAPacketOpensTheTutorial) {
   w.SetUp();
   EXPECT_EQ(ReadFile(fresh / "TUTORIAL.DB"), BuiltFolder());
   EXPECT_EQ(w.database.messageCount, static_cast<long>(Messages(BuiltFolder()).size()));
-  EXPECT_EQ(TrimRight(w.settings.CurrentHeader.Subject.view()), "Welcome to Wrenmail");
+  EXPECT_EQ(TrimRight(w.settings.currentHeader.subject.view()), "Welcome to Wrenmail");
   headless::RecordingCanvas canvas;
   w.Paint(canvas);
   const headless::DrawOp* first = canvas.TextAt(3, 70);

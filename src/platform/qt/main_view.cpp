@@ -195,7 +195,7 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
   }
 
   const Settings& s = window_.settings;
-  MoveOuter({s.WindowX.get(), s.WindowY.get(), s.WindowWidth.get(), s.WindowHeight.get()});
+  MoveOuter({s.windowX.get(), s.windowY.get(), s.windowWidth.get(), s.windowHeight.get()});
   host_.SetMainView(this);
 }
 
