@@ -178,6 +178,10 @@ std::uint64_t File::Size() const {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+void File::Truncate(std::uint64_t length) {
+  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) throw IoError(errno, path_);
+}
+
 void File::Sync() {
   if (::fsync(fd_) != 0) throw IoError(errno, path_);
 }

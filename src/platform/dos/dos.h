@@ -71,7 +71,9 @@ class File {
   void Seek(std::uint64_t position);
   void SeekEnd();
   std::uint64_t Size() const;
-  // Waits until what was written is on the disk.
+  // Cuts the file (or extends it with zero bytes) to length; the position stays where it is.
+  void Truncate(std::uint64_t length);
+  // Puts what was written on the disk, so a late failure (a full disk) shows here.
   void Sync();
   void Close();
   bool IsOpen() const { return fd_ >= 0; }

@@ -1,0 +1,95 @@
+// Quoting the message shown and the closing block of a reply.
+#include "compose/quoting.h"
+
+#include <algorithm>
+
+#include "packets/qwk.h"
+
+namespace wm {
+
+QuotePlan PlanQuote(const ui::EditControl& edit) {
+  QuotePlan plan;
+  plan.start = std::min(edit.SelectionStart(), edit.SelectionEnd());
+  plan.end = std::max(edit.SelectionStart(), edit.SelectionEnd());
+  if (plan.start != plan.end) return plan;
+  const int lines = edit.LineCount();
+  plan.askWholeMessage = lines > kQuoteWholeAskAbove;
+  plan.start = 0;
+  plan.end = edit.LineIndex(lines - 1);
+  return plan;
+}
+
+std::string AuthorInitials(std::string_view from) {
+  std::string initials;
+  if (from.empty()) return initials;
+  initials += from.front();
+  std::size_t blank = from.find(' ');
+  if (blank != std::string_view::npos && blank + 1 < from.size()) initials += from[blank + 1];
+  return initials;
+}
+
+std::string PrefixQuotedLine(std::string_view initials, std::string_view line) {
+  std::string out;
+  out.reserve(std::min(kMaxQuotedLine, initials.size() + 2 + line.size()));
+  out.append(initials).append("> ").append(line);
+  if (out.size() > kMaxQuotedLine) out.resize(kMaxQuotedLine);
+  return out;
+}
+
+std::string QuotedReplyText(std::string_view quoted, std::string_view initials) {
+  std::string out;
+  out.reserve(quoted.size() + quoted.size() / 8 + 16);
+  // Every line of the quoted text, the empty one after a final line break included, gets
+  // the prefix; the two lines that "\r\n\r\n" adds do not.
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = quoted.find("\r\n", start);
+    out += PrefixQuotedLine(initials, quoted.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    out += "\r\n";
+    start = end + 2;
+  }
+  out += "\r\n\r\n";
+  return out;
+}
+
+void PrefixQuotedLines(ui::EditControl& edit, std::string_view initials) {
+  // The box ends with the two lines Quote added: everything before them is the quoted text.
+  const int lines = edit.LineCount();
+  if (lines < 3) return;
+  const int quotedEnd = edit.LineIndex(lines - 2) - 2;
+  std::string text = QuotedReplyText(edit.Range(0, quotedEnd), initials);
+  edit.SetSelection(0, edit.Length());
+  edit.ReplaceSelection(text);
+}
+
+void AddressReplyToAuthor(CurrentHeaderRecord& header, std::string_view userName,
+                          std::string_view answeredNumber) {
+  header.to.set(header.from.view());
+  header.from.set(userName);
+  std::string_view number = answeredNumber.substr(0, answeredNumber.find('\0'));
+  number = TrimRightView(number);
+  header.reference.set(number == " " ? std::string_view() : number);
+}
+
+void AddressNewMessage(CurrentHeaderRecord& header, std::string_view userName) {
+  header.to.set(kNewMessageAddressee);
+  header.from.set(userName);
+  header.reference.set({});
+}
+
+std::string TaglineLine(std::string_view tagline) {
+  std::string line = " \xFE WR 1.10  \xFE ";
+  line.append(tagline.substr(0, kMaxQuotedLine - line.size()));
+  return line;
+}
+
+std::string ClosingBlock(std::string_view tagline) {
+  return "\r\n---\r\n" + TaglineLine(tagline);
+}
+
+void AppendTearline(ui::EditControl& edit, std::string_view tagline) {
+  edit.AppendText(ClosingBlock(tagline));
+}
+
+}  // namespace wm

@@ -1,0 +1,85 @@
+#pragma once
+// Turning the message shown into a reply and finishing it: which text Quote takes, the
+// quote prefix of the author's initials, the addressing of a reply or a new message, and
+// the closing block of tearline and tagline. Pure: the caller holds the edit box, the
+// header texts and the flags (editBusy), and applies the results.
+
+#include <string>
+#include <string_view>
+
+#include "packets/settings.h"
+#include "platform/ui/controls.h"
+
+namespace wm {
+
+inline constexpr std::string_view kQuoteWholeQuestion = "Quote entire message?";
+inline constexpr std::string_view kSelectTextToQuote = "Use the mouse to select text to quote.";
+inline constexpr std::string_view kClearQuestion = "Clear edit box?";
+// The addressee of a message begun with Clear: "ALL" filled to 25 characters.
+inline constexpr std::string_view kNewMessageAddressee = "ALL                      ";
+
+// A quoted line with its prefix is cut to this many characters; so is the tagline line.
+constexpr std::size_t kMaxQuotedLine = 256;
+// More lines than this in the edit box, and nothing selected: ask before quoting it all.
+constexpr int kQuoteWholeAskAbove = 15;
+
+// What Quote takes from the edit box.
+struct QuotePlan {
+  // Ask kQuoteWholeQuestion first: OK quotes [start, end); Cancel shows kSelectTextToQuote
+  // and nothing changes.
+  bool askWholeMessage = false;
+  int start = 0, end = 0;  // offsets in the edit box
+};
+
+// The range Quote takes:
+// - a selection: that selection, whichever way it was made;
+// - nothing selected and more than 15 lines (the message and the empty line after its last
+//   line break): the whole message, once the user has said OK to kQuoteWholeQuestion;
+// - nothing selected in a box of at most 15 lines: the whole message without asking (a
+//   message that short fits the screen, and quoting just the caret's empty place would
+//   leave nothing of it).
+// The whole message runs from 0 to the first character of the box's last line.
+QuotePlan PlanQuote(const ui::EditControl& edit);
+
+// The quote initials: the first character of the author's name, then the character after
+// its first blank when the name holds one ("JOHN SMITH" gives "JS"; "SYSOP" filled with
+// blanks gives "S "; an empty name gives none).
+std::string AuthorInitials(std::string_view from);
+
+// One quoted line: the initials, "> ", the line, cut to 256 characters in all.
+std::string PrefixQuotedLine(std::string_view initials, std::string_view line);
+
+// The edit box text after Quote: the quoted text followed by "\r\n\r\n", every line but
+// the last two prefixed. So a quote that ends inside a line gives its prefixed lines, an
+// empty line and the empty line the caret goes to; one that ends with a line break has one
+// more line before those, holding the prefix alone.
+std::string QuotedReplyText(std::string_view quoted, std::string_view initials);
+
+// Prefixes every line of the edit box but its last two, as one replacement of the box's
+// text (one change notification), and leaves the caret at the end. The caller holds
+// editBusy while it runs.
+void PrefixQuotedLines(ui::EditControl& edit, std::string_view initials);
+
+// The header texts of a reply to the message shown: To becomes the author, From the user,
+// and Reference the number of the message answered (`answeredNumber`, the Number field of
+// the message shown, without its trailing blanks). Subject and conference stay.
+void AddressReplyToAuthor(CurrentHeaderRecord& header, std::string_view userName,
+                          std::string_view answeredNumber);
+
+// The header texts of a new message (Clear): To "ALL" filled to 25, From the user, and no
+// reference, since it answers nothing.
+void AddressNewMessage(CurrentHeaderRecord& header, std::string_view userName);
+
+// The tagline line: a blank, 0xFE, " WR 1.10 ", a blank, 0xFE, a blank (14 characters),
+// then the tagline, cut to 256 characters in all.
+std::string TaglineLine(std::string_view tagline);
+
+// What the closing block appends to the reply: "\r\n", "---", "\r\n" and the tagline line,
+// with no line break after it.
+std::string ClosingBlock(std::string_view tagline);
+
+// Appends the closing block after the last character of the edit box, wherever the caret
+// stood; the caret ends after it. The caller holds editBusy while it runs.
+void AppendTearline(ui::EditControl& edit, std::string_view tagline);
+
+}  // namespace wm

@@ -1,0 +1,128 @@
+// The tagline file and the pick of the next reply's tagline.
+#include "compose/taglines.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/ui/controls.h"
+
+namespace wm {
+
+namespace {
+
+constexpr std::array<std::string_view, 19> kDefaultTaglines = {
+    "Got the rest? Try the best: Wrenmail for Windows!",
+    "Wrenmail IS the e-mail reader of choice!",
+    "Wrenmail puts it right on the doormat!",
+    "Wrenmail: The e-mail adventure has just begun!",
+    "Wrenmail: This changes everything.",
+    "Wrenmail: (DataBase) (Multimedia) (Spellcheck) (Wow)",
+    "Wrenmail: The new kid in town.",
+    "Wrenmail: Support BBS 555-0199 for WRMAIL10.ZIP",
+    "Wrenmail: Bicycle not included.",
+    "Wrenmail: Even Beavis and Butthead can use it.",
+    "Wrenmail: He rides a bike. He's lean and mean",
+    "Wrenmail: Shows ANSI, RIP & PCBoard graphics!",
+    "Wrenmail: Luxuriantly hand-crafted from Windows.",
+    "Wrenmail: So is this neat or what?!",
+    "Wrenmail: Take a test drive. Fell it handle the mail.",
+    "Wrenmail: There's no one way to do it. Keep it loose.",
+    "Wrenmail: This kid's got the right stuff!",
+    "Wrenmail: When I return, I shall be a Wrenman.",
+    "Wrenmail: Zero setup! Just unzip and run!",
+};
+
+// The file in the home directory, which is made current as every step on wr.tag does; the
+// path is joined as well, so a home that cannot be entered never means another wr.tag.
+std::string TaglinePath(dos::FileSystem& fs, std::string_view home) {
+  fs.ChangeDir(home);
+  return dos::FileSystem::Join(home, kTaglineFile);
+}
+
+std::string_view AsLine(std::string_view text) {
+  text = text.substr(0, text.find_first_of("\r\n"));
+  return text.substr(0, kMaxTaglineLength);
+}
+
+}  // namespace
+
+std::span<const std::string_view> DefaultTaglines() {
+  return kDefaultTaglines;
+}
+
+std::vector<std::string> ParseTaglines(std::string_view fileBytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < fileBytes.size()) {
+    std::size_t end = fileBytes.find('\n', start);
+    std::size_t next = end == std::string_view::npos ? fileBytes.size() : end + 1;
+    std::string_view line = fileBytes.substr(start, std::min(end, fileBytes.size()) - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line.substr(0, kMaxTaglineLength));
+    start = next;
+  }
+  return lines;
+}
+
+std::string TaglineFileText(std::span<const std::string> lines) {
+  std::string out;
+  for (const std::string& line : lines) out.append(AsLine(line)).append("\r\n");
+  return out;
+}
+
+void SortTaglines(std::vector<std::string>& lines) {
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return ui::CompareNoCase(a, b) < 0;
+  });
+}
+
+TaglineMode TaglineModeOf(const SettingsRecord& settings) {
+  if (settings.taglineSequence) return TaglineMode::Sequence;
+  if (settings.taglineRandom) return TaglineMode::Random;
+  if (settings.taglineBestMatch) return TaglineMode::BestMatch;
+  return TaglineMode::Keep;
+}
+
+std::uint32_t PseudoRandom::Below(std::uint32_t n) {
+  // A linear congruential step; the high bits of state x n give the value, which keeps
+  // every value equally likely to within 1 in 2^32 / n.
+  state_ = state_ * 134775813u + 1u;
+  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(state_) * n) >> 32);
+}
+
+std::optional<std::string> PickTagline(TaglineMode mode, std::span<const std::string> lines,
+                                       std::string_view current, PseudoRandom& random) {
+  if (!TaglineModeReadsFile(mode)) return std::nullopt;
+  if (lines.empty()) return std::string();  // an empty file: one empty line
+  if (mode == TaglineMode::Random)
+    return lines[random.Below(static_cast<std::uint32_t>(lines.size()))];
+  auto found = std::find(lines.begin(), lines.end(), current);
+  if (found == lines.end() || found + 1 == lines.end()) return lines.front();
+  return *(found + 1);
+}
+
+std::optional<std::vector<std::string>> LoadTaglines(dos::FileSystem& fs, std::string_view home) {
+  std::optional<std::string> bytes = fs.ReadAll(TaglinePath(fs, home));
+  if (!bytes) return std::nullopt;
+  return ParseTaglines(*bytes);
+}
+
+void SaveTaglines(dos::FileSystem& fs, std::string_view home, std::span<const std::string> lines) {
+  fs.WriteReplacing(TaglinePath(fs, home), TaglineFileText(lines));
+}
+
+std::vector<std::string> CreateDefaultTaglines(dos::FileSystem& fs, std::string_view home) {
+  std::vector<std::string> lines(kDefaultTaglines.begin(), kDefaultTaglines.end());
+  SaveTaglines(fs, home, lines);
+  return lines;
+}
+
+void AppendTagline(dos::FileSystem& fs, std::string_view home, std::string_view text) {
+  std::string path = TaglinePath(fs, home);
+  std::string bytes = fs.ReadAll(path).value_or(std::string());
+  if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+  bytes.append(AsLine(text)).append("\r\n");
+  fs.WriteReplacing(path, bytes);
+}
+
+}  // namespace wm

@@ -1,0 +1,90 @@
+#pragma once
+// The tagline file wr.tag in the home directory (one tagline a line, CR LF, at most 255
+// characters) and the choice of the tagline for the next reply. The rules take the lines
+// and the generator as parameters; the file steps make the home directory current and use
+// the bare name, and every rewrite goes through a temporary file and a rename.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packets/settings.h"
+#include "platform/dos/dos.h"
+
+namespace wm {
+
+inline constexpr std::string_view kTaglineFile = "wr.tag";
+inline constexpr std::string_view kTaglineFileMissing =
+    "Tagline file 'wr.tag' not found.\r\nCreating default tagline file!";
+constexpr std::size_t kMaxTaglineLength = 255;
+
+// The nineteen lines of a new wr.tag, in file order.
+std::span<const std::string_view> DefaultTaglines();
+
+// The lines of wr.tag in file order. A line ends at LF (a CR before it is dropped, so files
+// edited elsewhere read the same); what follows the last line end is a line when it is not
+// empty; an empty line inside is an empty tagline. Each line keeps its first 255 characters.
+// An empty file has no lines.
+std::vector<std::string> ParseTaglines(std::string_view fileBytes);
+
+// The file holding these lines: each cut at a CR or LF it holds and to 255 characters, then
+// CR LF.
+std::string TaglineFileText(std::span<const std::string> lines);
+
+// The order of the Taglines dialog's list: letters compared without regard to case, equal
+// lines in the order given.
+void SortTaglines(std::vector<std::string>& lines);
+
+enum class TaglineMode { Keep, Sequence, Random, BestMatch };
+
+// The mode the settings' four flags give: the first that is on of Sequence, Random and
+// BestMatch; Keep when none of them is.
+TaglineMode TaglineModeOf(const SettingsRecord& settings);
+
+// Whether a pick in this mode reads wr.tag (and makes the default file when it is missing).
+constexpr bool TaglineModeReadsFile(TaglineMode mode) {
+  return mode == TaglineMode::Sequence || mode == TaglineMode::Random;
+}
+
+// The program's pseudo-random generator: seeded once when the program starts, every draw
+// moves it on. The same seed gives the same draws.
+class PseudoRandom {
+ public:
+  explicit PseudoRandom(std::uint32_t seed) : state_(seed) {}
+  // A value from 0 to n - 1, each equally likely; 0 when n is 0.
+  std::uint32_t Below(std::uint32_t n);
+  std::uint32_t State() const { return state_; }
+
+ private:
+  std::uint32_t state_;
+};
+
+// The tagline for the next reply, or nothing to leave the current one:
+// - Random: one of all the lines, each equally likely (an empty file counts as one empty
+//   line, so its tagline is empty);
+// - Sequence: the line after the first line equal to the current tagline; the first line
+//   when the current one is not among them or is the last;
+// - Keep and BestMatch: nothing.
+std::optional<std::string> PickTagline(TaglineMode mode, std::span<const std::string> lines,
+                                       std::string_view current, PseudoRandom& random);
+
+// The lines of wr.tag, in file order; nothing when the file is missing. Makes the home
+// directory current. Throws dos::IoError when the file cannot be read.
+std::optional<std::vector<std::string>> LoadTaglines(dos::FileSystem& fs, std::string_view home);
+
+// Writes wr.tag anew with these lines in this order. Throws dos::IoError; the old file then
+// stands as it was.
+void SaveTaglines(dos::FileSystem& fs, std::string_view home, std::span<const std::string> lines);
+
+// Writes the default wr.tag (replacing any file of that name) and returns its lines. The
+// caller shows kTaglineFileMissing first.
+std::vector<std::string> CreateDefaultTaglines(dos::FileSystem& fs, std::string_view home);
+
+// Adds the text as a new last line of wr.tag (making the file when it is missing). A last
+// line that lacks its CR LF gets one first, so the two never run together.
+void AppendTagline(dos::FileSystem& fs, std::string_view home, std::string_view text);
+
+}  // namespace wm

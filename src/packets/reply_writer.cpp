@@ -1,0 +1,137 @@
+// The message writer: header, text blocks, block 0, and the append that leaves a file whole.
+#include "packets/reply_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace wm {
+
+namespace {
+
+// A text as a header field takes it: up to its first zero byte, then cut and blank-filled
+// to the width (MessageHeader::Write fills and cuts; the zero byte is ours to stop at).
+std::string FieldText(std::string_view text, std::size_t width) {
+  text = text.substr(0, std::min(text.find('\0'), width));
+  std::string out(text);
+  out.resize(width, ' ');
+  return out;
+}
+
+// Two digits of a clock value; out-of-range values keep the field's width.
+std::string TwoDigits(int value) {
+  char out[3];
+  std::snprintf(out, sizeof out, "%02d", ((value % 100) + 100) % 100);
+  return out;
+}
+
+}  // namespace
+
+std::size_t MessageTextLength(std::span<const std::string> lines) {
+  std::size_t length = 0;
+  for (const std::string& line : lines) length += line.size() + 1;
+  return length;
+}
+
+MessageHeader MakeMessageHeader(const MessageFields& fields, const ui::DateTime& when,
+                                std::size_t textLength) {
+  MessageHeader h;
+  h.status = FieldText(fields.status, header::Status.width);
+  h.number = FieldText(std::to_string(fields.conference), header::Number.width);
+  h.date = TwoDigits(when.month) + "-" + TwoDigits(when.day) + "-" + TwoDigits(when.year);
+  h.time = TwoDigits(when.hour) + ":" + TwoDigits(when.minute);
+  h.to = FieldText(fields.to, header::To.width);
+  h.from = FieldText(fields.from, header::From.width);
+  h.subject = FieldText(fields.subject, header::Subject.width);
+  h.password = FieldText(fields.password, header::Password.width);
+  h.reference = FieldText(fields.reference, header::Reference.width);
+  h.blocks = FieldText(std::to_string(BlockCountForText(textLength)), header::Blocks.width);
+  h.active = FieldText(fields.active, header::Active.width);
+  h.conference = fields.conference;
+  h.logicalNumber = FieldText(fields.logicalNumber, header::LogicalNumber.width);
+  h.netTag = " ";
+  return h;
+}
+
+std::string WriteMessageHeader(const MessageFields& fields, const ui::DateTime& when,
+                               std::size_t textLength) {
+  return MakeMessageHeader(fields, when, textLength).Write();
+}
+
+std::string WriteMessageText(std::span<const std::string> lines) {
+  std::string text;
+  text.reserve(MessageTextLength(lines) + kBlockSize);
+  for (const std::string& line : lines) {
+    text += line;
+    text += TextTerminator;
+  }
+  if (std::size_t rest = text.size() % kBlockSize) text.append(kBlockSize - rest, ' ');
+  return text;
+}
+
+std::string BlockZero(std::string_view title) {
+  return FieldText(title, kBlockSize);
+}
+
+void CreateOutbox(const dos::FileSystem& fs, std::string_view outboxPath, std::string_view bbsid) {
+  fs.WriteReplacing(outboxPath, BlockZero(bbsid));
+}
+
+AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
+                            std::string_view title, const MessageFields& fields,
+                            const ui::DateTime& when, std::span<const std::string> lines) {
+  AppendOutcome out;
+  if (path.empty()) {
+    out.status = AppendOutcome::Status::NoFileName;
+    return out;
+  }
+  std::string text = WriteMessageText(lines);
+  out.header = MakeMessageHeader(fields, when, MessageTextLength(lines));
+  try {
+    if (!fs.FileExists(path)) {
+      fs.WriteReplacing(path, BlockZero(title));
+      out.created = true;
+    }
+    dos::File file = fs.OpenForAppend(path);
+    const std::uint64_t before = file.Size();
+    // A file cut short inside a block: blanks to the next block boundary (block 0 at least),
+    // so the message starts where a walk looks for a header.
+    const std::uint64_t boundary =
+        std::max<std::uint64_t>(kBlockSize, (before + kBlockSize - 1) / kBlockSize * kBlockSize);
+    out.validSize = before == boundary;
+    std::string bytes(static_cast<std::size_t>(boundary - before), ' ');
+    bytes += out.header.Write();
+    bytes += text;
+    try {
+      file.Write(bytes);
+      file.Sync();
+      if (file.Size() % kBlockSize != 0) out.validSize = false;
+      file.Close();
+    } catch (const dos::IoError&) {
+      // Whatever part of the message reached the file goes again. The file may have been
+      // closed by the failing step: then it is opened anew to be cut.
+      try {
+        if (file.IsOpen()) {
+          file.Truncate(before);
+          file.Close();
+        } else {
+          dos::File again = fs.OpenForAppend(path);
+          again.Truncate(before);
+          again.Close();
+        }
+      } catch (const dos::IoError&) {  // the first error is the one to report
+      }
+      throw;
+    }
+    out.headerOffset = boundary;
+    out.status = AppendOutcome::Status::Written;
+  } catch (const dos::IoError& error) {
+    out.status = AppendOutcome::Status::Failed;
+    out.error = error;
+    // A file made for this message alone goes with it.
+    if (out.created) fs.Delete(path);
+    out.created = false;
+  }
+  return out;
+}
+
+}  // namespace wm
