@@ -4,7 +4,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" --target wrenmail pkunzip
+cmake --build "$top/build" --target wrenmail
 home="${WRENMAIL_HOME:-$HOME/Wrenmail}"
 mkdir -p "$home"
 cd "$home"
