@@ -26,7 +26,7 @@ struct FixedText {
   // Stores text cut to N - 1 characters, followed by its terminator.
   void set(std::string_view text) {
     std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    std::memcpy(bytes, text.data(), n);
+    if (n > 0) std::memcpy(bytes, text.data(), n);  // an empty view may hold no pointer
     bytes[n] = 0;
   }
   bool empty() const { return bytes[0] == 0; }
