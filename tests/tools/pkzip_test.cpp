@@ -816,6 +816,22 @@ TEST(Replacing, AnEmptyFileIsANewArchive) {
   EXPECT_EQ(unzip.Names(temp / "MYBBS.REP"), std::vector<std::string>{"MYBBS.MSG"});
 }
 
+// The reply packet is named without regard to case, as on a DOS disk: a second packet of
+// the same name in other letters would leave the user two to choose from.
+TEST(Replacing, TheArchiveIsFoundWithoutRegardToCase) {
+  TempDir temp;
+  WriteBytes(temp / "CONTROL.DAT", "control");
+  WriteBytes(temp / "MYBBS.MSG", "reply");
+  fs::create_directory(temp / "REP");
+  ASSERT_EQ(Add(temp / "REP" / "mybbs.rep", {temp / "CONTROL.DAT"}).status, AddStatus::kOk);
+  WriteBytes(temp / "REP" / "OTHER.REP", "another board's");
+  ASSERT_EQ(Add(temp / "REP" / "MYBBS.REP", {temp / "MYBBS.MSG"}).status, AddStatus::kOk);
+  EXPECT_EQ(Snap(temp / "REP").size(), 2u);
+  EXPECT_EQ(NamesOf(Records(ReadBytes(temp / "REP" / "mybbs.rep"))),
+            (std::vector<std::string>{"CONTROL.DAT", "MYBBS.MSG"}));
+  EXPECT_EQ(ReadBytes(temp / "REP" / "OTHER.REP"), "another board's");
+}
+
 // A link to the archive stays a link; the archive it leads to is replaced.
 TEST(Replacing, ALinkToTheArchiveStaysALink) {
   TempDir temp;

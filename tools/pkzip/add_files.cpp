@@ -1,5 +1,6 @@
 #include "add_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,6 +44,25 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The name of a file in the folder that is `leaf` but for letter case, as DOS would find it
+// ("mybbs.rep" for MYBBS.REP); the smallest spelling when there are several.
+std::optional<std::string> SpellingInFolder(int folderFd, const std::string& leaf) {
+  const int listFd = dup(folderFd);
+  DIR* list = listFd >= 0 ? fdopendir(listFd) : nullptr;
+  if (list == nullptr) {
+    if (listFd >= 0) close(listFd);
+    return std::nullopt;
+  }
+  const std::string folded = FoldedName(leaf);
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(list)) {
+    const std::string name = entry->d_name;
+    if (FoldedName(name) == folded && (!found || name < *found)) found = name;
+  }
+  closedir(list);
+  return found;
 }
 
 struct Closer {
@@ -161,7 +181,7 @@ class Adder {
 
   std::optional<Input> Check(const std::string& path);
   bool OpenFolder(const std::string& folder, const AddOptions& options);
-  bool ReadOld(const std::string& leaf);
+  bool ReadOld(std::string& leaf);
   bool AddEntry(const Input& input, std::string& central);
   bool CopyStored(int fd, NewEntry& e, const std::string& path);
 
@@ -223,12 +243,15 @@ bool Adder::OpenFolder(const std::string& folder, const AddOptions& options) {
   return true;
 }
 
-bool Adder::ReadOld(const std::string& leaf) {
+bool Adder::ReadOld(std::string& leaf) {
   old_.fd = openat(folder_.fd, leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (old_.fd < 0) {
-    if (errno == ENOENT) return true;  // a new archive
-    return CannotReadArchive(std::strerror(errno));
+  if (old_.fd < 0 && errno == ENOENT) {
+    const auto spelling = SpellingInFolder(folder_.fd, leaf);
+    if (!spelling) return true;  // a new archive
+    leaf = *spelling;
+    old_.fd = openat(folder_.fd, leaf.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   }
+  if (old_.fd < 0) return CannotReadArchive(std::strerror(errno));
   struct stat st {};
   if (fstat(old_.fd, &st) != 0) return CannotReadArchive(std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return CannotReadArchive(std::strerror(EISDIR));
@@ -362,7 +385,7 @@ void Adder::Go(const std::string& archivePath, const std::vector<std::string>& f
                                                          &std::free);
     if (resolved) target = resolved.get();
   }
-  const std::string leaf = LeafOf(target);
+  std::string leaf = LeafOf(target);
   folderShown_ = Printable(FolderOf(target));
   if (leaf.empty() || leaf == "." || leaf == "..") {
     Fail(AddStatus::kCannotWrite, "cannot write to " + archiveShown_ + ": not a file name");

@@ -47,9 +47,11 @@ inline constexpr size_t kPieceBytes = size_t{1} << 20;
 
 // Adds each file to the ZIP archive under the last component of its name, making the archive
 // when there is none (or it is empty) and replacing entries of the same name without regard
-// to case. The other entries are copied as they stand. The new archive is written in the
-// archive's folder and renamed over the old one once it is whole and on the disk. A failure
-// writes its reason to `err`, one line, and leaves the old archive as it was.
+// to case. The archive's own name is found without regard to case too: "MYBBS.REP" adds to
+// an existing "mybbs.rep", as on a DOS disk, rather than making a second reply packet. The other
+// entries are copied as they stand. The new archive is written in the archive's folder and renamed
+// over the old one once it is whole and on the disk. A failure writes its reason to `err`, one
+// line, and leaves the old archive as it was.
 AddResult AddToArchive(const std::string& archivePath, const std::vector<std::string>& files,
                        std::ostream& err, const AddOptions& options = {});
 

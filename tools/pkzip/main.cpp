@@ -8,7 +8,8 @@
 
 // pkzip [-a] ARCHIVE FILE...: adds each file to the ZIP archive under the last component of
 // its name, making the archive when there is none and replacing an entry of the same name
-// (without regard to case); the archive's other entries stay as they were. "-a" (add) is
+// (without regard to case); the archive's other entries stay as they were. An archive whose
+// name differs only in case is the archive named. "-a" (add) is
 // taken for the old command lines that name it; it is what pkzip does anyway.
 //
 // Nothing is said when the files are added. A failure says why on one line of stderr:
