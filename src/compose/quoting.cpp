@@ -14,8 +14,10 @@ QuotePlan PlanQuote(const ui::EditControl& edit) {
   if (plan.start != plan.end) return plan;
   const int lines = edit.LineCount();
   plan.askWholeMessage = lines > kQuoteWholeAskAbove;
+  // The whole text: up to the empty line after the last line break when the display put
+  // the message there, and the last line too when the box does not end with a break.
   plan.start = 0;
-  plan.end = edit.LineIndex(lines - 1);
+  plan.end = edit.Length();
   return plan;
 }
 
@@ -69,13 +71,14 @@ void AddressReplyToAuthor(CurrentHeaderRecord& header, std::string_view userName
   header.From.set(userName);
   std::string_view number = answeredNumber.substr(0, answeredNumber.find('\0'));
   number = TrimRightView(number);
-  header.Reference.set(number == " " ? std::string_view() : number);
+  // (A view of no characters may have no data at all; the record's set copies from it.)
+  header.Reference.set(number.empty() || number == " " ? std::string_view("") : number);
 }
 
 void AddressNewMessage(CurrentHeaderRecord& header, std::string_view userName) {
   header.To.set(kNewMessageAddressee);
   header.From.set(userName);
-  header.Reference.set({});
+  header.Reference.set("");
 }
 
 std::string TaglineLine(std::string_view tagline) {
