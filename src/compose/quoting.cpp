@@ -14,8 +14,10 @@ QuotePlan PlanQuote(const ui::EditControl& edit) {
   if (plan.start != plan.end) return plan;
   const int lines = edit.LineCount();
   plan.askWholeMessage = lines > kQuoteWholeAskAbove;
+  // The whole text: up to the empty line after the last line break when the display put
+  // the message there, and the last line too when the box does not end with a break.
   plan.start = 0;
-  plan.end = edit.LineIndex(lines - 1);
+  plan.end = edit.Length();
   return plan;
 }
 

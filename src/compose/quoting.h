@@ -38,7 +38,8 @@ struct QuotePlan {
 // - nothing selected in a box of at most 15 lines: the whole message without asking (a
 //   message that short fits the screen, and quoting just the caret's empty place would
 //   leave nothing of it).
-// The whole message runs from 0 to the first character of the box's last line.
+// The whole message is the box's whole text: for a message the display put there, up to
+// the empty line after its last line break; a last line without a break is quoted too.
 QuotePlan PlanQuote(const ui::EditControl& edit);
 
 // The quote initials: the first character of the author's name, then the character after

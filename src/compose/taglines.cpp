@@ -39,8 +39,14 @@ std::string TaglinePath(dos::FileSystem& fs, std::string_view home) {
   return dos::FileSystem::Join(home, kTaglineFile);
 }
 
+// A text as one line of the file: up to its first line end (LF, or CR LF), at most 255
+// characters. A line that came from the file has no LF and stays as it is.
 std::string_view AsLine(std::string_view text) {
-  text = text.substr(0, text.find_first_of("\r\n"));
+  std::size_t end = text.find('\n');
+  if (end != std::string_view::npos) {
+    text = text.substr(0, end);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  }
   return text.substr(0, kMaxTaglineLength);
 }
 

@@ -30,8 +30,8 @@ std::span<const std::string_view> DefaultTaglines();
 // An empty file has no lines.
 std::vector<std::string> ParseTaglines(std::string_view fileBytes);
 
-// The file holding these lines: each cut at a CR or LF it holds and to 255 characters, then
-// CR LF.
+// The file holding these lines: each cut at a line end it holds (LF or CR LF) and to 255
+// characters, then CR LF. Lines as ParseTaglines gives them read back the same.
 std::string TaglineFileText(std::span<const std::string> lines);
 
 // The order of the Taglines dialog's list: letters compared without regard to case, equal

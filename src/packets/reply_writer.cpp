@@ -93,12 +93,18 @@ AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
     }
     dos::File file = fs.OpenForAppend(path);
     const std::uint64_t before = file.Size();
-    // A file cut short inside a block: blanks to the next block boundary (block 0 at least),
-    // so the message starts where a walk looks for a header.
+    // An empty file gets its block 0 first. One cut short inside a block gets blanks to the
+    // next block boundary (block 0 at least), so the message starts where a walk looks for
+    // a header.
     const std::uint64_t boundary =
         std::max<std::uint64_t>(kBlockSize, (before + kBlockSize - 1) / kBlockSize * kBlockSize);
-    out.validSize = before == boundary;
-    std::string bytes(static_cast<std::size_t>(boundary - before), ' ');
+    std::string bytes;
+    if (before == 0) {
+      bytes = BlockZero(title);
+    } else {
+      out.validSize = before == boundary;
+      bytes.assign(static_cast<std::size_t>(boundary - before), ' ');
+    }
     bytes += out.header.Write();
     bytes += text;
     try {

@@ -67,24 +67,27 @@ struct AppendOutcome {
   enum class Status {
     Written,     // the message is in the file
     NoFileName,  // no file was named (no packet has been read): nothing written
-    Failed,      // a file step failed; the file is as it was before (see error)
+    Failed,      // a file step failed (see error): the file is as it was before, and a
+                 // file made for this message is gone again
   };
   Status status = Status::Failed;
   std::optional<dos::IoError> error;  // the failed step, when Failed
   bool created = false;               // the file was made first, with its block 0
   // The file held whole 128-byte blocks before the message and after it. False: the file
   // was not a valid size (its last block was short; blanks were put before the message
-  // to the next block boundary, so the message still reads back) and the caller says so.
+  // to the next block boundary, so the message still reads back), and the caller shows
+  // kInvalidSizeMessage. An empty file is given its block 0 and is a valid size.
   bool validSize = true;
   std::uint64_t headerOffset = 0;  // where the message's header block stands
   MessageHeader header;            // what was written
 };
 
 // Appends one message at the end of a message file, never rewriting what is there: when
-// the file does not exist, it is made first with its block 0 from `title`. The message goes
-// down in one write and is synced; if any step fails (a full disk), the file is cut back to
-// its length before the message and the error is returned, so no partial message is left
-// for a later walk to take for a good one. Never throws dos::IoError.
+// the file does not exist (or is empty), its block 0 is made first from `title`. The message
+// goes down in one write and is synced; if any step fails (a full disk), the file is cut
+// back to its length before the message and the error is returned, so no partial message
+// is left for a later walk to take for a good one. Never throws dos::IoError: the caller
+// reports the error and keeps the reply (the edit box) for another try.
 AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
                             std::string_view title, const MessageFields& fields,
                             const ui::DateTime& when, std::span<const std::string> lines);

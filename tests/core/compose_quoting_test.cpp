@@ -138,6 +138,16 @@ TEST(Quoting, NothingSelected15Or16Lines) {
   }
 }
 
+TEST(Quoting, NothingSelectedInABoxWithoutAFinalBreakQuotesItsLastLineToo) {
+  ui::EditControl edit(601);
+  edit.SetText("line one\r\nline two");
+  edit.SetSelection(3, 3);
+  QuotePlan plan = PlanQuote(edit);
+  EXPECT_FALSE(plan.askWholeMessage);
+  QuoteRange(edit, plan.start, plan.end, "JS");
+  EXPECT_EQ(edit.Text(), "JS> line one\r\nJS> line two\r\n\r\n");
+}
+
 TEST(Quoting, QuotedLongLinesAreCutAndEveryLineIsReachedOnce) {
   ui::EditControl edit(601);
   std::string quoted = std::string(300, 'a') + "\r\n" + std::string(10, 'b');

@@ -47,10 +47,17 @@ TEST(Taglines, ParseLines) {
 }
 
 TEST(Taglines, FileTextIsOneLineAnEntry) {
-  std::vector<std::string> lines = {"one", "", std::string(256, 'x'), "broken\r\nin two"};
+  std::vector<std::string> lines = {
+      "one", "", std::string(256, 'x'), "broken\r\nin two", "lf\nonly", "a lone \r stays"};
   std::string text = TaglineFileText(lines);
-  EXPECT_EQ(text, "one\r\n\r\n" + std::string(255, 'x') + "\r\nbroken\r\n");
+  EXPECT_EQ(text,
+            "one\r\n\r\n" + std::string(255, 'x') + "\r\nbroken\r\nlf\r\na lone \r stays\r\n");
   EXPECT_EQ(ParseTaglines(text).size(), lines.size());
+  // What a file gives is written back as it was read.
+  const std::string odd = "one\r\ntwo\r\r\nthree\rfour\n";
+  std::vector<std::string> read = ParseTaglines(odd);
+  EXPECT_EQ(read, (std::vector<std::string>{"one", "two\r", "three\rfour"}));
+  EXPECT_EQ(ParseTaglines(TaglineFileText(read)), read);
 }
 
 TEST(Taglines, SortedAsTheDialogsListWithoutRegardToCase) {

@@ -339,18 +339,22 @@ TEST_F(AppendTest, OutboxCutInsideABlockStillReadsBackEveryReply) {
     const char* name;
     std::string before;
     long messages;  // read back afterwards
+    bool validSize;
   } cases[] = {
-      {"block-0-of-5-bytes", "VISIO", 1},
-      {"empty-file", "", 1},
-      {"message-then-half-a-block", MessageFile({earlier}, "MYBBS") + Blanks(64), 2},
+      {"block-0-of-5-bytes", "VISIO", 1, false},
+      {"message-then-half-a-block", MessageFile({earlier}, "MYBBS") + Blanks(64), 2, false},
+      {"empty-file: block 0 is written first", "", 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(Path("MYBBS.MSG"), c.before);
     AppendOutcome out = AppendReply(fs, Path("MYBBS.MSG"), "MYBBS", Reply(), kWhen, lines);
     ASSERT_EQ(out.status, AppendOutcome::Status::Written);
-    EXPECT_FALSE(out.validSize);
+    EXPECT_EQ(out.validSize, c.validSize);
     const std::string after = ReadFile(Path("MYBBS.MSG"));
+    if (c.before.empty()) {
+      EXPECT_EQ(after.substr(0, 128), "MYBBS" + Blanks(123));
+    }
     EXPECT_EQ(after.substr(0, c.before.size()), c.before);
     EXPECT_EQ(after.size() % kBlockSize, 0u);
     Walked w = WalkBytes(after);

@@ -1,0 +1,37 @@
+// wr.tag from arbitrary bytes. The parser must not crash, must give one line per line end
+// (and one for a last line without it), each at most 255 characters and without a line end,
+// and the lines written back must read back the same.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "compose/taglines.h"
+
+namespace {
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "taglines_fuzz: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> lines = wm::ParseTaglines(bytes);
+
+  auto ends = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  bool openLast = !bytes.empty() && bytes.back() != '\n';
+  Check(lines.size() == ends + (openLast ? 1 : 0), "line count differs from the file's");
+  for (const std::string& line : lines) {
+    Check(line.size() <= wm::kMaxTaglineLength, "line longer than 255");
+    Check(line.find('\n') == std::string::npos, "line end inside a line");
+  }
+  Check(wm::ParseTaglines(wm::TaglineFileText(lines)) == lines, "lines do not read back");
+  return 0;
+}
