@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include <algorithm>
+
 #include "compose/quoting.h"
+#include "compose/taglines.h"
 #include "packets/qwk.h"
 #include "store_test_fixture.h"
 
@@ -135,6 +138,30 @@ TEST_F(ComposeFlow, LeftMarginZeroInsertsNoBlanks) {
   W().ButtonClicked(ids::kClearButton);
   Type("aaaa bbbb cc");
   EXPECT_EQ(W().edit.Text(), "aaaa bbbb\r\ncc");
+}
+
+TEST_F(ComposeFlow, PickTaglineMakesAMissingFileAndPicksOneOfItsLines) {
+  W().settings.currentTagline.set("Before");
+  W().settings.taglineKeep = 0;
+  W().settings.taglineRandom = 1;
+  host.ExpectMessage(std::string(kTaglineFileMissing));
+  W().PickTagline();
+  std::vector<std::string> lines = ParseTaglines(ReadFile(Home("wr.tag")));
+  ASSERT_EQ(lines.size(), 19U);
+  auto defaults = DefaultTaglines();
+  std::string_view picked = W().settings.currentTagline.view();
+  EXPECT_NE(std::find(defaults.begin(), defaults.end(), picked), defaults.end()) << picked;
+  // The file is there now: the next pick asks nothing.
+  W().PickTagline();
+}
+
+TEST_F(ComposeFlow, DontChangeLeavesTheTaglineAndTheFileAlone) {
+  W().settings.currentTagline.set("Mine");
+  W().settings.taglineKeep = 1;
+  W().settings.taglineRandom = 0;
+  W().PickTagline();
+  EXPECT_EQ(W().settings.currentTagline.view(), "Mine");
+  EXPECT_FALSE(FileExists(Home("wr.tag")));
 }
 
 }  // namespace
