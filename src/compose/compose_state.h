@@ -1,11 +1,22 @@
 #pragma once
 // The state of the edit box as a place to write replies.
 
+#include "compose/taglines.h"
+
 namespace wm {
 
 struct ComposeState {
   // Set while the program itself fills the edit box, so word wrap leaves its changes alone.
   bool editBusy = false;
+  // Set while word wrap carries out its own steps, so the line-start indent stays out of them.
+  bool wrapping = false;
+  // The Public/Private choice of the last Send Message dialog that ended with OK.
+  bool replyIsPublic = true;
+  // Quote or Clear began a reply since the message shown was put into the edit box: the
+  // header's reference is then the reply's own (the number answered, or none).
+  bool replyStarted = false;
+  // The generator of the tagline pick, seeded from the host once at set-up.
+  PseudoRandom random{0};
 };
 
 }  // namespace wm

@@ -42,6 +42,7 @@ void MainWindow::SetUp() {
     return;
   }
   Guarded([&] {
+    compose.random = PseudoRandom(host.RandomSeed());
     host.StartTimer(ids::kTimerClock, 10000);
     std::string startDir = fs.CurrentDir();
     if (!HomeDirFits(startDir)) {

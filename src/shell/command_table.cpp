@@ -45,6 +45,8 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       // The button bar: its own actions, or a menu command's.
       {N::Button, ids::kNextButton, &W::NextMessage},
       {N::Button, ids::kPreviousButton, &W::PreviousMessage},
+      {N::Button, ids::kQuoteButton, &W::QuoteMessage},
+      {N::Button, ids::kClearButton, &W::ClearEditBox},
       {N::Button, ids::kDeleteButton, &W::DeleteMessage},
       {N::Button, ids::kExitButton, &W::ExitButton},
       {N::Button, ids::kDatabaseButton, nullptr, menu::kDatabaseManager},
@@ -128,7 +130,7 @@ void MainWindow::Command(int id) {
 void MainWindow::ButtonClicked(int id) {
   Guarded([&] {
     const Route* r = FindRoute(Notice::Button, id);
-    if (!r) return;  // Quote, Clear, Send, Steal, Spell: to come
+    if (!r) return;  // Send, Steal, Spell: to come
     if (r->sameAsMenu)
       Command(r->sameAsMenu);
     else

@@ -67,7 +67,9 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
 // ---- the notifications that are not commands ----
 
 // Word wrap hangs here; it stays out of the program's own changes (compose.editBusy).
-void MainWindow::EditChanged() {}
+void MainWindow::EditChanged() {
+  Guarded([&] { WrapTypedLine(); });
+}
 
 void MainWindow::Timer(int id) {
   if (id == ids::kTimerClock) ClockTick();

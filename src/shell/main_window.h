@@ -182,6 +182,9 @@ class MainWindow {
   void ScrollMessageArea(int firstLine);  // kept within 0 .. last; repaints
 
   // ---- composing (compose/) ----
+  void QuoteMessage();   // button 503
+  void ClearEditBox();   // button 504
+  void WrapTypedLine();  // every notification of the edit box
   void PickTagline();
   void LoadDictionary();
   void AutoGrabTagline();  // after a message is shown, unless switched off

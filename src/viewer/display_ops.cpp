@@ -36,6 +36,7 @@ void MainWindow::PrepareText() {
                  currentMessage.text.begin() + static_cast<std::ptrdiff_t>(length), '\0', ' ');
   }
   FillEditBox(edit, split.lines);
+  compose.replyStarted = false;  // the box holds a message read, not yet a reply
   compose.editBusy = false;
 }
 

@@ -112,7 +112,8 @@ TEST_F(SettingsFiles, DefaultsWithoutFilesAndOneSeparatorInEveryPath) {
   EXPECT_EQ(p.terminal.view(), "TELIX");
   EXPECT_EQ(p.editor.view(), "NOTEPAD useredit.txt");
   EXPECT_EQ(p.logFile.view(), Home("WR.LOG"));
-  EXPECT_EQ(W().settings.currentTagline.view(), "Wrenmail: Bicycle not included");
+  // Pick at Random, the default, changes the tagline at every start: the one line of wr.tag.
+  EXPECT_EQ(W().settings.currentTagline.view(), kTestTagline);
   EXPECT_EQ(W().settings.taglineRandom, 1);
   EXPECT_EQ(W().settings.spellWhenSending, 1);
   // Started at the root, the paths still have one separator.
@@ -134,6 +135,7 @@ TEST_F(SettingsFiles, WindowDefaultsFollowTheScreen) {
     h.screen = c.screen;
     h.ConfirmLoads();
     TempDir dir;
+    WriteFile(dir / "wr.tag", "A tagline\r\n");
     MainWindow w(h, dir.Path());
     w.SetUp();
     EXPECT_EQ(h.windowRect, c.expected) << c.screen.w << "x" << c.screen.h;
@@ -158,8 +160,8 @@ TEST_P(CfgLength, WholeBlocksDecide) {
   if (!c.loads) host.ExpectMessage(kNewCfgMessage);
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.currentTagline.view(),
-            c.loads ? "My own tagline" : "Wrenmail: Bicycle not included");
+  // The stored settings have no tagline mode on (Don't Change); the defaults pick at random.
+  EXPECT_EQ(W().settings.currentTagline.view(), c.loads ? "My own tagline" : kTestTagline);
   if (!c.loads) {
     EXPECT_FALSE(FileExists(Home("WR.CFG")));
     EXPECT_TRUE(host.shown) << "the box needs the window";

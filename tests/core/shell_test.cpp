@@ -22,7 +22,7 @@ TEST_F(Shell, SecondInstanceSaysSoAndTouchesNothing) {
   window = std::make_unique<MainWindow>(host, Home());
   WriteFile(Home("wr.cfg"), std::string(3584, 'x'));
   host.ExpectMessage("Wrenmail is already running!");
-  StartUp();
+  StartUp(/*withTaglineFile=*/false);
   EXPECT_TRUE(host.destroyed);
   EXPECT_TRUE(host.timers.empty());
   EXPECT_EQ(ListDir(Home()), std::vector<std::string>{"wr.cfg"});

@@ -186,6 +186,8 @@ TEST_F(MainViewTest, TypingReachesTheEditControlAndItsChangeNotice) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ASSERT_EQ(window->edit.Text(), "No .QWK mail packet was loaded.\r\n");
+  // Without the left margin's indent every key is one change (word wrap is tested below).
+  window->settings.leftMargin = 0;
   int changes = 0;
   auto notice = window->edit.onChange;
   window->edit.onChange = [&] {
@@ -220,6 +222,34 @@ TEST_F(MainViewTest, TypingReachesTheEditControlAndItsChangeNotice) {
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(window->edit.Text(), ".QWK mail packet was loaded.\r\nHicaf\x82");
   EXPECT_EQ(qt::ToCp437(edit->toPlainText()), window->edit.Text());
+}
+
+TEST_F(MainViewTest, TypingALongLineBreaksAtTheMarginWithTheIndent) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  ASSERT_EQ(window->settings.leftMargin, 8);
+  ASSERT_EQ(window->settings.rightMargin, 70);
+  QPlainTextEdit* edit = view->EditBox();
+  QTextCursor cursor = edit->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  edit->setTextCursor(cursor);
+  // Key by key, with the event loop turning between keys as it does for a typing user: the
+  // widget shows the model's wrapped text before the next key comes.
+  const QString words = QStringLiteral(
+      "Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor");
+  for (QChar c : words) {
+    QTest::keyClicks(edit, QString(c));
+    QCoreApplication::processEvents();
+  }
+  const auto& box = window->edit;
+  ASSERT_EQ(box.LineCount(), 3) << box.Text();
+  // The 71st character broke the line at its last blank; the word carried over starts the
+  // next line after the left margin's 8 blanks, and the caret stands at the end.
+  EXPECT_EQ(box.Line(1), "        Lorem ipsum dolor sit amet consectetur adipiscing elit sed do");
+  EXPECT_EQ(box.Line(2), "        eiusmod tempor");
+  EXPECT_EQ(box.SelectionEnd(), box.Length());
+  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), box.Text());
+  EXPECT_EQ(edit->textCursor().position(), edit->document()->characterCount() - 1);
 }
 
 TEST_F(MainViewTest, ModelChangesShowInTheEditBox) {

@@ -122,6 +122,9 @@ class QtWindowTest : public ::testing::Test {
 
   // The main window's set-up, then the events it left (show, resize, paint).
   void StartUp() {
+    // A home the program has run in before has its tagline file.
+    if (!FileExists(home / "wr.tag"))
+      WriteFile(home / "wr.tag", std::string(kTestTagline) + "\r\n");
     window->SetUp();
     QApplication::processEvents();
   }

@@ -80,7 +80,10 @@ void WindowTest::TearDown() {
   EXPECT_TRUE(unused.empty()) << "script steps left unused, first: " << unused.front();
 }
 
-void WindowTest::StartUp() {
+void WindowTest::StartUp(bool withTaglineFile) {
+  // A home the program has run in before has its tagline file.
+  if (withTaglineFile && !FileExists(home / "wr.tag"))
+    WriteFile(home / "wr.tag", std::string(kTestTagline) + "\r\n");
   window->SetUp();
 }
 

@@ -2,6 +2,7 @@
 // window and show off the colour views; and its builder on small sources made here.
 #include <gtest/gtest.h>
 
+#include "compose/taglines.h"
 #include "core/store_test_fixture.h"
 #include "packets/qwk.h"
 #include "platform/headless/recording_canvas.h"
@@ -150,8 +151,11 @@ TEST_F(TutorialLoad, FirstStartWithoutAPacketOpensTheTutorial) {
   user.ConfirmLoads();
   MainWindow w(user, fresh.Path(), ProgramPaths{"", dataDir});
   w.Resized(712, 474, false);
+  // A first start makes the tagline file too, and says so.
+  user.ExpectMessage(std::string(kTaglineFileMissing));
   w.SetUp();
   EXPECT_EQ(ReadFile(fresh / "TUTORIAL.DB"), BuiltFolder());
+  EXPECT_TRUE(FileExists(fresh / "wr.tag"));
   EXPECT_EQ(w.database.messageCount, static_cast<long>(Messages(BuiltFolder()).size()));
   EXPECT_EQ(TrimRight(w.settings.currentHeader.subject.view()), "Welcome to Wrenmail");
   headless::RecordingCanvas canvas;
@@ -159,7 +163,7 @@ TEST_F(TutorialLoad, FirstStartWithoutAPacketOpensTheTutorial) {
   const headless::DrawOp* first = canvas.TextAt(3, 70);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->text.starts_with("Welcome to Wrenmail")) << first->text;
-  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(user.messages.size(), 1U);
   EXPECT_TRUE(user.Unused().empty());
 }
 

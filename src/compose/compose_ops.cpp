@@ -1,0 +1,57 @@
+// Quote, Clear and word wrap: the edit box turned into a reply and kept within the margins.
+#include <string>
+
+#include "compose/quoting.h"
+#include "compose/word_wrap.h"
+#include "shell/main_window.h"
+
+namespace wm {
+
+void MainWindow::QuoteMessage() {
+  compose.editBusy = true;
+  QuotePlan plan = PlanQuote(edit);
+  if (plan.askWholeMessage &&
+      host.MessageBox(kQuoteWholeQuestion, kCaption, ui::Buttons::OkCancel) != ui::Answer::Ok) {
+    host.MessageBox(kSelectTextToQuote, kCaption, ui::Buttons::Ok);
+    compose.editBusy = false;
+    return;
+  }
+  edit.Show(false);
+  std::string quoted = edit.Range(plan.start, plan.end);
+  // The initials are the author's: taken before the reply is addressed to him.
+  std::string initials = AuthorInitials(settings.currentHeader.from.view());
+  edit.SetText(quoted + "\r\n\r\n");
+  PrefixQuotedLines(edit, initials);
+  AddressReplyToAuthor(settings.currentHeader, settings.controlInfo.userName.view(),
+                       settings.currentHeader.number.view());
+  compose.replyStarted = true;
+  edit.SetSelection(edit.Length(), edit.Length());
+  view.colorTextView = false;
+  edit.Show(true);
+  host.RepaintMainWindow();
+  compose.editBusy = false;
+}
+
+void MainWindow::ClearEditBox() {
+  if (!AskYesNo(kClearQuestion)) return;
+  compose.editBusy = true;
+  view.colorTextView = false;
+  edit.Show(true);
+  edit.Clear();
+  AddressNewMessage(settings.currentHeader, settings.controlInfo.userName.view());
+  compose.replyStarted = true;
+  host.RepaintMainWindow();
+  compose.editBusy = false;
+}
+
+void MainWindow::WrapTypedLine() {
+  Margins margins{settings.leftMargin, settings.rightMargin};
+  std::optional<WrapPlan> plan =
+      wm::WrapTypedLine(edit, compose.editBusy, compose.wrapping, margins);
+  if (!plan) return;
+  compose.wrapping = true;
+  ApplyWrap(edit, *plan);
+  compose.wrapping = false;
+}
+
+}  // namespace wm

@@ -1,0 +1,168 @@
+// Quote, Clear and word wrap through the main window's buttons and the edit box's
+// notifications.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <algorithm>
+
+#include "compose/quoting.h"
+#include "compose/taglines.h"
+#include "packets/qwk.h"
+#include "store_test_fixture.h"
+
+namespace wm::testing {
+namespace {
+
+class ComposeFlow : public StoreTest {
+ protected:
+  ComposeFlow() {
+    W().settings.leftMargin = 8;
+    W().settings.rightMargin = 70;
+  }
+
+  // Shows one message of JOHN SMITH, number 42, which itself answers message 7.
+  void ShowMessage(std::vector<std::string> lines) {
+    TestMessage m;
+    m.from = "JOHN SMITH";
+    m.to = "JOHN DOE";
+    m.number = "42";
+    m.reference = "7";
+    m.subject = "Bikes";
+    m.lines = std::move(lines);
+    LoadInbox(MessageFile({m}));
+    Show(1);
+  }
+
+  // Types the text into the edit box at the caret, one character at a time, as the user does.
+  void Type(std::string_view text) {
+    for (char c : text) W().edit.ReplaceSelection(std::string(1, c), true);
+  }
+
+  std::string_view HeaderTo() { return W().settings.currentHeader.to.view(); }
+};
+
+TEST_F(ComposeFlow, QuoteASelectionEndingMidLine) {
+  ShowMessage({"First line", "Second line", "Third line"});
+  auto& edit = W().edit;
+  int mid = edit.LineIndex(1) + 3;  // "Sec"
+  edit.SetSelection(0, mid);
+  W().ButtonClicked(ids::kQuoteButton);
+  EXPECT_EQ(edit.Text(), "JS> First line\r\nJS> Sec\r\n\r\n");
+  EXPECT_EQ(edit.SelectionStart(), edit.Length());
+  EXPECT_EQ(edit.SelectionEnd(), edit.Length());
+  EXPECT_TRUE(edit.Visible());
+  EXPECT_FALSE(W().view.colorTextView);
+  const auto& h = W().settings.currentHeader;
+  EXPECT_EQ(TrimRight(h.to.view()), "JOHN SMITH");
+  EXPECT_EQ(h.from.view(), "JOHN DOE");
+  EXPECT_EQ(TrimRight(h.subject.view()), "Bikes");
+  // The reply answers message 42, not the message 42 itself answered.
+  EXPECT_EQ(h.reference.view(), "42");
+  EXPECT_FALSE(W().compose.editBusy);
+}
+
+TEST_F(ComposeFlow, QuoteASelectionEndingWithALineBreak) {
+  ShowMessage({"First line", "Second line"});
+  W().edit.SetSelection(0, W().edit.LineIndex(1));
+  W().ButtonClicked(ids::kQuoteButton);
+  EXPECT_EQ(W().edit.Text(), "JS> First line\r\nJS> \r\n\r\n");
+}
+
+TEST_F(ComposeFlow, QuoteWholeLongMessageAsksFirst) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 15; ++i) lines.push_back("Line " + std::to_string(i));
+  ShowMessage(lines);
+  ASSERT_EQ(W().edit.LineCount(), 16);
+  std::string before = W().edit.Text();
+  host.ExpectMessage(std::string(kQuoteWholeQuestion), ui::Answer::Cancel);
+  host.ExpectMessage(std::string(kSelectTextToQuote));
+  W().ButtonClicked(ids::kQuoteButton);
+  EXPECT_EQ(W().edit.Text(), before);
+  EXPECT_EQ(TrimRight(HeaderTo()), "JOHN DOE");
+
+  host.ExpectMessage(std::string(kQuoteWholeQuestion), ui::Answer::Ok);
+  W().ButtonClicked(ids::kQuoteButton);
+  // The whole message ends with its line break: the empty line after it is quoted too.
+  EXPECT_EQ(W().edit.LineCount(), 18);
+  EXPECT_EQ(W().edit.Line(0), "JS> Line 1");
+  EXPECT_EQ(W().edit.Line(14), "JS> Line 15");
+  EXPECT_EQ(W().edit.Line(15), "JS> ");
+  EXPECT_EQ(W().edit.Line(16), "");
+}
+
+TEST_F(ComposeFlow, ClearStartsANewMessageToAllOnYesOnly) {
+  ShowMessage({"Some text"});
+  host.ExpectMessage(std::string(kClearQuestion), ui::Answer::No);
+  W().ButtonClicked(ids::kClearButton);
+  EXPECT_EQ(W().edit.Text(), "Some text\r\n");
+  EXPECT_EQ(TrimRight(HeaderTo()), "JOHN DOE");
+
+  W().view.colorTextView = true;
+  host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
+  W().ButtonClicked(ids::kClearButton);
+  EXPECT_EQ(W().edit.Text(), "");
+  EXPECT_TRUE(W().edit.Visible());
+  EXPECT_FALSE(W().view.colorTextView);
+  EXPECT_EQ(HeaderTo(), std::string("ALL") + std::string(22, ' '));
+  EXPECT_EQ(W().settings.currentHeader.from.view(), "JOHN DOE");
+  EXPECT_EQ(W().settings.currentHeader.reference.view(), "");
+}
+
+TEST_F(ComposeFlow, TypingBreaksAtTheMarginWithTheIndent) {
+  ShowMessage({"x"});
+  host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
+  W().ButtonClicked(ids::kClearButton);
+  Type("Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor");
+  auto& edit = W().edit;
+  ASSERT_EQ(edit.LineCount(), 2);
+  std::string first = edit.Line(0), second = edit.Line(1);
+  EXPECT_EQ(first, "        Lorem ipsum dolor sit amet consectetur adipiscing elit sed do");
+  EXPECT_EQ(second, "        eiusmod tempor");
+  EXPECT_EQ(edit.SelectionEnd(), edit.Length());
+}
+
+TEST_F(ComposeFlow, NoWrapWhileTheProgramFillsTheBox) {
+  // A message shown is put into the box under editBusy: a long line stays whole.
+  std::string longLine;
+  for (int i = 0; i < 20; ++i) longLine += "word ";
+  ShowMessage({longLine});
+  EXPECT_EQ(W().edit.Line(0), longLine);
+}
+
+TEST_F(ComposeFlow, LeftMarginZeroInsertsNoBlanks) {
+  W().settings.leftMargin = 0;
+  W().settings.rightMargin = 10;
+  ShowMessage({"x"});
+  host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
+  W().ButtonClicked(ids::kClearButton);
+  Type("aaaa bbbb cc");
+  EXPECT_EQ(W().edit.Text(), "aaaa bbbb\r\ncc");
+}
+
+TEST_F(ComposeFlow, PickTaglineMakesAMissingFileAndPicksOneOfItsLines) {
+  W().settings.currentTagline.set("Before");
+  W().settings.taglineKeep = 0;
+  W().settings.taglineRandom = 1;
+  host.ExpectMessage(std::string(kTaglineFileMissing));
+  W().PickTagline();
+  std::vector<std::string> lines = ParseTaglines(ReadFile(Home("wr.tag")));
+  ASSERT_EQ(lines.size(), 19U);
+  auto defaults = DefaultTaglines();
+  std::string_view picked = W().settings.currentTagline.view();
+  EXPECT_NE(std::find(defaults.begin(), defaults.end(), picked), defaults.end()) << picked;
+  // The file is there now: the next pick asks nothing.
+  W().PickTagline();
+}
+
+TEST_F(ComposeFlow, DontChangeLeavesTheTaglineAndTheFileAlone) {
+  W().settings.currentTagline.set("Mine");
+  W().settings.taglineKeep = 1;
+  W().settings.taglineRandom = 0;
+  W().PickTagline();
+  EXPECT_EQ(W().settings.currentTagline.view(), "Mine");
+  EXPECT_FALSE(FileExists(Home("wr.tag")));
+}
+
+}  // namespace
+}  // namespace wm::testing
