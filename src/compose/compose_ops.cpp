@@ -3,6 +3,7 @@
 
 #include "compose/quoting.h"
 #include "compose/word_wrap.h"
+#include "packets/qwk.h"
 #include "shell/main_window.h"
 
 namespace wm {
@@ -22,8 +23,10 @@ void MainWindow::QuoteMessage() {
   std::string initials = AuthorInitials(settings.currentHeader.from.view());
   edit.SetText(quoted + "\r\n\r\n");
   PrefixQuotedLines(edit, initials);
+  // The number answered is the message's own, as its header block holds it (after a Send
+  // the record's Number text holds the reply's).
   AddressReplyToAuthor(settings.currentHeader, settings.controlInfo.userName.view(),
-                       settings.currentHeader.number.view());
+                       HeaderField(settings.headerBlock, header::Number));
   compose.replyStarted = true;
   edit.SetSelection(edit.Length(), edit.Length());
   view.colorTextView = false;

@@ -1,10 +1,28 @@
-// Replies: the OUTBOX export at exit. Writing replies comes with the Send command.
+// The OUTBOX exported at exit into the reply packet.
 #include "shell/main_window.h"
 
 namespace wm {
 
-// Not built yet: the OUTBOX stays in the WORK directory, and the next start offers to
-// move it to the backups.
-void MainWindow::ExportOutbox() {}
+void MainWindow::ExportOutbox() {
+  // The names come with CONTROL.DAT: without them there is nothing to name the packet after.
+  if (!packet.outboxPresent || packet.outboxName.empty() || packet.repName.empty()) return;
+  std::string workDir = settings.pathTable.workDir.str();
+  std::string outbox = dos::FileSystem::Join(workDir, packet.outboxName);
+  if (!fs.FileExists(outbox)) return;
+  if (!AskYesNo("The OUTBOX contains messages.\r\nExport them to a reply packet?")) return;
+  std::string rep = dos::FileSystem::Join(settings.pathTable.repDir.view(), packet.repName);
+  ui::ProgramLaunch launch;
+  launch.commandText = settings.pathTable.archiver.str();
+  launch.extraArguments = {rep, outbox};
+  launch.workingDirectory = workDir;
+  launch.minimised = true;
+  // Waited for (it takes a moment), so a failure is told while the user is still here and
+  // success is not claimed for a packet that is not there. The OUTBOX stays either way.
+  ui::ProgramEnd end = host.WaitForProgram(host.StartWaitedProgram(launch));
+  if (!end.Ok() || !fs.FileExists(rep))
+    host.MessageBox(
+        end.reason.empty() ? std::string("PKZip failed!") : "PKZip failed!\r\n" + end.reason,
+        kCaption, ui::Buttons::Ok);
+}
 
 }  // namespace wm

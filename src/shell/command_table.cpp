@@ -47,6 +47,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Button, ids::kPreviousButton, &W::PreviousMessage},
       {N::Button, ids::kQuoteButton, &W::QuoteMessage},
       {N::Button, ids::kClearButton, &W::ClearEditBox},
+      {N::Button, ids::kSendButton, &W::SendReply},
       {N::Button, ids::kDeleteButton, &W::DeleteMessage},
       {N::Button, ids::kExitButton, &W::ExitButton},
       {N::Button, ids::kDatabaseButton, nullptr, menu::kDatabaseManager},

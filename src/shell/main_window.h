@@ -184,6 +184,7 @@ class MainWindow {
   // ---- composing (compose/) ----
   void QuoteMessage();   // button 503
   void ClearEditBox();   // button 504
+  void SendReply();      // button 505
   void WrapTypedLine();  // every notification of the edit box
   void PickTagline();
   void LoadDictionary();

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -146,19 +147,35 @@ ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, CoreGuard& guard,
   combo.setModel(model);
   model->onSelection = [&combo, &list] {
     if (combo.currentIndex() != list.Selection()) combo.setCurrentIndex(list.Selection());
+    // A field the user types in shows the model's text, whatever entry is current.
+    if (combo.isEditable() && combo.currentText() != FromCp437(list.EditText()))
+      combo.setEditText(FromCp437(list.EditText()));
   };
+  // Typed text is the field's, never a new entry of the list.
+  combo.setInsertPolicy(QComboBox::NoInsert);
   model->onState = [&combo, &list] {
     ApplyState(combo, list, kComboFieldHeight);
+    if (combo.isEditable() && combo.currentText() != FromCp437(list.EditText()))
+      combo.setEditText(FromCp437(list.EditText()));
     int listHeight = list.Geometry().h - kComboFieldHeight;
     combo.setMaxVisibleItems(std::clamp(listHeight / (combo.fontMetrics().height() + 2), 1, 50));
   };
   // activated comes only from the user, never from setCurrentIndex.
-  QObject::connect(&combo, &QComboBox::activated, model, [&list, &guard, chosen](int index) {
-    guard.Run([&] {
-      list.Select(index);
-      if (chosen) chosen();
-    });
-  });
+  // What the user types in an editable field is the model's field text.
+  if (combo.isEditable()) {
+    QObject::connect(combo.lineEdit(), &QLineEdit::textEdited, model,
+                     [&list, &guard](const QString& text) {
+                       guard.Run([&] { list.SetEditText(ToCp437(text)); });
+                     });
+  }
+  QObject::connect(&combo, &QComboBox::activated, model,
+                   [&combo, &list, &guard, chosen](int index) {
+                     guard.Run([&] {
+                       if (combo.isEditable()) list.SetEditText(ToCp437(combo.itemText(index)));
+                       list.Select(index);
+                       if (chosen) chosen();
+                     });
+                   });
   model->onState();
   model->onSelection();
   return model;

@@ -317,6 +317,7 @@ class Builder {
       case ControlKind::ComboBox:
         if (auto* m = ModelOf<ui::ListControl>(t)) {
           auto* c = new ListComboBox(&window_);
+          c->setEditable((t.style & ui::style::kEditable) != 0);
           BindCombo(*c, *m, window_.Guard(),
                     [this, id] { window_.Handle([&] { dialog_.ListSelected(id); }); });
         }

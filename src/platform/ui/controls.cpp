@@ -233,6 +233,12 @@ void ListControl::Select(int index) {
   NotifySelection();
 }
 
+void ListControl::SetEditText(std::string_view text) {
+  if (editText_ == text) return;
+  editText_ = text;
+  NotifyState();
+}
+
 void ListControl::ShrinkToFit() {
   arena_.shrink_to_fit();
   starts_.shrink_to_fit();

@@ -125,6 +125,10 @@ class ListControl : public Control {
   int Selection() const { return selection_; }
   void Select(int index);  // -1 clears; out of range clears
 
+  // The field of an editable combo box: what the user typed or chose.
+  const std::string& EditText() const { return editText_; }
+  void SetEditText(std::string_view text);
+
   // Gives back the room kept for entries still to come, once a big fill is done.
   void ShrinkToFit();
   // Heap bytes held by the entries, for the benchmarks.
@@ -139,6 +143,7 @@ class ListControl : public Control {
   std::vector<std::uint32_t> starts_;  // entry i is arena_[starts_[i], starts_[i]+lens_[i])
   std::vector<std::uint32_t> lens_;
   int selection_ = -1;
+  std::string editText_;
   // Entry numbers in case-insensitive order, built on demand for lookups.
   mutable std::vector<std::uint32_t> order_;
   mutable bool orderValid_ = true;

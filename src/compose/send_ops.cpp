@@ -1,0 +1,100 @@
+// The Send command: the edit box becomes a reply in the OUTBOX.
+#include <cstring>
+#include <string>
+
+#include "compose/quoting.h"
+#include "compose/send_dialog.h"
+#include "packets/qwk.h"
+#include "packets/reply_writer.h"
+#include "shell/main_window.h"
+#include "viewer/message_text.h"
+
+namespace wm {
+
+namespace {
+
+constexpr std::size_t kNameWidth = 25;
+
+std::string Padded(std::string_view text) {
+  std::string out(text.substr(0, kNameWidth));
+  out.resize(kNameWidth, ' ');
+  return out;
+}
+
+}  // namespace
+
+void MainWindow::SendReply() {
+  // Without a packet read there is no board to name the OUTBOX after.
+  if (packet.outboxName.empty()) {
+    host.MessageBox(
+        "There is no OUTBOX yet: it comes with the first mail packet read.\r\n"
+        "Open a packet (File|Open QWK) before you send a reply.",
+        kCaption, ui::Buttons::Ok);
+    return;
+  }
+  PickTagline();
+  SendDialog dialog(*this);
+  if (host.RunDialog(dialog) != ui::kDialogOk) return;
+  edit.Show(false);
+  auto& h = settings.currentHeader;
+  h.status.set(compose.replyIsPublic ? " " : "+");
+  h.from.set(Padded(settings.controlInfo.userName.view()));
+  h.to.set(Padded(settings.entryTo.view()));
+  h.subject.set(Padded(settings.entrySubject.view()));
+  std::string_view to = h.to.view(), from = h.from.view();
+  if ((to.find(from) != std::string_view::npos || from.find(to) != std::string_view::npos) &&
+      !AskYesNo("Send a message to yourself??"))
+    return;
+  // No conference chosen: the reply goes to the conference of the message read.
+  if (!settings.entryConference.empty()) ConferenceNumberOf(settings.entryConference.view());
+  // Sent without Quote or Clear, the reply answers the message shown.
+  if (!compose.replyStarted)
+    h.reference.set(TrimRight(HeaderField(settings.headerBlock, header::Number)));
+
+  std::string before = edit.Text();
+  compose.editBusy = true;
+  AppendTearline(edit, settings.currentTagline.view());
+  compose.editBusy = false;
+
+  MessageFields fields;
+  fields.status = h.status.str();
+  fields.conference = static_cast<std::uint16_t>(currentMessage.currentConferenceNumber);
+  fields.to = h.to.str();
+  fields.from = h.from.str();
+  fields.subject = h.subject.str();
+  fields.password = h.password.str();
+  fields.reference = h.reference.str();
+  fields.active = h.active.str();
+  fields.logicalNumber = h.logicalNumber.str();
+  std::string workDir = settings.pathTable.workDir.str();
+  fs.ChangeDir(workDir);
+  AppendOutcome outcome = AppendReply(fs, dos::FileSystem::Join(workDir, packet.outboxName),
+                                      BBSID(settings.controlInfo.packetId.view()), fields,
+                                      host.Now(), SplitEditBoxText(edit.Text()));
+  if (outcome.status != AppendOutcome::Status::Written) {
+    // The OUTBOX is as it was; the reply stays in the edit box to be sent again.
+    compose.editBusy = true;
+    edit.SetText(before);
+    compose.editBusy = false;
+    edit.Show(true);
+    std::string why = outcome.error ? std::string(std::strerror(outcome.error->code)) : "";
+    host.MessageBox("The reply could not be written to the OUTBOX " + packet.outboxName +
+                        (why.empty() ? "." : ": " + why + ".") + "\r\nNothing was added to it.",
+                    kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+    return;
+  }
+  h.number.set(outcome.header.number);
+  h.date.set(outcome.header.date);
+  h.time.set(outcome.header.time);
+  h.blocks.set(outcome.header.blocks);
+  h.netTag.set(outcome.header.netTag);
+  if (!outcome.validSize) {
+    PlayWave("ohgodamn.wav");
+    host.MessageBox(kInvalidSizeMessage, kCaption, ui::Buttons::Ok);
+  }
+  packet.outboxPresent = true;
+  view.colorTextView = true;
+  host.RepaintMainWindow();
+}
+
+}  // namespace wm

@@ -1,0 +1,268 @@
+// Send: the Send Message dialog, the reply written to the OUTBOX, and the reply packet made
+// at exit.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "compose/quoting.h"
+#include "compose/send_dialog.h"
+#include "packets/qwk.h"
+#include "store/message_scanner.h"
+#include "store_test_fixture.h"
+
+namespace wm::testing {
+namespace {
+
+namespace sd = send_dialog;
+
+constexpr const char* kSelfQuestion = "Send a message to yourself??";
+constexpr const char* kExportQuestion =
+    "The OUTBOX contains messages.\r\nExport them to a reply packet?";
+
+struct Written {
+  MessageHeader header;
+  std::string text;
+};
+
+// The messages of a message file, as the walk reads them.
+std::vector<Written> Messages(const std::string& bytes) {
+  std::vector<Written> out;
+  MemorySource source(bytes);
+  ScanCallbacks callbacks;
+  callbacks.readText = true;
+  callbacks.message = [&](const ScannedMessage& m) {
+    out.push_back({MessageHeader::Read(m.header), std::string(m.text)});
+  };
+  ScanMessages(source, false, callbacks);
+  return out;
+}
+
+class Send : public StoreTest {
+ protected:
+  Send() {
+    W().packet.outboxName = "MYBBS.MSG";
+    W().packet.repName = "MYBBS.REP";
+    W().packet.lastConference = 1;
+    W().settings.controlInfo.packetId.set("1,MYBBS");
+    W().settings.currentTagline.set("Wrenmail: tested");  // no tagline mode: it stays
+    W().settings.pathTable.repDir.set(Home("REP"));
+    W().settings.pathTable.archiver.set("PKZIP");
+    MakeDirs(Home("REP"));
+    Conferences({{"0", "Main"}, {"1", "Chat"}});
+  }
+
+  // Shows message 42 of MARY SMITH to the user, in conference 1.
+  void ShowMessage() {
+    TestMessage m;
+    m.from = "MARY SMITH";
+    m.to = "JOHN DOE";
+    m.number = "42";
+    m.subject = "Bikes";
+    m.conference = 1;
+    m.lines = {"Do you ride?"};
+    LoadInbox(MessageFile({m}));
+    Show(1);
+  }
+
+  // The Send Message dialog, played: the To text, Private or not, then OK.
+  void ExpectSendDialog(std::string to = "MARY SMITH", bool isPrivate = false) {
+    host.ExpectDialog("MESSAGE", [to, isPrivate](ui::Dialog& d) {
+      d.List(sd::kTo).SetEditText(to);
+      if (isPrivate) {
+        d.Button(sd::kPublic).SetChecked(false);
+        d.Button(sd::kPrivate).SetChecked(true);
+      }
+      d.Command(ui::kDialogOk);
+    });
+  }
+
+  std::string Outbox() { return ReadFile(Work("MYBBS.MSG")); }
+};
+
+TEST_F(Send, QuotedReplyGoesToTheOutboxWithItsClosingBlock) {
+  ShowMessage();
+  W().edit.SetSelection(0, W().edit.Length());
+  W().ButtonClicked(ids::kQuoteButton);
+  host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
+    EXPECT_EQ(d.List(sd::kTo).EditText(), "MARY SMITH");
+    EXPECT_EQ(d.List(sd::kSubject).EditText(), "Bikes");
+    EXPECT_TRUE(d.Button(sd::kPublic).Checked());
+    auto& conf = d.List(sd::kConference);
+    ASSERT_EQ(conf.Count(), 2);
+    ASSERT_GE(conf.Selection(), 0);
+    EXPECT_EQ(conf.Text(conf.Selection()), "Chat - 1");  // the message's own
+    EXPECT_EQ(d.Text(sd::kTagline).Text(), "Wrenmail: tested");
+    d.Command(ui::kDialogOk);
+  });
+  W().ButtonClicked(ids::kSendButton);
+
+  std::string outbox = Outbox();
+  ASSERT_EQ(outbox.size() % 128, 0u);
+  EXPECT_EQ(outbox.substr(0, 128), "MYBBS" + std::string(123, ' '));
+  auto messages = Messages(outbox);
+  ASSERT_EQ(messages.size(), 1u);
+  const MessageHeader& h = messages[0].header;
+  EXPECT_EQ(h.status, " ");
+  EXPECT_EQ(h.to, "MARY SMITH" + std::string(15, ' '));
+  EXPECT_EQ(h.from, "JOHN DOE" + std::string(17, ' '));
+  EXPECT_EQ(h.subject, "Bikes" + std::string(20, ' '));
+  EXPECT_EQ(h.reference, "42      ");  // it answers message 42
+  EXPECT_EQ(h.conference, 1);
+  EXPECT_EQ(h.number, "1      ");
+  EXPECT_EQ(h.date, "06-05-94");  // the host's clock
+  EXPECT_EQ(h.time, "09:07");
+  std::string expected = std::string("MS> Do you ride?\xE3") + "MS> \xE3" + "\xE3" + "\xE3" +
+                         "---\xE3" + TaglineLine("Wrenmail: tested") + "\xE3";
+  EXPECT_EQ(messages[0].text.substr(0, expected.size()), expected);
+  EXPECT_EQ(messages[0].text.find_first_not_of(' ', expected.size()), std::string::npos);
+  EXPECT_TRUE(W().view.colorTextView);
+  EXPECT_FALSE(W().edit.Visible());
+}
+
+TEST_F(Send, PrivateGivesPlusAndTheSelfAddressedQuestionDecides) {
+  ShowMessage();
+  host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
+  W().ButtonClicked(ids::kClearButton);
+  W().edit.ReplaceSelection("To myself.", true);
+
+  ExpectSendDialog("JOHN DOE", true);
+  host.ExpectMessage(kSelfQuestion, ui::Answer::No);
+  W().ButtonClicked(ids::kSendButton);
+  EXPECT_FALSE(FileExists(Work("MYBBS.MSG"))) << "No writes nothing";
+
+  ExpectSendDialog("JOHN DOE", true);
+  host.ExpectMessage(kSelfQuestion, ui::Answer::Yes);
+  W().ButtonClicked(ids::kSendButton);
+  auto messages = Messages(Outbox());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].header.status, "+");
+  EXPECT_EQ(messages[0].header.reference, std::string(8, ' '));  // Clear answers nothing
+}
+
+TEST_F(Send, WithoutAPacketNothingIsWrittenAndTheEditBoxStays) {
+  ShowMessage();
+  W().packet.outboxName.clear();
+  std::string before = W().edit.Text();
+  host.ExpectMessageContaining("There is no OUTBOX yet");
+  W().ButtonClicked(ids::kSendButton);
+  EXPECT_EQ(W().edit.Text(), before);
+  EXPECT_TRUE(ListDir(Work()) == std::vector<std::string>{"MESSAGES.DAT"});
+}
+
+TEST_F(Send, CancelSendsNothing) {
+  ShowMessage();
+  host.ExpectDialog("MESSAGE", headless::PressCancel());
+  W().ButtonClicked(ids::kSendButton);
+  EXPECT_FALSE(FileExists(Work("MYBBS.MSG")));
+}
+
+// Replies of two runs stand in one OUTBOX, which the walk reads back as a database.
+TEST_F(Send, RepliesOfTwoRunsAreReadBackAsTheOutbox) {
+  ShowMessage();
+  ExpectSendDialog();
+  W().ButtonClicked(ids::kSendButton);
+
+  headless::ScriptedHost secondHost;
+  secondHost.ConfirmLoads();
+  MainWindow second(secondHost, Home());
+  auto& s = second.settings;
+  s.homeDir.set(Home());
+  s.pathTable.workDir.set(Work());
+  s.controlInfo.userName.set("JOHN DOE");
+  s.controlInfo.packetId.set("1,MYBBS");
+  second.packet.outboxName = "MYBBS.MSG";
+  second.edit.SetText("A second reply.");
+  secondHost.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
+    d.List(sd::kTo).SetEditText("SYSOP");
+    d.List(sd::kSubject).SetEditText("Another");
+    d.Command(ui::kDialogOk);
+  });
+  second.ButtonClicked(ids::kSendButton);
+  EXPECT_TRUE(secondHost.Unused().empty());
+
+  Load(DatabaseKind::Outbox, "MYBBS.MSG");
+  EXPECT_EQ(W().database.messageCount, 2);
+  EXPECT_EQ(Entries(W().lists.summaryList),
+            (std::vector<std::string>{"JOHN DOE > MARY SMITH : Bikes" + std::string(20, ' '),
+                                      "JOHN DOE > SYSOP  : Another" + std::string(18, ' ')}));
+}
+
+// ---- the reply packet ----
+
+class Export : public Send {
+ protected:
+  void WriteOutbox() {
+    ShowMessage();
+    ExpectSendDialog();
+    W().ButtonClicked(ids::kSendButton);
+    W().packet.outboxPresent = true;
+  }
+  // Runs the build's own pkzip for the archiver and waits for it.
+  bool UseRealArchiver() {
+#ifdef WRENMAIL_PKZIP
+    host.onProgramEnd = [](const ui::ProgramLaunch& launch) {
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        std::vector<std::string> args = {WRENMAIL_PKZIP};
+        args.insert(args.end(), launch.extraArguments.begin(), launch.extraArguments.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::chdir(launch.workingDirectory.c_str()) == 0) ::execv(argv[0], argv.data());
+        ::_exit(127);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      return ui::ProgramEnd{true, WIFEXITED(status) ? WEXITSTATUS(status) : -1, ""};
+    };
+    return true;
+#else
+    return false;
+#endif
+  }
+};
+
+// The reply packet is a standard ZIP: Debian's unzip gives back the OUTBOX byte for byte.
+TEST_F(Export, ReplyPacketHoldsTheOutboxForAnyUnzip) {
+  if (!UseRealArchiver()) GTEST_SKIP() << "the pkzip command is not built";
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  WriteOutbox();
+  host.ExpectMessage(kExportQuestion, ui::Answer::Yes);
+  W().ExportOutbox();
+  ASSERT_EQ(host.programs.size(), 1u);
+  EXPECT_EQ(host.programs[0].commandText, "PKZIP");
+  EXPECT_EQ(host.programs[0].extraArguments,
+            (std::vector<std::string>{Home("REP/MYBBS.REP"), Work("MYBBS.MSG")}));
+  ASSERT_TRUE(FileExists(Home("REP/MYBBS.REP")));
+  std::string out = Home("unzipped.msg");
+  std::string command = "unzip -p '" + Home("REP/MYBBS.REP") + "' MYBBS.MSG > '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(out), Outbox());
+  EXPECT_TRUE(FileExists(Work("MYBBS.MSG"))) << "the OUTBOX stays for the next start";
+}
+
+TEST_F(Export, AnArchiverThatFailsIsReportedAndNoIsQuiet) {
+  WriteOutbox();
+  host.onProgramEnd = [](const ui::ProgramLaunch&) {
+    return ui::ProgramEnd{true, 6, "cannot write to REP"};
+  };
+  host.ExpectMessage(kExportQuestion, ui::Answer::Yes);
+  host.ExpectMessage("PKZip failed!\r\ncannot write to REP");
+  W().ExportOutbox();
+  // An archiver that says it succeeded but left no packet is no success either.
+  host.onProgramEnd = nullptr;
+  host.ExpectMessage(kExportQuestion, ui::Answer::Yes);
+  host.ExpectMessage("PKZip failed!");
+  W().ExportOutbox();
+  host.ExpectMessage(kExportQuestion, ui::Answer::No);
+  W().ExportOutbox();
+  EXPECT_EQ(host.programs.size(), 2u);
+  EXPECT_TRUE(FileExists(Work("MYBBS.MSG")));
+}
+
+}  // namespace
+}  // namespace wm::testing
