@@ -32,6 +32,7 @@ void MainWindow::QuoteMessage() {
   view.colorTextView = false;
   edit.Show(true);
   host.RepaintMainWindow();
+  host.FocusEditBox();
   compose.editBusy = false;
 }
 
@@ -44,6 +45,7 @@ void MainWindow::ClearEditBox() {
   AddressNewMessage(settings.currentHeader, settings.controlInfo.userName.view());
   compose.replyStarted = true;
   host.RepaintMainWindow();
+  host.FocusEditBox();
   compose.editBusy = false;
 }
 

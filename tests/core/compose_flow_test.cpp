@@ -52,6 +52,7 @@ TEST_F(ComposeFlow, QuoteASelectionEndingMidLine) {
   EXPECT_EQ(edit.SelectionStart(), edit.Length());
   EXPECT_EQ(edit.SelectionEnd(), edit.Length());
   EXPECT_TRUE(edit.Visible());
+  EXPECT_EQ(host.editBoxFocused, 1) << "the user writes on at once";
   EXPECT_FALSE(W().view.colorTextView);
   const auto& h = W().settings.currentHeader;
   EXPECT_EQ(TrimRight(h.to.view()), "JOHN SMITH");

@@ -59,6 +59,7 @@ class ScriptedHost : public ui::Host {
   std::vector<std::vector<std::string>> helpShown;
   std::vector<std::pair<int, int>> timers;
   std::vector<int> droppedDown;
+  int editBoxFocused = 0;
   RecordingCanvas dialogCanvas;  // what dialogs painted when asked to update
   int repaints = 0;
   bool shown = false;
@@ -97,6 +98,7 @@ class ScriptedHost : public ui::Host {
   void DestroyMainWindow() override { destroyed = true; }
   void StartTimer(int id, int ms) override { timers.emplace_back(id, ms); }
   void DropDown(int controlId) override { droppedDown.push_back(controlId); }
+  void FocusEditBox() override { ++editBoxFocused; }
   bool StartProgram(const ui::ProgramLaunch& launch) override;
   int StartWaitedProgram(const ui::ProgramLaunch& launch) override;
   ui::ProgramEnd WaitForProgram(int id) override;

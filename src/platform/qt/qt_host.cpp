@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -278,6 +279,10 @@ void QtHost::StartTimer(int id, int milliseconds) {
 
 void QtHost::DropDown(int controlId) {
   if (view_ && !guard_.Failed()) view_->DropDown(controlId);
+}
+
+void QtHost::FocusEditBox() {
+  if (view_ && !guard_.Failed()) view_->EditBox()->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- the system ----

@@ -75,6 +75,7 @@ class QtHost : public ui::Host {
   void DestroyMainWindow() override;
   void StartTimer(int id, int milliseconds) override;
   void DropDown(int controlId) override;
+  void FocusEditBox() override;
 
   bool StartProgram(const ui::ProgramLaunch& launch) override;
   int StartWaitedProgram(const ui::ProgramLaunch& launch) override;

@@ -71,6 +71,8 @@ class Host {
   virtual void StartTimer(int id, int milliseconds) = 0;
   // Drops down the list part of one of the main window's combo boxes.
   virtual void DropDown(int controlId) = 0;
+  // Gives the keyboard focus to the main window's edit box, where the user writes.
+  virtual void FocusEditBox() = 0;
 
   // ---- the system ----
   virtual bool StartProgram(const ProgramLaunch& launch) = 0;
