@@ -153,6 +153,37 @@ TEST_F(Send, WithoutAPacketNothingIsWrittenAndTheEditBoxStays) {
   EXPECT_TRUE(ListDir(Work()) == std::vector<std::string>{"MESSAGES.DAT"});
 }
 
+TEST_F(Send, NoConferenceChosenSendsToTheConferenceOfTheMessageRead) {
+  ShowMessage();
+  host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
+    d.List(sd::kTo).SetEditText("MARY SMITH");
+    d.List(sd::kConference).Select(-1);
+    d.Command(ui::kDialogOk);
+  });
+  W().ButtonClicked(ids::kSendButton);
+  auto messages = Messages(Outbox());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].header.conference, 1);
+}
+
+// A full disk leaves the OUTBOX as it was and the reply in the edit box, to be sent again.
+TEST_F(Send, AFullDiskLeavesTheOutboxAndTheReply) {
+  ShowMessage();
+  ExpectSendDialog();
+  W().ButtonClicked(ids::kSendButton);
+  const std::string outbox = Outbox();
+  W().edit.SetText("Second reply.");
+  W().fs.SetWriteFault(DiskFullAfter(100));
+  ExpectSendDialog();
+  host.ExpectMessageContaining("The reply could not be written to the OUTBOX MYBBS.MSG");
+  W().ButtonClicked(ids::kSendButton);
+  W().fs.SetWriteFault(nullptr);
+  EXPECT_EQ(Outbox(), outbox);
+  EXPECT_EQ(W().edit.Text(), "Second reply.");
+  EXPECT_TRUE(W().edit.Visible());
+  EXPECT_FALSE(W().Closed());
+}
+
 TEST_F(Send, CancelSendsNothing) {
   ShowMessage();
   host.ExpectDialog("MESSAGE", headless::PressCancel());
