@@ -5,10 +5,10 @@
 
 namespace wm::resources {
 
-const ui::DialogTemplate& PacketDialog();  // "PACKET", the packet manager
-const ui::DialogTemplate& InfoDialog();    // "INFO", the packet's control information
-const ui::DialogTemplate& ParuseDialog();  // "PARUSE", the progress of a database load
-const ui::DialogTemplate& ColorsDialog();  // "COLORS", the four message colours
+const ui::DialogTemplate& PacketDialog();   // "PACKET", the packet manager
+const ui::DialogTemplate& InfoDialog();     // "INFO", the packet's control information
+const ui::DialogTemplate& ParuseDialog();   // "PARUSE", the progress of a database load
+const ui::DialogTemplate& ColorsDialog();   // "COLORS", the four message colours
 const ui::DialogTemplate& MessageDialog();  // "MESSAGE", the Send Message dialog
 
 }  // namespace wm::resources

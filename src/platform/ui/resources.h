@@ -46,7 +46,7 @@ constexpr std::uint32_t kVScroll = 1u << 2;
 constexpr std::uint32_t kRightAligned = 1u << 3;
 constexpr std::uint32_t kDisabled = 1u << 4;
 constexpr std::uint32_t kMultiLine = 1u << 5;
-constexpr std::uint32_t kPixels = 1u << 6;  // geometry in pixels, not dialog units
+constexpr std::uint32_t kPixels = 1u << 6;    // geometry in pixels, not dialog units
 constexpr std::uint32_t kEditable = 1u << 7;  // a combo box whose field the user types in
 }  // namespace style
 
