@@ -1,4 +1,6 @@
 // The message lists of a loaded database and the three combo boxes that show them.
+#include <charconv>
+
 #include "packets/qwk.h"
 #include "shell/main_window.h"
 #include "store/folders.h"
@@ -18,9 +20,12 @@ int ToIndex(long number) {
 
 void MainWindow::AddToLists(std::uint32_t headerOffset) {
   const auto& h = settings.currentHeader;
-  std::string line = SummaryLine(h.from.view(), h.to.view(), h.subject.view());
+  static thread_local std::string line;  // one a walk, not one a message
+  SummaryLineInto(line, h.from.view(), h.to.view(), h.subject.view());
   settings.summaryLine.set(line);
-  std::string offset = std::to_string(headerOffset);
+  char digits[16];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, headerOffset);
+  std::string_view offset(digits, static_cast<std::size_t>(end - digits));
 
   int conference = currentMessage.currentConferenceNumber;
   if (conference != database.previousConference) {

@@ -36,24 +36,49 @@ bool AddressedTo(std::string_view addressee, std::string_view name) {
   return false;
 }
 
+void SummaryLineInto(std::string& out, std::string_view from, std::string_view to,
+                     std::string_view subject) {
+  out.assign(NamePart(from)).append(" > ").append(NamePart(to)).append(" : ").append(subject);
+}
+
 std::string SummaryLine(std::string_view from, std::string_view to, std::string_view subject) {
-  std::string line(NamePart(from));
-  line.append(" > ").append(NamePart(to)).append(" : ").append(subject);
+  std::string line;
+  SummaryLineInto(line, from, to, subject);
   return line;
 }
 
 void DistinctTexts::Start(const ui::ListControl& list) {
-  texts_.clear();
-  seen_.clear();
+  arena_.clear();
+  starts_.assign(1, 0);
+  slots_.assign(1024, 0);
   // A list built this way holds a prefix only before the longer entries it begins, so its
   // own order serves as the order they were met.
   for (int i = 0; i < list.Count(); ++i) Add(list.Text(i));
 }
 
+void DistinctTexts::Rehash(std::size_t slots) {
+  slots_.assign(slots, 0);
+  const std::size_t mask = slots - 1;
+  for (std::uint32_t i = 0; i + 1 < starts_.size(); ++i) {
+    std::size_t at = std::hash<std::string_view>{}(Text(i)) & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = i + 1;
+  }
+}
+
 void DistinctTexts::Add(std::string_view field) {
   std::string_view text = TrimRightView(field);
-  if (seen_.contains(text)) return;
-  seen_.insert(texts_.emplace_back(text));
+  if (slots_.empty()) slots_.assign(1024, 0);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = std::hash<std::string_view>{}(text)&mask;
+  for (; slots_[at] != 0; at = (at + 1) & mask)
+    if (Text(slots_[at] - 1) == text) return;
+  auto number = static_cast<std::uint32_t>(starts_.size() - 1);
+  arena_.append(text);
+  starts_.push_back(static_cast<std::uint32_t>(arena_.size()));
+  slots_[at] = number + 1;
+  // At most half full, so a probe stays short.
+  if (2 * starts_.size() > slots_.size()) Rehash(2 * slots_.size());
 }
 
 // A text is taken when no text that begins with it was met before it. Sorted without
@@ -62,12 +87,14 @@ void DistinctTexts::Add(std::string_view field) {
 // other text of its run. Letter-case variants begin with each other: only the first met
 // of them can be taken.
 void DistinctTexts::Finish(ui::ListControl& list) {
-  const std::size_t n = texts_.size();
+  const std::size_t n = starts_.size() - 1;
   // The texts with a-z made A-Z: their plain byte order is the lists' order.
-  std::vector<std::string> folded(texts_.begin(), texts_.end());
-  for (std::string& f : folded)
-    for (char& c : f)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string foldedArena = arena_;
+  for (char& c : foldedArena)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::vector<std::string_view> folded(n);
+  for (std::uint32_t i = 0; i < n; ++i)
+    folded[i] = std::string_view(foldedArena).substr(starts_[i], starts_[i + 1] - starts_[i]);
   std::vector<std::uint32_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -75,7 +102,7 @@ void DistinctTexts::Finish(ui::ListControl& list) {
     return c != 0 ? c < 0 : a < b;
   });
   auto begins = [&](std::uint32_t text, std::uint32_t prefix) {
-    return std::string_view(folded[text]).starts_with(folded[prefix]);
+    return folded[text].starts_with(folded[prefix]);
   };
   constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   // For each text on the stack: the first met of the texts after it that begin with it.
@@ -102,9 +129,10 @@ void DistinctTexts::Finish(ui::ListControl& list) {
 
   list.Clear();
   for (std::uint32_t text : order)
-    if (taken[text]) list.Append(texts_[text]);
-  texts_.clear();
-  seen_.clear();
+    if (taken[text]) list.Append(Text(text));
+  arena_.clear();
+  starts_.assign(1, 0);
+  slots_.clear();
 }
 
 long CollectView(const MessageLists& lists, ui::ListControl& view, std::string_view name) {

@@ -2,12 +2,10 @@
 // The lists of a loaded database. The three shown ones are the main window's combo boxes;
 // the others are storage only.
 
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/controls.h"
@@ -28,14 +26,17 @@ class DistinctTexts {
   void Finish(ui::ListControl& list);
 
  private:
-  struct TextHash {
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  // The texts met, each once, in the order first met; a deque keeps them where they are.
-  std::deque<std::string> texts_;
-  std::unordered_set<std::string_view, TextHash> seen_;
+  std::string_view Text(std::uint32_t i) const {
+    return std::string_view(arena_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+  void Rehash(std::size_t slots);
+
+  // The texts met, each once, in the order first met: text i is arena_ from starts_[i] to
+  // starts_[i + 1]. One buffer, not a string each: most texts are met once.
+  std::string arena_;
+  std::vector<std::uint32_t> starts_{0};
+  // Open addressing over the texts: text number + 1, 0 for a free slot.
+  std::vector<std::uint32_t> slots_;
 };
 
 enum class ViewMode : std::uint8_t { AllMessages = 0, Personal = 1, ToAll = 2 };
@@ -61,6 +62,10 @@ struct MessageLists {
 // A summary line: "FROM > TO : SUBJECT", the names cut before their second space
 // ("JOHN Q PUBLIC" gives "JOHN Q").
 std::string SummaryLine(std::string_view from, std::string_view to, std::string_view subject);
+// The same, into a string the caller keeps (emptied first), so a walk builds one line a
+// message without a new string each time.
+void SummaryLineInto(std::string& out, std::string_view from, std::string_view to,
+                     std::string_view subject);
 
 // A name as the summary line keeps it: cut before its second space.
 std::string_view NamePart(std::string_view field);
