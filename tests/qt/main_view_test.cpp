@@ -270,6 +270,40 @@ TEST_F(MainViewTest, ModelChangesShowInTheEditBox) {
   EXPECT_EQ(window->edit.Text(), "line one\r\nLINE two\r\n\xC9\xCD\xBBmore\r\n");
 }
 
+// The widget is given only the bytes that changed; a CR LF made or split at either end of
+// them is still one line break there, a lone CR or LF its glyph.
+TEST_F(MainViewTest, AChangeOfAFewBytesShowsAsTheModelsText) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  QPlainTextEdit* edit = view->EditBox();
+  const std::string lines = [] {
+    std::string t;
+    for (int i = 0; i < 40; ++i) t += "line " + std::to_string(i) + " of the reply\r\n";
+    return t;
+  }();
+  struct Case {
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {lines + "sed do eiusmod", lines + "sed do\r\n        eiusmod"},  // a wrap at the end
+      {"a b" + lines, "a\r\n        b" + lines},                        // at the start
+      {lines + "x\ry" + lines, lines + "x\r\ny" + lines},               // a lone CR completed
+      {lines + "x\r\ny" + lines, lines + "x\ry" + lines},               // and split again
+      {lines + "x\r\ny" + lines, lines + "x\ny" + lines},               // a lone LF left
+      {lines + "xy" + lines, lines + "x\ry" + lines},
+      {lines + "xy" + lines, lines + "x\ny" + lines},
+      {lines + "ab\r\n" + lines, lines + "ab\r\n\r\n" + lines},  // a line break doubled
+      {lines + "ab\r\n\r\n" + lines, lines + "ab\r\n" + lines},
+      {lines + "\xC9\xCD" + lines, lines + "\xC9\xCD\xBB" + lines},
+  };
+  for (const Case& c : cases) {
+    window->edit.SetText(c.before);
+    window->edit.SetText(c.after);
+    EXPECT_EQ(edit->toPlainText(), qt::FromCp437(c.after)) << c.after;
+    EXPECT_EQ(qt::ToCp437(edit->toPlainText()), c.after);
+  }
+}
+
 TEST_F(MainViewTest, TheModelHasTheLastWordOverTyping) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();

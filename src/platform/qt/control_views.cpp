@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "platform/qt/cp437.h"
 
@@ -281,23 +282,56 @@ void EditMirror::ShowSelection() {
   showing_ = was;
 }
 
+namespace {
+
+// Where two texts differ: they share [0, prefix) and their last `suffix` bytes. Neither end
+// splits a CR LF of either text, as the widget shows a CR LF as one line break.
+struct Difference {
+  std::size_t prefix = 0, suffix = 0;
+};
+
+Difference Differ(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  Difference d;
+  while (d.prefix < n && a[d.prefix] == b[d.prefix]) ++d.prefix;
+  while (d.suffix < n - d.prefix && a[a.size() - 1 - d.suffix] == b[b.size() - 1 - d.suffix])
+    ++d.suffix;
+  auto splits = [](std::string_view t, std::size_t at) {
+    return at > 0 && at < t.size() && t[at - 1] == '\r' && t[at] == '\n';
+  };
+  if (splits(a, d.prefix) || splits(b, d.prefix)) --d.prefix;
+  if (d.suffix > 0 && (splits(a, a.size() - d.suffix) || splits(b, b.size() - d.suffix)))
+    --d.suffix;
+  return d;
+}
+
+// The widget position of a byte offset: a CR LF is one character there.
+int WidgetPosition(std::string_view text, std::size_t offset) {
+  int breaks = 0;
+  for (std::size_t i = 0; i + 1 < offset; ++i)
+    if (text[i] == '\r' && text[i + 1] == '\n') ++breaks;
+  return static_cast<int>(offset) - breaks;
+}
+
+}  // namespace
+
 void EditMirror::ShowModel() {
   if (!widget_) return;
   showing_ = true;
   resyncPending_ = false;
   const std::string& text = model_.Text();
   if (text != shown_) {
-    // The program fills the box line by line: add only the new tail then, unless it
-    // completes a CR LF that the widget shows as a lone CR.
-    bool appended = !shown_.empty() && text.size() > shown_.size() &&
-                    text.compare(0, shown_.size(), shown_) == 0 &&
-                    !(shown_.back() == '\r' && text[shown_.size()] == '\n');
-    if (appended) {
-      QTextCursor end(widget_->document());
-      end.movePosition(QTextCursor::End);
-      end.insertText(FromCp437(std::string_view(text).substr(shown_.size())));
-    } else {
+    Difference d = Differ(shown_, text);
+    // A word wrap changes a few bytes of a long text: only those are put in, so the widget
+    // lays out one line again, not the whole text.
+    if (shown_.empty() || d.prefix + d.suffix < std::min(shown_.size(), text.size()) / 2) {
       widget_->setPlainText(FromCp437(text));
+    } else {
+      QTextCursor range(widget_->document());
+      range.setPosition(WidgetPosition(shown_, d.prefix));
+      range.setPosition(WidgetPosition(shown_, shown_.size() - d.suffix), QTextCursor::KeepAnchor);
+      range.insertText(
+          FromCp437(std::string_view(text).substr(d.prefix, text.size() - d.suffix - d.prefix)));
     }
     shown_ = text;
   }
