@@ -252,6 +252,65 @@ TEST_F(MainViewTest, TypingALongLineBreaksAtTheMarginWithTheIndent) {
   EXPECT_EQ(edit->textCursor().position(), edit->document()->characterCount() - 1);
 }
 
+// A quick typist: the keys across the wrap point all come before the event loop turns, so
+// they reach the widget while it still shows the line unwrapped. None is lost.
+TEST_F(MainViewTest, KeysTypedBeforeTheWrapShowsAreKept) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  QPlainTextEdit* edit = view->EditBox();
+  QTextCursor cursor = edit->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  edit->setTextCursor(cursor);
+  const QString words = QStringLiteral(
+      "Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor");
+  const qsizetype posted = 14;  // from "do e": the key that wraps is the ninth of them
+  for (QChar c : words.first(words.size() - posted)) {
+    QTest::keyClicks(edit, QString(c));
+    QCoreApplication::processEvents();
+  }
+  auto post = [&](int key, const QString& text) {
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+  };
+  for (QChar c : words.last(posted)) post(c == u' ' ? Qt::Key_Space : Qt::Key_A, QString(c));
+  // And a correction before the loop turns: the last two keys rubbed out and typed again.
+  post(Qt::Key_Backspace, QString());
+  post(Qt::Key_Backspace, QString());
+  post(Qt::Key_O, QStringLiteral("o"));
+  post(Qt::Key_R, QStringLiteral("r"));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+
+  const auto& box = window->edit;
+  ASSERT_EQ(box.LineCount(), 3) << box.Text();
+  EXPECT_EQ(box.Line(1), "        Lorem ipsum dolor sit amet consectetur adipiscing elit sed do");
+  EXPECT_EQ(box.Line(2), "        eiusmod tempor");
+  EXPECT_EQ(box.SelectionEnd(), box.Length());
+  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), box.Text());
+  EXPECT_EQ(edit->textCursor().position(), edit->document()->characterCount() - 1);
+
+  // Keys typed in the widget while the model's wrap waits land where they were typed: one on
+  // the carried line, then the caret to the start of the line the widget shows and a key
+  // typed there.
+  window->edit.SetText("");
+  window->edit.SetModified(true);
+  for (QChar c : words.first(62)) {  // with the indent, 70 characters
+    QTest::keyClicks(edit, QString(c));
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(box.Text(), "        " + words.first(62).toStdString());
+  post(Qt::Key_A, QStringLiteral("e"));  // the 71st: the line wraps
+  post(Qt::Key_A, QStringLiteral("i"));
+  post(Qt::Key_Home, QString());
+  post(Qt::Key_A, QStringLiteral("X"));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(box.Text(), "X        " + words.first(61).toStdString() + "\r\n        ei");
+  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), box.Text());
+  EXPECT_EQ(box.SelectionEnd(), 1);
+  EXPECT_EQ(edit->textCursor().position(), 1);
+}
+
 TEST_F(MainViewTest, ModelChangesShowInTheEditBox) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
@@ -268,6 +327,40 @@ TEST_F(MainViewTest, ModelChangesShowInTheEditBox) {
   EXPECT_EQ(edit->textCursor().anchor(), 9);
   QTest::keyClicks(edit, QStringLiteral("LINE"));
   EXPECT_EQ(window->edit.Text(), "line one\r\nLINE two\r\n\xC9\xCD\xBBmore\r\n");
+}
+
+// The widget is given only the bytes that changed; a CR LF made or split at either end of
+// them is still one line break there, a lone CR or LF its glyph.
+TEST_F(MainViewTest, AChangeOfAFewBytesShowsAsTheModelsText) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  QPlainTextEdit* edit = view->EditBox();
+  const std::string lines = [] {
+    std::string t;
+    for (int i = 0; i < 40; ++i) t += "line " + std::to_string(i) + " of the reply\r\n";
+    return t;
+  }();
+  struct Case {
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {lines + "sed do eiusmod", lines + "sed do\r\n        eiusmod"},  // a wrap at the end
+      {"a b" + lines, "a\r\n        b" + lines},                        // at the start
+      {lines + "x\ry" + lines, lines + "x\r\ny" + lines},               // a lone CR completed
+      {lines + "x\r\ny" + lines, lines + "x\ry" + lines},               // and split again
+      {lines + "x\r\ny" + lines, lines + "x\ny" + lines},               // a lone LF left
+      {lines + "xy" + lines, lines + "x\ry" + lines},
+      {lines + "xy" + lines, lines + "x\ny" + lines},
+      {lines + "ab\r\n" + lines, lines + "ab\r\n\r\n" + lines},  // a line break doubled
+      {lines + "ab\r\n\r\n" + lines, lines + "ab\r\n" + lines},
+      {lines + "\xC9\xCD" + lines, lines + "\xC9\xCD\xBB" + lines},
+  };
+  for (const Case& c : cases) {
+    window->edit.SetText(c.before);
+    window->edit.SetText(c.after);
+    EXPECT_EQ(edit->toPlainText(), qt::FromCp437(c.after)) << c.after;
+    EXPECT_EQ(qt::ToCp437(edit->toPlainText()), c.after);
+  }
 }
 
 TEST_F(MainViewTest, TheModelHasTheLastWordOverTyping) {

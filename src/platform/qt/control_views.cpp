@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "platform/qt/cp437.h"
 
@@ -281,23 +282,56 @@ void EditMirror::ShowSelection() {
   showing_ = was;
 }
 
+namespace {
+
+// Where two texts differ: they share [0, prefix) and their last `suffix` bytes. Neither end
+// splits a CR LF of either text, as the widget shows a CR LF as one line break.
+struct Difference {
+  std::size_t prefix = 0, suffix = 0;
+};
+
+Difference Differ(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  Difference d;
+  while (d.prefix < n && a[d.prefix] == b[d.prefix]) ++d.prefix;
+  while (d.suffix < n - d.prefix && a[a.size() - 1 - d.suffix] == b[b.size() - 1 - d.suffix])
+    ++d.suffix;
+  auto splits = [](std::string_view t, std::size_t at) {
+    return at > 0 && at < t.size() && t[at - 1] == '\r' && t[at] == '\n';
+  };
+  if (splits(a, d.prefix) || splits(b, d.prefix)) --d.prefix;
+  if (d.suffix > 0 && (splits(a, a.size() - d.suffix) || splits(b, b.size() - d.suffix)))
+    --d.suffix;
+  return d;
+}
+
+// The widget position of a byte offset: a CR LF is one character there.
+int WidgetPosition(std::string_view text, std::size_t offset) {
+  int breaks = 0;
+  for (std::size_t i = 0; i + 1 < offset; ++i)
+    if (text[i] == '\r' && text[i + 1] == '\n') ++breaks;
+  return static_cast<int>(offset) - breaks;
+}
+
+}  // namespace
+
 void EditMirror::ShowModel() {
   if (!widget_) return;
   showing_ = true;
   resyncPending_ = false;
   const std::string& text = model_.Text();
   if (text != shown_) {
-    // The program fills the box line by line: add only the new tail then, unless it
-    // completes a CR LF that the widget shows as a lone CR.
-    bool appended = !shown_.empty() && text.size() > shown_.size() &&
-                    text.compare(0, shown_.size(), shown_) == 0 &&
-                    !(shown_.back() == '\r' && text[shown_.size()] == '\n');
-    if (appended) {
-      QTextCursor end(widget_->document());
-      end.movePosition(QTextCursor::End);
-      end.insertText(FromCp437(std::string_view(text).substr(shown_.size())));
-    } else {
+    Difference d = Differ(shown_, text);
+    // A word wrap changes a few bytes of a long text: only those are put in, so the widget
+    // lays out one line again, not the whole text.
+    if (shown_.empty() || d.prefix + d.suffix < std::min(shown_.size(), text.size()) / 2) {
       widget_->setPlainText(FromCp437(text));
+    } else {
+      QTextCursor range(widget_->document());
+      range.setPosition(WidgetPosition(shown_, d.prefix));
+      range.setPosition(WidgetPosition(shown_, shown_.size() - d.suffix), QTextCursor::KeepAnchor);
+      range.insertText(
+          FromCp437(std::string_view(text).substr(d.prefix, text.size() - d.suffix - d.prefix)));
     }
     shown_ = text;
   }
@@ -322,16 +356,35 @@ void EditMirror::ContentsChanged(int position, int removed, int added) {
   for (int k = 0; k < removed && to < shown_.size(); ++k)
     to += (shown_[to] == '\r' && to + 1 < shown_.size() && shown_[to + 1] == '\n') ? 2 : 1;
   if (shown_.compare(from, to - from, inserted) == 0) return;  // a change of format only
+  // The same change in the model's text.
+  std::size_t modelFrom = from, modelTo = to;
+  std::string modelText = inserted;
+  if (resyncPending_) {
+    // Typed before the widget shows the model's version (a quick typist across a wrap): the
+    // widget's text is not the model's. A change before or after where they differ lands on
+    // the same bytes of the model; one over that stretch replaces all of it by what the
+    // widget now holds there, so no typed character is lost.
+    const std::string& model = model_.Text();
+    Difference d = Differ(shown_, model);
+    std::size_t differsTo = shown_.size() - d.suffix;
+    if (from >= differsTo) {
+      modelFrom = from - shown_.size() + model.size();
+      modelTo = to - shown_.size() + model.size();
+    } else if (to > d.prefix) {
+      std::size_t start = std::min(from, d.prefix), stop = std::max(to, differsTo);
+      modelFrom = start;
+      modelTo = stop - shown_.size() + model.size();
+      modelText = shown_.substr(start, from - start) + inserted + shown_.substr(to, stop - to);
+    }
+  }
   shown_.replace(from, to - from, inserted);
-  // Typed while the widget waits to show the model's version: that version wins.
-  if (resyncPending_) return;
   replaying_ = true;
   guard_.Run([&] {
-    model_.SetSelection(static_cast<int>(from), static_cast<int>(to));
-    model_.ReplaceSelection(inserted, /*byUser=*/true);
+    model_.SetSelection(static_cast<int>(modelFrom), static_cast<int>(modelTo));
+    model_.ReplaceSelection(modelText, /*byUser=*/true);
   });
   replaying_ = false;
-  if (model_.Text() != shown_) {
+  if (model_.Text() != shown_ && !resyncPending_) {
     // The model cut the change or wrapped the line: show its text once this edit is done.
     resyncPending_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -340,11 +393,26 @@ void EditMirror::ContentsChanged(int position, int removed, int added) {
   }
 }
 
+int EditMirror::ToModelWhilePending(int position) const {
+  auto offset = static_cast<std::size_t>(ToModel(position));
+  const std::string& model = model_.Text();
+  Difference d = Differ(shown_, model);
+  if (offset >= shown_.size() - d.suffix)
+    return static_cast<int>(offset - shown_.size() + model.size());
+  if (offset <= d.prefix) return static_cast<int>(offset);
+  return static_cast<int>(model.size() - d.suffix);  // within what differs: after it
+}
+
 void EditMirror::CursorMoved() {
-  if (showing_ || replaying_ || resyncPending_ || !widget_) return;
+  if (showing_ || replaying_ || !widget_) return;
   QTextCursor cursor = widget_->textCursor();
+  // While the widget waits to show the model's version, a caret moved there is moved over the
+  // model's text, so the next key typed lands where the user put it.
+  auto map = [this](int position) {
+    return resyncPending_ ? ToModelWhilePending(position) : ToModel(position);
+  };
   replaying_ = true;
-  guard_.Run([&] { model_.SetSelection(ToModel(cursor.anchor()), ToModel(cursor.position())); });
+  guard_.Run([&] { model_.SetSelection(map(cursor.anchor()), map(cursor.position())); });
   replaying_ = false;
 }
 

@@ -112,14 +112,16 @@ class EditMirror : public QObject, public ui::ControlView {
   void ShowSelection();
   int ToModel(int position) const;  // a widget position as a model offset
   int ToWidget(int offset) const;   // a model offset as a widget position
+  // A widget position as a model offset while the widget still waits to show the model's text.
+  int ToModelWhilePending(int position) const;
 
   ui::EditControl& model_;
   QPointer<QPlainTextEdit> widget_;
   CoreGuard& guard_;
-  std::string shown_;       // the widget's text as model bytes
-  bool showing_ = false;    // the widget is being set from the model
-  bool replaying_ = false;  // a user change is being replayed into the model
-  bool resyncPending_ = false;
+  std::string shown_;           // the widget's text as model bytes
+  bool showing_ = false;        // the widget is being set from the model
+  bool replaying_ = false;      // a user change is being replayed into the model
+  bool resyncPending_ = false;  // the model's text differs from the widget's until shown
 };
 
 }  // namespace wm::qt
