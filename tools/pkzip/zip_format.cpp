@@ -22,14 +22,6 @@ DosTime ToDosTime(time_t t) {
   return dos;
 }
 
-std::string FoldedName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
 std::string Printable(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
