@@ -12,8 +12,6 @@
 #include <cstring>
 #include <utility>
 
-#include "common/dos_names.h"
-
 namespace wm::unarchive {
 
 namespace {
@@ -46,15 +44,6 @@ std::string Megabytes(uint64_t bytes) {
 bool IsTemporaryName(std::string_view name) {
   return name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
          name.ends_with(kTempSuffix);
-}
-
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7f) c = '?';
-  }
-  return out;
 }
 
 std::optional<std::string_view> FlatName(std::string_view entryName) {

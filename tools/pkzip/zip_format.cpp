@@ -22,15 +22,6 @@ DosTime ToDosTime(time_t t) {
   return dos;
 }
 
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7f) c = '?';
-  }
-  return out;
-}
-
 bool IsUtf8BeyondAscii(std::string_view name) {
   bool beyond = false;
   for (size_t i = 0; i < name.size();) {

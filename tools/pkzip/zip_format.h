@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/dos_names.h"
+#include "common/names.h"
 
 // The ZIP records pkzip reads and writes: signatures, sizes and little-endian fields.
 namespace wm::pkzip {
@@ -78,10 +78,11 @@ struct DosTime {
 // its file), and held between 1980-01-01 and 2107-12-31.
 DosTime ToDosTime(time_t t);
 
+// Names compare as on a DOS disk, without regard to letter case.
 using tools::FoldedName;
 
 // Names come from outside; keep control bytes off the terminal.
-std::string Printable(std::string_view text);
+using tools::Printable;
 
 // Whether a name's bytes are UTF-8 with at least one byte outside ASCII, so that the entry
 // says so (readers otherwise take the name as code page 437).

@@ -1,5 +1,5 @@
 #pragma once
-// Names as DOS compares them, shared by the archiver and the unarchiver.
+// Entry and file names, shared by the archiver and the unarchiver.
 
 #include <string>
 #include <string_view>
@@ -13,6 +13,16 @@ inline std::string FoldedName(std::string_view name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return folded;
+}
+
+// Names come from outside; control bytes are kept off the terminal ('?' in their place).
+inline std::string Printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) c = '?';
+  }
+  return out;
 }
 
 }  // namespace wm::tools
