@@ -29,6 +29,7 @@
 #include "extraction.h"
 #include "support/archives.h"
 #include "support/child_process.h"
+#include "support/scratch_dir.h"
 #include "unarchive.h"
 
 namespace wm::unarchive {
@@ -37,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using wm::testing::InChild;
 using wm::testing::MailText;
+using wm::testing::ReadBytes;
 using wm::testing::SmallDisk;
 using wm::testing::Snap;
 using wm::testing::Snapshot;
@@ -44,25 +46,10 @@ using wm::testing::Unprivileged;
 
 // ---- helpers -------------------------------------------------------------------------------
 
-class TempDir {
+class TempDir : public wm::testing::ScratchDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "pkunzip-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+  TempDir() : ScratchDir("pkunzip") {}
 };
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

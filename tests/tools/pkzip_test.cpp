@@ -33,6 +33,7 @@
 #include "replacement.h"
 #include "support/archives.h"
 #include "support/child_process.h"
+#include "support/scratch_dir.h"
 #include "unarchive.h"
 #include "zip_format.h"
 
@@ -44,6 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 using wm::testing::InChild;
 using wm::testing::MailText;
+using wm::testing::ReadBytes;
 using wm::testing::SmallDisk;
 using wm::testing::Snap;
 using wm::testing::Snapshot;
@@ -52,31 +54,10 @@ using wm::testing::WriteZip;
 
 // ---- helpers -------------------------------------------------------------------------------
 
-class TempDir {
+class TempDir : public wm::testing::ScratchDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "pkzip-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+  TempDir() : ScratchDir("pkzip") {}
 };
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
