@@ -26,6 +26,7 @@
 
 #include "platform/headless/scripted_host.h"
 #include "shell/main_window.h"
+#include "support/loads.h"
 #include "support/qwk_text.h"
 #include "support/runs.h"
 
@@ -84,24 +85,11 @@ const Database& MakeDatabase(int count) {
 struct Loader {
   explicit Loader(const Database& db) : window(host, db.dir) {
     host.ConfirmLoads();
-    auto& s = window.settings;
-    s.homeDir.set(db.dir);
-    s.pathTable.workDir.set(db.dir);
-    s.controlInfo.userName.set(kUser);
-    s.SetKind(wm::DatabaseKind::Inbox);
-    s.databaseFile.set("MESSAGES.DAT");
-    for (int c = 0; c < kConferences; ++c) {
-      window.lists.conferenceNumbers.Append(std::to_string(c));
-      window.lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +
-                                          std::to_string(c));
-    }
+    wm::bench::PrepareInbox(window, db.dir, kUser, kConferences);
   }
   // Each load is a first load of a run, as at start-up.
   void Prepare() {
-    window.ResetLists();
-    window.lists.nameList.Clear();
-    window.lists.subjectList.Clear();
-    window.database.buildNameAndSubjectLists = true;
+    wm::bench::ForgetLoad(window);
     host.dialogCanvas.ops.clear();
   }
   std::size_t ListBytes() {
@@ -144,16 +132,7 @@ void LoadDatabase(benchmark::State& state) {
 
 void SequentialRead(benchmark::State& state) {
   const Database& db = MakeDatabase(static_cast<int>(state.range(0)));
-  wm::dos::FileSystem fs(db.dir);
-  std::vector<char> buffer(1 << 16);
-  for (auto _ : state) {
-    wm::dos::File file = fs.Open(db.path);
-    std::uint64_t sum = 0;
-    while (std::size_t got = file.Read(buffer.data(), buffer.size())) sum += buffer[got - 1];
-    file.Close();
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+  wm::bench::ReadThrough(state, db.dir, db.path, db.bytes);
 }
 
 BENCHMARK(LoadDatabase)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

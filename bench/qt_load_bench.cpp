@@ -32,6 +32,7 @@
 #include "platform/qt/main_view.h"
 #include "platform/qt/qt_host.h"
 #include "shell/main_window.h"
+#include "support/loads.h"
 #include "support/qwk_text.h"
 #include "support/runs.h"
 
@@ -128,27 +129,9 @@ const Database& MakeDatabase(int count) {
 
 // Settings and conference tables of a main window loading the database in its WORK folder.
 void Prepare(wm::MainWindow& window, const Database& db) {
-  auto& s = window.settings;
-  s.homeDir.set(db.dir);
-  s.pathTable.workDir.set(db.dir);
-  s.controlInfo.userName.set(kUser);
-  s.SetKind(wm::DatabaseKind::Inbox);
-  s.databaseFile.set("MESSAGES.DAT");
   window.lists.conferenceNumbers.Clear();
   window.lists.conferenceNames.Clear();
-  for (int c = 0; c < kConferences; ++c) {
-    window.lists.conferenceNumbers.Append(std::to_string(c));
-    window.lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +
-                                        std::to_string(c));
-  }
-}
-
-// Each load is a first load of a run, as at start-up.
-void ForgetLoad(wm::MainWindow& window) {
-  window.ResetLists();
-  window.lists.nameList.Clear();
-  window.lists.subjectList.Clear();
-  window.database.buildNameAndSubjectLists = true;
+  wm::bench::PrepareInbox(window, db.dir, kUser, kConferences);
 }
 
 // Counts the repaints of dialog windows (one paint event of the window per repaint).
@@ -197,7 +180,7 @@ void QtLoad(benchmark::State& state) {
   qApp->installEventFilter(&counter);
   for (auto _ : state) {
     state.PauseTiming();
-    ForgetLoad(loader->window);
+    wm::bench::ForgetLoad(loader->window);
     QApplication::processEvents();
     counter.paints = 0;
     state.ResumeTiming();
@@ -221,7 +204,7 @@ void HeadlessLoad(benchmark::State& state) {
   Prepare(window, db);
   for (auto _ : state) {
     state.PauseTiming();
-    ForgetLoad(window);
+    wm::bench::ForgetLoad(window);
     host.dialogCanvas.ops.clear();
     state.ResumeTiming();
     window.LoadDatabase();
@@ -232,16 +215,7 @@ void HeadlessLoad(benchmark::State& state) {
 
 void SequentialRead(benchmark::State& state) {
   const Database& db = MakeDatabase(static_cast<int>(state.range(0)));
-  wm::dos::FileSystem fs(db.dir);
-  std::vector<char> buffer(1 << 16);
-  for (auto _ : state) {
-    wm::dos::File file = fs.Open(db.path);
-    std::uint64_t sum = 0;
-    while (std::size_t got = file.Read(buffer.data(), buffer.size())) sum += buffer[got - 1];
-    file.Close();
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+  wm::bench::ReadThrough(state, db.dir, db.path, db.bytes);
 }
 
 BENCHMARK(QtLoad)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
