@@ -26,6 +26,9 @@
 
 #include "platform/headless/scripted_host.h"
 #include "shell/main_window.h"
+#include "support/loads.h"
+#include "support/qwk_text.h"
+#include "support/runs.h"
 
 namespace {
 
@@ -35,47 +38,13 @@ constexpr int kSizes[] = {20'000, 50'000, 100'000};
 constexpr int kConferences = 40;
 const char* const kUser = "JOHN DOE";
 
-std::string Field(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// One message: header block, lines ended by 0xE3, the last block padded with blanks.
-std::string MessageBytes(const std::string& to, const std::string& from, const std::string& subject,
-                         int conference, std::mt19937& random) {
-  static const char* const kWords[] = {"the",   "packet", "board", "reply", "mail",   "door",
-                                       "modem", "sysop",  "file",  "night", "thanks", "upload"};
-  std::string text;
-  std::size_t target = 2800 + random() % 200;
-  while (text.size() < target) {
-    std::string line;
-    while (line.size() < 60) line.append(kWords[random() % 12]).append(" ");
-    text.append(line).push_back('\xE3');
-  }
-  std::size_t blocks = 1 + (text.size() + 127) / 128;
-  text.resize((blocks - 1) * 128, ' ');
-  std::string h(" ");
-  for (const std::string& f :
-       {Field("1", 7), std::string("06-05-9409:07"), Field(to, 25), Field(from, 25),
-        Field(subject, 25), Field("", 20), Field(std::to_string(blocks), 6), std::string("\xE1")})
-    h += f;
-  h.push_back(static_cast<char>(conference & 0xFF));
-  h.push_back(static_cast<char>(conference >> 8));
-  h.append(2, '\0').push_back(' ');
-  return h + text;
-}
-
 struct Database {
   std::string dir, path;
   std::uint64_t bytes = 0;
 };
 
 std::string TempRoot() {
-  static const std::string root = [] {
-    std::string pattern = (fsys::temp_directory_path() / "wrenmail-load-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-  }();
+  static const std::string root = wm::bench::MakeTempDir("wrenmail-load-bench");
   return root;
 }
 
@@ -88,7 +57,7 @@ const Database& MakeDatabase(int count) {
   fsys::create_directories(db.dir);
   db.path = db.dir + "/MESSAGES.DAT";
   std::ofstream out(db.path, std::ios::binary);
-  out << Field("Produced by the load benchmark", 128);
+  out << wm::bench::Field("Produced by the load benchmark", 128);
   std::mt19937 random(count);
   static const char* const kFirst[] = {"JOHN", "Mary", "DAVE", "Sue", "BOB",
                                        "Ann",  "MIKE", "Liz",  "TOM", "Kim"};
@@ -105,7 +74,7 @@ const Database& MakeDatabase(int count) {
     std::string subject = random() % 3 != 0
                               ? kTopics[i % 5] + std::string("Subject ") + std::to_string(i)
                               : "Thread " + std::to_string(i / 10);
-    out << MessageBytes(to, from, subject, conference, random);
+    out << wm::bench::PlainMessage("1", to, from, subject, conference, random);
   }
   out.close();
   db.bytes = fsys::file_size(db.path);
@@ -116,24 +85,11 @@ const Database& MakeDatabase(int count) {
 struct Loader {
   explicit Loader(const Database& db) : window(host, db.dir) {
     host.ConfirmLoads();
-    auto& s = window.settings;
-    s.homeDir.set(db.dir);
-    s.pathTable.workDir.set(db.dir);
-    s.controlInfo.userName.set(kUser);
-    s.SetKind(wm::DatabaseKind::Inbox);
-    s.databaseFile.set("MESSAGES.DAT");
-    for (int c = 0; c < kConferences; ++c) {
-      window.lists.conferenceNumbers.Append(std::to_string(c));
-      window.lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +
-                                          std::to_string(c));
-    }
+    wm::bench::PrepareInbox(window, db.dir, kUser, kConferences);
   }
   // Each load is a first load of a run, as at start-up.
   void Prepare() {
-    window.ResetLists();
-    window.lists.nameList.Clear();
-    window.lists.subjectList.Clear();
-    window.database.buildNameAndSubjectLists = true;
+    wm::bench::ForgetLoad(window);
     host.dialogCanvas.ops.clear();
   }
   std::size_t ListBytes() {
@@ -176,35 +132,19 @@ void LoadDatabase(benchmark::State& state) {
 
 void SequentialRead(benchmark::State& state) {
   const Database& db = MakeDatabase(static_cast<int>(state.range(0)));
-  wm::dos::FileSystem fs(db.dir);
-  std::vector<char> buffer(1 << 16);
-  for (auto _ : state) {
-    wm::dos::File file = fs.Open(db.path);
-    std::uint64_t sum = 0;
-    while (std::size_t got = file.Read(buffer.data(), buffer.size())) sum += buffer[got - 1];
-    file.Close();
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+  wm::bench::ReadThrough(state, db.dir, db.path, db.bytes);
 }
 
 BENCHMARK(LoadDatabase)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SequentialRead)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public wm::bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred &&
-          (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
+  RatioReporter() : wm::bench::RatioReporter({}) {}
 
   void PrintSummary(std::ostream& out) const {
     auto time = [&](const char* what, int count) {
-      auto it = times_.find(std::string(what) + "/" + std::to_string(count));
-      return it == times_.end() ? 0.0 : it->second;
+      return Time(std::string(what) + "/" + std::to_string(count));
     };
     out << "\nLoadDatabase against a sequential read of the same file (target <= 3 at 100,000):\n";
     for (int count : kSizes) {
@@ -218,9 +158,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (load20 > 0 && load100 > 0)
       out << "  growth 100,000 vs 20,000: " << load100 / load20 << " (target <= 5.5)\n";
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
@@ -228,14 +165,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   // Repetitions of the load and of the plain read take turns, so a slow spell of the
   // machine touches both.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::string repetitions = "--benchmark_repetitions=5";
-  args.insert(args.begin() + 1, {interleave.data(), repetitions.data()});
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!wm::bench::Initialize(
+          argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=5"}))
+    return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary(std::cout);

@@ -12,10 +12,7 @@
 // (../lib/wrenmail/pkzip).
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,75 +28,24 @@
 #include <vector>
 
 #include "add_files.h"
+#include "support/qwk_text.h"
+#include "support/runs.h"
 
 namespace {
 
+using wm::bench::Field;
+using wm::bench::WriteFile;
 namespace fs = std::filesystem;
 
 constexpr size_t kOutboxBytes = 10'000'000;
 constexpr size_t kOldOutboxBytes = 8'000'000;
-
-const char* const kWords[] = {
-    "the",      "of",       "and",      "to",         "a",       "in",      "is",      "it",
-    "you",      "that",     "he",       "was",        "for",     "on",      "are",     "with",
-    "as",       "I",        "his",      "they",       "be",      "at",      "one",     "have",
-    "this",     "from",     "or",       "had",        "by",      "not",     "but",     "what",
-    "some",     "we",       "can",      "out",        "other",   "were",    "all",     "there",
-    "when",     "up",       "use",      "your",       "how",     "said",    "an",      "each",
-    "she",      "which",    "do",       "their",      "time",    "if",      "will",    "way",
-    "about",    "many",     "then",     "them",       "would",   "write",   "like",    "so",
-    "these",    "her",      "long",     "make",       "thing",   "see",     "him",     "two",
-    "has",      "look",     "more",     "day",        "could",   "go",      "come",    "did",
-    "number",   "sound",    "no",       "most",       "people",  "my",      "over",    "know",
-    "water",    "than",     "call",     "first",      "who",     "may",     "down",    "side",
-    "been",     "now",      "find",     "any",        "new",     "work",    "part",    "take",
-    "get",      "place",    "made",     "live",       "where",   "after",   "back",    "little",
-    "only",     "round",    "man",      "year",       "came",    "show",    "every",   "good",
-    "board",    "sysop",    "message",  "reply",      "packet",  "modem",   "baud",    "upload",
-    "download", "file",     "area",     "conference", "echo",    "netmail", "node",    "caller",
-    "door",     "game",     "BBS",      "QWK",        "offline", "reader",  "mail",    "zip",
-    "thanks",   "anyone",   "know",     "where",      "driver",  "card",    "printer", "disk",
-    "drive",    "megabyte", "computer", "program",    "version", "update",  "release", "patch",
-    "weekend",  "tonight",  "tomorrow", "Friday",     "meeting", "club",    "users",   "group",
-    "question", "answer",   "problem",  "works",      "fine",    "again",   "system",  "memory",
-    "DOS",      "Windows",  "config",   "autoexec",   "batch",   "setup",   "install", "screen",
-    "colour",   "ANSI",     "terminal", "phone",      "line",    "busy",    "connect", "speed",
-};
-
-// Words drawn with a skew toward the common ones, as in real mail.
-class TextMaker {
- public:
-  explicit TextMaker(unsigned seed) : random_(seed) {}
-
-  std::string Line(size_t width) {
-    std::string line;
-    while (line.size() < width) {
-      const double u = unit_(random_);
-      line += kWords[static_cast<size_t>(u * u * std::size(kWords))];
-      line += ' ';
-    }
-    line.pop_back();
-    return line;
-  }
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-
- private:
-  std::mt19937 random_;
-  std::uniform_real_distribution<double> unit_{0.0, 1.0};
-};
-
-std::string Field(const std::string& text, size_t width) {
-  std::string f = text.substr(0, width);
-  f.resize(width, ' ');
-  return f;
-}
 
 // An OUTBOX of at least `size` bytes: block 0, then replies of a header block and text
 // blocks whose lines end in 0xE3, padded with blanks.
 std::string Outbox(size_t size, unsigned seed) {
   static const char* const kNames[] = {"ALL",        "SYSOP",        "JOHN SMITH",
                                        "MARY JONES", "BOB WILLIAMS", "SUSAN BROWN"};
-  TextMaker text(seed);
+  wm::bench::TextMaker text(seed);
   std::string outbox = Field("MYBBS", 128);
   outbox.reserve(size + 8192);
   std::string previousLine = text.Line(60);
@@ -123,12 +69,8 @@ std::string Outbox(size_t size, unsigned seed) {
       body += '\xE3';
     }
     body += "\xE3---\xE3 * Wrenmail 1.10 * The reader of the bench\xE3";
-    const size_t blocks = (body.size() + 127) / 128;
-    body.resize(blocks * 128, ' ');
-    char dateTime[40];
-    std::snprintf(dateTime, sizeof dateTime, "%02d-%02d-94%02d:%02d", 1 + i % 12, 1 + i % 28,
-                  i % 24, i % 60);
-    std::string header = " " + Field(std::to_string(i % 17), 7) + dateTime +
+    const size_t blocks = wm::bench::PadToBlocks(body);
+    std::string header = " " + Field(std::to_string(i % 17), 7) + wm::bench::DateOf(i) +
                          Field(kNames[text.Below(std::size(kNames))], 25) + Field("JOHN DOE", 25) +
                          Field("Re: " + text.Line(12), 25) + Field("", 12) +
                          Field(std::to_string(1000 + i), 8) + Field(std::to_string(blocks + 1), 6) +
@@ -142,112 +84,7 @@ std::string Outbox(size_t size, unsigned seed) {
   return outbox;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool ReadAll(int fd, void* data, size_t size) {
-  auto* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Starts the commands from a helper process forked before the OUTBOX is made. A child starts
-// with the peak memory figure of the process it was spawned from (Linux keeps it across
-// exec), and the helper's stays at a few MB.
-class Spawner {
- public:
-  Spawner() {
-    int request[2];
-    int reply[2];
-    if (pipe(request) != 0 || pipe(reply) != 0) std::abort();
-    helper_ = fork();
-    if (helper_ == 0) {
-      close(request[1]);
-      close(reply[0]);
-      Serve(request[0], reply[1]);
-      _exit(0);
-    }
-    close(request[0]);
-    close(reply[1]);
-    to_ = request[1];
-    from_ = reply[0];
-  }
-  ~Spawner() {
-    close(to_);
-    close(from_);
-    waitpid(helper_, nullptr, 0);
-  }
-  Spawner(const Spawner&) = delete;
-  Spawner& operator=(const Spawner&) = delete;
-
-  // Runs a command to its end; `peakKb` gets its maximum resident set size.
-  bool Run(const std::vector<std::string>& args, long* peakKb = nullptr) {
-    std::string message;
-    for (const auto& a : args) message += a + '\0';
-    const auto size = static_cast<uint32_t>(message.size());
-    long answer[2] = {0, 0};
-    if (!WriteAll(to_, &size, sizeof size) || !WriteAll(to_, message.data(), size) ||
-        !ReadAll(from_, answer, sizeof answer)) {
-      return false;
-    }
-    if (peakKb != nullptr) *peakKb = answer[1];
-    return answer[0] != 0;
-  }
-
- private:
-  static void Serve(int in, int out) {
-    for (uint32_t size = 0; ReadAll(in, &size, sizeof size);) {
-      std::string message(size, '\0');
-      if (!ReadAll(in, message.data(), size)) return;
-      std::vector<char*> argv;
-      for (size_t at = 0; at < message.size(); at = message.find('\0', at) + 1) {
-        argv.push_back(&message[at]);
-      }
-      argv.push_back(nullptr);
-      long answer[2] = {0, 0};
-      pid_t pid = 0;
-      if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        answer[0] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        answer[1] = usage.ru_maxrss;
-      }
-      if (!WriteAll(out, answer, sizeof answer)) return;
-    }
-  }
-
-  pid_t helper_ = -1;
-  int to_ = -1;
-  int from_ = -1;
-};
-
-Spawner* spawner = nullptr;
-
-// The pkzip command of this build, or empty.
-std::string PkzipCommand() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  const fs::path command = self.parent_path().parent_path() / "lib" / "wrenmail" / "pkzip";
-  return !ec && fs::exists(command) ? command.string() : std::string();
-}
+wm::bench::Spawner* spawner = nullptr;
 
 enum class Packer { kCommand, kOurs, kOursZlib, kZip };
 enum class Case { kNew, kReplace };
@@ -273,9 +110,7 @@ const char* NameOf(Case c) {
 class Workspace {
  public:
   Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "pkzip_bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
+    root_ = wm::bench::MakeTempDir("pkzip_bench");
     fs::create_directories(root_ / "WORK");
     fs::create_directories(root_ / "OLD");
     fs::create_directories(root_ / "REP");
@@ -323,7 +158,7 @@ class Workspace {
 Workspace* workspace = nullptr;
 
 void Pack(benchmark::State& state, Packer who, Case c) {
-  static const std::string command = PkzipCommand();
+  static const std::string command = wm::bench::BuiltCommand("pkzip");
   if (who == Packer::kCommand && command.empty()) {
     state.SkipWithError("no pkzip beside the benchmark");
     return;
@@ -378,24 +213,16 @@ void Pack(benchmark::State& state, Packer who, Case c) {
 
 // Console output as usual; keeps each packer's time (the median when repeated), packet size
 // and peak memory per case.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public wm::bench::RatioReporter {
  public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+  RatioReporter() : wm::bench::RatioReporter({.withArgs = false, .tabularWhenPiped = true}) {}
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-        const std::string& name = run.run_name.function_name;
-        times_[name] = run.GetAdjustedRealTime();
-        for (const auto& [counter, into] :
-             {std::pair{"packet_MB", &sizes_}, std::pair{"peak_RSS_MB", &peaks_}}) {
-          const auto it = run.counters.find(counter);
-          if (it != run.counters.end()) (*into)[name] = static_cast<double>(it->second);
-        }
-      }
+  void Keep(const Run& run, const std::string& name) override {
+    for (const auto& [counter, into] :
+         {std::pair{"packet_MB", &sizes_}, std::pair{"peak_RSS_MB", &peaks_}}) {
+      const auto it = run.counters.find(counter);
+      if (it != run.counters.end()) (*into)[name] = static_cast<double>(it->second);
     }
-    ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintRatios(std::ostream& out) const {
@@ -403,13 +230,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto it = values.find(std::string("pack/") + NameOf(who) + "/" + NameOf(c));
       return it != values.end() ? it->second : 0.0;
     };
+    const auto time = [this](Packer who, Case c) {
+      return Time(std::string("pack/") + NameOf(who) + "/" + NameOf(c));
+    };
     out << "\ntime as a ratio to zip -jq (lower is faster; target at most 1.0):\n";
     for (const Case c : {Case::kNew, Case::kReplace}) {
-      const double zip = of(times_, Packer::kZip, c);
+      const double zip = time(Packer::kZip, c);
       if (zip == 0) continue;
-      out << "  " << NameOf(c) << ": the pkzip command " << of(times_, Packer::kCommand, c) / zip
-          << ", ours " << of(times_, Packer::kOurs, c) / zip << ", ours with zlib "
-          << of(times_, Packer::kOursZlib, c) / zip << '\n';
+      out << "  " << NameOf(c) << ": the pkzip command " << time(Packer::kCommand, c) / zip
+          << ", ours " << time(Packer::kOurs, c) / zip << ", ours with zlib "
+          << time(Packer::kOursZlib, c) / zip << '\n';
     }
     out << "packet size (MB):\n";
     for (const Case c : {Case::kNew, Case::kReplace}) {
@@ -425,7 +255,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> times_;
   std::map<std::string, double> sizes_;
   std::map<std::string, double> peaks_;
 };
@@ -433,7 +262,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Spawner commands;
+  wm::bench::Spawner commands;
   spawner = &commands;
   Workspace space;
   workspace = &space;

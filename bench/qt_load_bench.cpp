@@ -32,6 +32,9 @@
 #include "platform/qt/main_view.h"
 #include "platform/qt/qt_host.h"
 #include "shell/main_window.h"
+#include "support/loads.h"
+#include "support/qwk_text.h"
+#include "support/runs.h"
 
 namespace {
 
@@ -49,35 +52,12 @@ const char* const kWords[] = {
     "meeting", "club",   "program", "source", "compile", "error",   "question", "answer"};
 constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
-const char* const kFirst[] = {
-    "JOHN",   "MARY",     "JAMES",  "LINDA",   "ROBERT",  "SUSAN",    "DAVID",   "KAREN",
-    "PAUL",   "NANCY",    "MARK",   "BETTY",   "GARY",    "HELEN",    "ERIC",    "SANDRA",
-    "FRANK",  "DONNA",    "SCOTT",  "CAROL",   "JACK",    "RUTH",     "DENNIS",  "SHARON",
-    "JERRY",  "MICHELLE", "TERRY",  "LAURA",   "CARL",    "SARAH",    "ROGER",   "KIM",
-    "KEITH",  "DEBORAH",  "SAM",    "JESSICA", "WAYNE",   "SHIRLEY",  "RALPH",   "CYNTHIA",
-    "ROY",    "ANGELA",   "EUGENE", "MELISSA", "RUSSELL", "BRENDA",   "BOBBY",   "AMY",
-    "VICTOR", "ANNA",     "MARTIN", "REBECCA", "ERNEST",  "VIRGINIA", "PHILLIP", "KATHLEEN",
-    "TODD",   "PAMELA",   "JESSE",  "MARTHA"};
-const char* const kLast[] = {
-    "SMITH",    "JOHNSON",  "WILLIAMS", "BROWN",    "JONES",    "MILLER",   "DAVIS",   "GARCIA",
-    "WILSON",   "ANDERSON", "TAYLOR",   "THOMAS",   "MOORE",    "MARTIN",   "JACKSON", "WHITE",
-    "HARRIS",   "CLARK",    "LEWIS",    "ROBINSON", "WALKER",   "YOUNG",    "ALLEN",   "KING",
-    "WRIGHT",   "SCOTT",    "HILL",     "GREEN",    "ADAMS",    "BAKER",    "NELSON",  "CARTER",
-    "MITCHELL", "PEREZ",    "ROBERTS",  "TURNER",   "PHILLIPS", "CAMPBELL", "PARKER",  "EVANS",
-    "EDWARDS",  "COLLINS",  "STEWART",  "MORRIS",   "ROGERS",   "REED",     "COOK",    "MORGAN",
-    "BELL",     "MURPHY"};
-
-std::string Field(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 std::string Word(std::mt19937& random) {
   return kWords[random() % kWordCount];
 }
 
 // One message: header block, text of about 3.3 KB in lines ended by 0xE3 (some quoted, some
-// blank), the last block padded with blanks.
+// blank).
 std::string MessageBytes(const std::string& to, const std::string& from, const std::string& subject,
                          int conference, std::mt19937& random) {
   std::string text;
@@ -89,17 +69,7 @@ std::string MessageBytes(const std::string& to, const std::string& from, const s
       while (line.size() < 40 + random() % 30) line.append(Word(random)).append(" ");
     text.append(line).push_back('\xE3');
   }
-  std::size_t blocks = 1 + (text.size() + 127) / 128;
-  text.resize((blocks - 1) * 128, ' ');
-  std::string h(" ");
-  for (const std::string& f :
-       {Field("1", 7), std::string("06-05-9409:07"), Field(to, 25), Field(from, 25),
-        Field(subject, 25), Field("", 20), Field(std::to_string(blocks), 6), std::string("\xE1")})
-    h += f;
-  h.push_back(static_cast<char>(conference & 0xFF));
-  h.push_back(static_cast<char>(conference >> 8));
-  h.append(2, '\0').push_back(' ');
-  return h + text;
+  return wm::bench::MessageWithText("1", to, from, subject, conference, std::move(text));
 }
 
 struct Database {
@@ -109,11 +79,7 @@ struct Database {
 };
 
 std::string TempRoot() {
-  static const std::string root = [] {
-    std::string pattern = (fsys::temp_directory_path() / "wrenmail-qt-load-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-  }();
+  static const std::string root = wm::bench::MakeTempDir("wrenmail-qt-load-bench");
   return root;
 }
 
@@ -126,11 +92,9 @@ const Database& MakeDatabase(int count) {
   fsys::create_directories(db.dir);
   db.path = db.dir + "/MESSAGES.DAT";
   std::ofstream out(db.path, std::ios::binary);
-  out << Field("Produced by the Qt load benchmark", 128);
+  out << wm::bench::Field("Produced by the Qt load benchmark", 128);
   std::mt19937 random(count);
-  std::vector<std::string> names;
-  for (const char* first : kFirst)
-    for (const char* last : kLast) names.push_back(std::string(first) + " " + last);
+  const std::vector<std::string> names = wm::bench::BoardNames();
   std::vector<std::string> subjects;
   std::set<std::string> distinctSubjects, distinctNames;
   for (int i = 0; i < count; ++i) {
@@ -165,27 +129,9 @@ const Database& MakeDatabase(int count) {
 
 // Settings and conference tables of a main window loading the database in its WORK folder.
 void Prepare(wm::MainWindow& window, const Database& db) {
-  auto& s = window.settings;
-  s.homeDir.set(db.dir);
-  s.pathTable.workDir.set(db.dir);
-  s.controlInfo.userName.set(kUser);
-  s.SetKind(wm::DatabaseKind::Inbox);
-  s.databaseFile.set("MESSAGES.DAT");
   window.lists.conferenceNumbers.Clear();
   window.lists.conferenceNames.Clear();
-  for (int c = 0; c < kConferences; ++c) {
-    window.lists.conferenceNumbers.Append(std::to_string(c));
-    window.lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +
-                                        std::to_string(c));
-  }
-}
-
-// Each load is a first load of a run, as at start-up.
-void ForgetLoad(wm::MainWindow& window) {
-  window.ResetLists();
-  window.lists.nameList.Clear();
-  window.lists.subjectList.Clear();
-  window.database.buildNameAndSubjectLists = true;
+  wm::bench::PrepareInbox(window, db.dir, kUser, kConferences);
 }
 
 // Counts the repaints of dialog windows (one paint event of the window per repaint).
@@ -234,7 +180,7 @@ void QtLoad(benchmark::State& state) {
   qApp->installEventFilter(&counter);
   for (auto _ : state) {
     state.PauseTiming();
-    ForgetLoad(loader->window);
+    wm::bench::ForgetLoad(loader->window);
     QApplication::processEvents();
     counter.paints = 0;
     state.ResumeTiming();
@@ -258,7 +204,7 @@ void HeadlessLoad(benchmark::State& state) {
   Prepare(window, db);
   for (auto _ : state) {
     state.PauseTiming();
-    ForgetLoad(window);
+    wm::bench::ForgetLoad(window);
     host.dialogCanvas.ops.clear();
     state.ResumeTiming();
     window.LoadDatabase();
@@ -269,35 +215,20 @@ void HeadlessLoad(benchmark::State& state) {
 
 void SequentialRead(benchmark::State& state) {
   const Database& db = MakeDatabase(static_cast<int>(state.range(0)));
-  wm::dos::FileSystem fs(db.dir);
-  std::vector<char> buffer(1 << 16);
-  for (auto _ : state) {
-    wm::dos::File file = fs.Open(db.path);
-    std::uint64_t sum = 0;
-    while (std::size_t got = file.Read(buffer.data(), buffer.size())) sum += buffer[got - 1];
-    file.Close();
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+  wm::bench::ReadThrough(state, db.dir, db.path, db.bytes);
 }
 
 BENCHMARK(QtLoad)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeadlessLoad)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SequentialRead)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public wm::bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.aggregate_name == "median")
-        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
+  RatioReporter() : wm::bench::RatioReporter({.singleRuns = false}) {}
 
   void PrintSummary(std::ostream& out) const {
     auto time = [&](const char* what, int count) {
-      auto it = times_.find(std::string(what) + "/" + std::to_string(count));
-      return it == times_.end() ? 0.0 : it->second;
+      return Time(std::string(what) + "/" + std::to_string(count));
     };
     out << "\nLoads against a sequential read of the same file (medians):\n";
     for (int count : kSizes) {
@@ -311,9 +242,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
           << ", repaints " << repaintsPerLoad[count] << "\n";
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
@@ -323,13 +251,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Repetitions interleaved, so that the machine's drifts fall on every benchmark alike;
   // flags given on the command line come after these and win.
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5",
-              interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, {repetitions.data(), interleave.data()});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  if (!wm::bench::Initialize(
+          argc, argv, {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true"}))
+    return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary(std::cout);

@@ -28,12 +28,8 @@
 //     build's (../lib/wrenmail beside this program) unless --command-dir names another
 //     directory to find PKUNZIP in. scripts/bench-open.sh runs this against multimail.
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -61,90 +57,20 @@
 #include "platform/qt/qt_host.h"
 #include "resources/ids.h"
 #include "shell/main_window.h"
-
-extern char** environ;
+#include "support/qwk_text.h"
+#include "support/runs.h"
 
 namespace {
 
 namespace fsys = std::filesystem;
+using wm::bench::Field;
+using wm::bench::TextMaker;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kConferences = 40;
 const char* const kUser = "JOHN DOE";
 
 // ---- the packet ----
-
-// Words of mail, drawn with a skew toward the common ones.
-const char* const kWords[] = {
-    "the",      "of",       "and",      "to",         "a",       "in",      "is",      "it",
-    "you",      "that",     "he",       "was",        "for",     "on",      "are",     "with",
-    "as",       "I",        "his",      "they",       "be",      "at",      "one",     "have",
-    "this",     "from",     "or",       "had",        "by",      "not",     "but",     "what",
-    "some",     "we",       "can",      "out",        "other",   "were",    "all",     "there",
-    "when",     "up",       "use",      "your",       "how",     "said",    "an",      "each",
-    "she",      "which",    "do",       "their",      "time",    "if",      "will",    "way",
-    "about",    "many",     "then",     "them",       "would",   "write",   "like",    "so",
-    "these",    "her",      "long",     "make",       "thing",   "see",     "him",     "two",
-    "has",      "look",     "more",     "day",        "could",   "go",      "come",    "did",
-    "number",   "sound",    "no",       "most",       "people",  "my",      "over",    "know",
-    "water",    "than",     "call",     "first",      "who",     "may",     "down",    "side",
-    "been",     "now",      "find",     "any",        "new",     "work",    "part",    "take",
-    "get",      "place",    "made",     "live",       "where",   "after",   "back",    "little",
-    "only",     "round",    "man",      "year",       "came",    "show",    "every",   "good",
-    "board",    "sysop",    "message",  "reply",      "packet",  "modem",   "baud",    "upload",
-    "download", "file",     "area",     "conference", "echo",    "netmail", "node",    "caller",
-    "door",     "game",     "BBS",      "QWK",        "offline", "reader",  "mail",    "zip",
-    "thanks",   "anyone",   "know",     "where",      "driver",  "card",    "printer", "disk",
-    "drive",    "megabyte", "computer", "program",    "version", "update",  "release", "patch",
-    "weekend",  "tonight",  "tomorrow", "Friday",     "meeting", "club",    "users",   "group",
-    "question", "answer",   "problem",  "works",      "fine",    "again",   "system",  "memory",
-    "DOS",      "Windows",  "config",   "autoexec",   "batch",   "setup",   "install", "screen",
-    "colour",   "ANSI",     "terminal", "phone",      "line",    "busy",    "connect", "speed",
-};
-
-const char* const kFirst[] = {
-    "JOHN",   "MARY",     "JAMES",  "LINDA",   "ROBERT",  "SUSAN",    "DAVID",   "KAREN",
-    "PAUL",   "NANCY",    "MARK",   "BETTY",   "GARY",    "HELEN",    "ERIC",    "SANDRA",
-    "FRANK",  "DONNA",    "SCOTT",  "CAROL",   "JACK",    "RUTH",     "DENNIS",  "SHARON",
-    "JERRY",  "MICHELLE", "TERRY",  "LAURA",   "CARL",    "SARAH",    "ROGER",   "KIM",
-    "KEITH",  "DEBORAH",  "SAM",    "JESSICA", "WAYNE",   "SHIRLEY",  "RALPH",   "CYNTHIA",
-    "ROY",    "ANGELA",   "EUGENE", "MELISSA", "RUSSELL", "BRENDA",   "BOBBY",   "AMY",
-    "VICTOR", "ANNA",     "MARTIN", "REBECCA", "ERNEST",  "VIRGINIA", "PHILLIP", "KATHLEEN",
-    "TODD",   "PAMELA",   "JESSE",  "MARTHA"};
-const char* const kLast[] = {
-    "SMITH",    "JOHNSON",  "WILLIAMS", "BROWN",    "JONES",    "MILLER",   "DAVIS",   "GARCIA",
-    "WILSON",   "ANDERSON", "TAYLOR",   "THOMAS",   "MOORE",    "MARTIN",   "JACKSON", "WHITE",
-    "HARRIS",   "CLARK",    "LEWIS",    "ROBINSON", "WALKER",   "YOUNG",    "ALLEN",   "KING",
-    "WRIGHT",   "SCOTT",    "HILL",     "GREEN",    "ADAMS",    "BAKER",    "NELSON",  "CARTER",
-    "MITCHELL", "PEREZ",    "ROBERTS",  "TURNER",   "PHILLIPS", "CAMPBELL", "PARKER",  "EVANS",
-    "EDWARDS",  "COLLINS",  "STEWART",  "MORRIS",   "ROGERS",   "REED",     "COOK",    "MORGAN",
-    "BELL",     "MURPHY"};
-
-class TextMaker {
- public:
-  explicit TextMaker(unsigned seed) : random_(seed) {}
-
-  std::string Word() {
-    double u = unit_(random_);
-    return kWords[static_cast<std::size_t>(u * u * std::size(kWords))];
-  }
-  std::string Line(std::size_t width) {
-    std::string line;
-    while (line.size() < width) line.append(Word()).push_back(' ');
-    line.pop_back();
-    return line;
-  }
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-
- private:
-  std::mt19937 random_;
-  std::uniform_real_distribution<double> unit_{0.0, 1.0};
-};
-
-std::string Field(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // The record number of a block (the first block of the file is 1) as the index files keep
 // it: a 4-byte Microsoft Binary Format number.
@@ -170,9 +96,7 @@ struct PacketStats {
 // MESSAGES.DAT and the index files in dir.
 PacketStats WriteMessages(const fsys::path& dir, int count) {
   TextMaker text(static_cast<unsigned>(count));
-  std::vector<std::string> names;
-  for (const char* first : kFirst)
-    for (const char* last : kLast) names.push_back(std::string(first) + " " + last);
+  const std::vector<std::string> names = wm::bench::BoardNames();
   std::vector<std::string> subjects;
   std::set<std::string> distinctSubjects, distinctNames;
   std::vector<std::string> indexes(kConferences), personal;
@@ -224,15 +148,11 @@ PacketStats WriteMessages(const fsys::path& dir, int count) {
       body.append(line).push_back('\xE3');
     }
     body += "--- Bench Door 1.0\xE3 * Origin: The Bench Board (1:234/567)\xE3";
-    std::size_t blocks = (body.size() + 127) / 128;
-    body.resize(blocks * 128, ' ');
+    std::size_t blocks = wm::bench::PadToBlocks(body);
 
-    char dateTime[16];
-    std::snprintf(dateTime, sizeof dateTime, "%02d-%02d-94%02d:%02d", 1 + i % 12, 1 + i % 28,
-                  i % 24, i % 60);
-    std::string header = " " + Field(std::to_string(i + 1), 7) + dateTime + Field(to, 25) +
-                         Field(from, 25) + Field(subject, 25) + Field("", 12) + Field("", 8) +
-                         Field(std::to_string(blocks + 1), 6) + '\xE1';
+    std::string header = " " + Field(std::to_string(i + 1), 7) + wm::bench::DateOf(i) +
+                         Field(to, 25) + Field(from, 25) + Field(subject, 25) + Field("", 12) +
+                         Field("", 8) + Field(std::to_string(blocks + 1), 6) + '\xE1';
     header.push_back(static_cast<char>(conference & 0xFF));
     header.push_back(static_cast<char>(conference >> 8));
     header.push_back(static_cast<char>((i + 1) & 0xFF));
@@ -263,48 +183,12 @@ PacketStats WriteMessages(const fsys::path& dir, int count) {
 }
 
 std::string ControlDat(int count) {
-  std::string c =
-      "The Bench Board\r\nBenchtown, ST\r\n555-555-0100\r\nSam Sysop, Sysop\r\n"
-      "00000,BENCH\r\n06-05-1994,21:30:00\r\n" +
-      std::string(kUser) + "\r\n\r\n0\r\n" + std::to_string(count) + "\r\n" +
-      std::to_string(kConferences - 1) + "\r\n";
-  for (int n = 0; n < kConferences; ++n)
-    c += std::to_string(n) + "\r\nConference " + std::to_string(n) + "\r\n";
-  return c;
-}
-
-int Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Without zip: libarchive's ZIP writer at its default level.
-bool ZipWithLibarchive(const fsys::path& zip, const std::vector<fsys::path>& files) {
-  archive* a = archive_write_new();
-  archive_write_set_format_zip(a);
-  bool ok = archive_write_open_filename(a, zip.c_str()) == ARCHIVE_OK;
-  for (const fsys::path& f : files) {
-    if (!ok) break;
-    std::ifstream in(f, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, f.filename().c_str());
-    archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    ok = archive_write_header(a, e) == ARCHIVE_OK &&
-         archive_write_data(a, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
-    archive_entry_free(e);
-  }
-  ok = archive_write_close(a) == ARCHIVE_OK && ok;
-  archive_write_free(a);
-  return ok;
+  return wm::bench::ControlDat({.sysop = "Sam Sysop, Sysop",
+                                .date = "06-05-1994,21:30:00",
+                                .user = kUser,
+                                .messages = count,
+                                .conferences = kConferences,
+                                .trailer = ""});
 }
 
 int MakePacket(const fsys::path& dir, int count) {
@@ -320,12 +204,10 @@ int MakePacket(const fsys::path& dir, int count) {
   std::sort(files.begin(), files.end());
   fsys::path zip = dir / ("BENCH" + std::to_string(count) + ".QWK");
   fsys::remove(zip);
-  std::vector<std::string> args = {"zip", "-q", "-j", zip.string()};
-  for (const fsys::path& f : files) args.push_back(f.string());
   const char* packer = "zip -q -j (Info-ZIP, default level)";
-  if (Spawn(args) != 0) {
+  if (wm::bench::RunCommand(wm::bench::ZipCommand(zip, files)) != 0) {
     fsys::remove(zip);
-    if (!ZipWithLibarchive(zip, files)) {
+    if (!wm::bench::ZipWithLibarchive(zip, files)) {
       std::cerr << "cannot write " << zip << "\n";
       return 1;
     }

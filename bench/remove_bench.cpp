@@ -27,6 +27,8 @@
 
 #include "platform/dos/dos.h"
 #include "store/folders.h"
+#include "support/qwk_text.h"
+#include "support/runs.h"
 
 namespace {
 
@@ -34,34 +36,10 @@ namespace fsys = std::filesystem;
 
 constexpr int kMessages = 100'000;
 
-std::string Field(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// One message: header block, lines ended by 0xE3, the last block padded with blanks.
+// One message of plain words to ALL from the SYSOP.
 std::string MessageBytes(int number, int conference, std::mt19937& random) {
-  static const char* const kWords[] = {"the",   "packet", "board", "reply", "mail",   "door",
-                                       "modem", "sysop",  "file",  "night", "thanks", "upload"};
-  std::string text;
-  std::size_t target = 2800 + random() % 200;
-  while (text.size() < target) {
-    std::string line;
-    while (line.size() < 60) line.append(kWords[random() % 12]).append(" ");
-    text.append(line).push_back('\xE3');
-  }
-  std::size_t blocks = 1 + (text.size() + 127) / 128;
-  text.resize((blocks - 1) * 128, ' ');
-  std::string h(" ");
-  for (const std::string& f :
-       {Field(std::to_string(number), 7), std::string("06-05-9409:07"), Field("ALL", 25),
-        Field("SYSOP", 25), Field("Subject " + std::to_string(number), 25), Field("", 20),
-        Field(std::to_string(blocks), 6), std::string("\xE1")})
-    h += f;
-  h.push_back(static_cast<char>(conference & 0xFF));
-  h.push_back(static_cast<char>(conference >> 8));
-  h.append(2, '\0').push_back(' ');
-  return h + text;
+  return wm::bench::PlainMessage(std::to_string(number), "ALL", "SYSOP",
+                                 "Subject " + std::to_string(number), conference, random);
 }
 
 struct Database {
@@ -73,12 +51,10 @@ struct Database {
 const Database& TheDatabase() {
   static const Database db = [] {
     Database d;
-    std::string pattern = (fsys::temp_directory_path() / "wrenmail-remove-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    d.dir = pattern;
+    d.dir = wm::bench::MakeTempDir("wrenmail-remove-bench");
     d.path = d.dir + "/MESSAGES.DAT";
     std::ofstream out(d.path, std::ios::binary);
-    out << Field("Produced by the remove benchmark", 128);
+    out << wm::bench::Field("Produced by the remove benchmark", 128);
     std::mt19937 random(kMessages);
     std::uint64_t offset = 128;
     for (int i = 0; i < kMessages; ++i) {
@@ -157,21 +133,12 @@ BENCHMARK(CopyAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CopyWithoutSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public wm::bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred &&
-          (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
+  RatioReporter() : wm::bench::RatioReporter({.withArgs = false}) {}
 
   void PrintSummary(std::ostream& out) const {
-    auto time = [&](const char* what) {
-      auto it = times_.find(what);
-      return it == times_.end() ? 0.0 : it->second;
-    };
+    auto time = [&](const char* what) { return Time(what); };
     double remove = time("RemoveMessage");
     out << "\nRemoveMessage of the middle one of " << kMessages << " messages ("
         << TheDatabase().bytes / 1'000'000 << " MB) against a copy of the same file:\n";
@@ -182,9 +149,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
             << (std::string(baseline) == "CopyAndSync" ? " (target <= 1.5)" : "") << "\n";
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
@@ -192,14 +156,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   // Repetitions of the deletion and of the copies take turns, so a slow spell of the
   // machine or the disk touches them all.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::string repetitions = "--benchmark_repetitions=5";
-  args.insert(args.begin() + 1, {interleave.data(), repetitions.data()});
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!wm::bench::Initialize(
+          argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=5"}))
+    return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary(std::cout);

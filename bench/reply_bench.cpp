@@ -25,6 +25,8 @@
 
 #include "packets/reply_writer.h"
 #include "store/message_scanner.h"
+#include "support/qwk_text.h"
+#include "support/runs.h"
 
 namespace {
 
@@ -37,12 +39,10 @@ const wm::ui::DateTime kWhen{2005, 1, 3, 9, 5, 0};
 // A reply as users write them: a few quoted lines, then lines of words, then the closing
 // block.
 std::vector<std::string> ReplyLines(std::mt19937& random) {
-  static const char* const kWords[] = {"the",   "packet", "board", "reply", "mail",   "door",
-                                       "modem", "sysop",  "file",  "night", "thanks", "upload"};
   std::vector<std::string> lines;
   for (int i = 0; i < kReplyLines - 3; ++i) {
     std::string line = i < 10 ? "AO> " : "";
-    while (line.size() < 58) line.append(kWords[random() % 12]).append(" ");
+    while (line.size() < 58) line.append(wm::bench::kPlainWords[random() % 12]).append(" ");
     lines.push_back(i % 12 == 11 ? std::string() : line);
   }
   lines.emplace_back("---");
@@ -64,11 +64,7 @@ wm::MessageFields Fields(int conference) {
 }
 
 std::string TempRoot() {
-  static const std::string root = [] {
-    std::string pattern = (fsys::temp_directory_path() / "wrenmail-reply-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-  }();
+  static const std::string root = wm::bench::MakeTempDir("wrenmail-reply-bench");
   return root;
 }
 
@@ -186,21 +182,12 @@ BENCHMARK(BM_AppendReply)->Arg(10)->Arg(10'000)->Unit(benchmark::kMicrosecond)->
 BENCHMARK(BM_PlainAppend)->Arg(10)->Arg(10'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Keeps the medians (or the single runs), to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public wm::bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred &&
-          (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
+  RatioReporter() : wm::bench::RatioReporter({}) {}
 
   void PrintSummary() const {
-    auto at = [this](const std::string& name) {
-      auto found = times_.find(name);
-      return found == times_.end() ? 0.0 : found->second;
-    };
+    auto at = [this](const std::string& name) { return Time(name); };
     double small = at("BM_AppendReply/10"), large = at("BM_AppendReply/10000"),
            plain = at("BM_PlainAppend/10000");
     std::printf("\n");
@@ -212,23 +199,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (plain > 0 && large > 0)
       std::printf("AppendReply on 10,000 against the plain append: %.3f\n", large / plain);
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Repetitions of the three take turns, so a slow spell of the disk touches all of them.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::string repetitions = "--benchmark_repetitions=9";
-  args.insert(args.begin() + 1, {interleave.data(), repetitions.data()});
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!wm::bench::Initialize(
+          argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=9"}))
+    return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary();

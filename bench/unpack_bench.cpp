@@ -9,13 +9,8 @@
 // ratios to unzip and the peak memory are printed. pkunzip is looked for where the build puts
 // it beside this benchmark (../lib/wrenmail/pkunzip).
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,78 +25,23 @@
 #include <string>
 #include <vector>
 
+#include "support/qwk_text.h"
+#include "support/runs.h"
 #include "unarchive.h"
 
 namespace {
 
+using wm::bench::Field;
+using wm::bench::WriteFile;
 namespace fs = std::filesystem;
 using wm::unarchive::ExtractFlat;
 using wm::unarchive::ExtractStatus;
 
 constexpr int kSizes[] = {10'000, 50'000, 100'000};
 
-const char* const kWords[] = {
-    "the",      "of",       "and",      "to",         "a",       "in",      "is",      "it",
-    "you",      "that",     "he",       "was",        "for",     "on",      "are",     "with",
-    "as",       "I",        "his",      "they",       "be",      "at",      "one",     "have",
-    "this",     "from",     "or",       "had",        "by",      "not",     "but",     "what",
-    "some",     "we",       "can",      "out",        "other",   "were",    "all",     "there",
-    "when",     "up",       "use",      "your",       "how",     "said",    "an",      "each",
-    "she",      "which",    "do",       "their",      "time",    "if",      "will",    "way",
-    "about",    "many",     "then",     "them",       "would",   "write",   "like",    "so",
-    "these",    "her",      "long",     "make",       "thing",   "see",     "him",     "two",
-    "has",      "look",     "more",     "day",        "could",   "go",      "come",    "did",
-    "number",   "sound",    "no",       "most",       "people",  "my",      "over",    "know",
-    "water",    "than",     "call",     "first",      "who",     "may",     "down",    "side",
-    "been",     "now",      "find",     "any",        "new",     "work",    "part",    "take",
-    "get",      "place",    "made",     "live",       "where",   "after",   "back",    "little",
-    "only",     "round",    "man",      "year",       "came",    "show",    "every",   "good",
-    "board",    "sysop",    "message",  "reply",      "packet",  "modem",   "baud",    "upload",
-    "download", "file",     "area",     "conference", "echo",    "netmail", "node",    "caller",
-    "door",     "game",     "BBS",      "QWK",        "offline", "reader",  "mail",    "zip",
-    "thanks",   "anyone",   "know",     "where",      "driver",  "card",    "printer", "disk",
-    "drive",    "megabyte", "computer", "program",    "version", "update",  "release", "patch",
-    "weekend",  "tonight",  "tomorrow", "Friday",     "meeting", "club",    "users",   "group",
-    "question", "answer",   "problem",  "works",      "fine",    "again",   "system",  "memory",
-    "DOS",      "Windows",  "config",   "autoexec",   "batch",   "setup",   "install", "screen",
-    "colour",   "ANSI",     "terminal", "phone",      "line",    "busy",    "connect", "speed",
-};
-
-// Words drawn with a skew toward the common ones, as in real mail.
-class TextMaker {
- public:
-  explicit TextMaker(unsigned seed) : random_(seed) {}
-
-  std::string Line(size_t width) {
-    std::string line;
-    while (line.size() < width) {
-      const double u = unit_(random_);
-      line += kWords[static_cast<size_t>(u * u * std::size(kWords))];
-      line += ' ';
-    }
-    line.pop_back();
-    return line;
-  }
-  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-
- private:
-  std::mt19937 random_;
-  std::uniform_real_distribution<double> unit_{0.0, 1.0};
-};
-
-std::string Field(const std::string& text, size_t width) {
-  std::string f = text.substr(0, width);
-  f.resize(width, ' ');
-  return f;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // MESSAGES.DAT of `count` messages of about 3 KB: a header block and text blocks whose lines
 // end in 0xE3, padded with blanks.
-std::string MessagesDat(int count, TextMaker& text) {
+std::string MessagesDat(int count, wm::bench::TextMaker& text) {
   static const char* const kNames[] = {"ALL",        "SYSOP",        "JOHN SMITH",
                                        "MARY JONES", "BOB WILLIAMS", "SUSAN BROWN",
                                        "TOM MILLER", "LINDA DAVIS",  "MIKE WILSON"};
@@ -127,13 +67,9 @@ std::string MessagesDat(int count, TextMaker& text) {
       body += '\xE3';
     }
     body += "--- Wrenmail 1.10\xE3 * Origin: The Bench Board (1:234/567)\xE3";
-    const size_t blocks = (body.size() + 127) / 128;
-    body.resize(blocks * 128, ' ');
+    const size_t blocks = wm::bench::PadToBlocks(body);
 
-    char dateTime[40];
-    std::snprintf(dateTime, sizeof dateTime, "%02d-%02d-94%02d:%02d", 1 + i % 12, 1 + i % 28,
-                  i % 24, i % 60);
-    std::string header = " " + Field(std::to_string(i), 7) + dateTime +
+    std::string header = " " + Field(std::to_string(i), 7) + wm::bench::DateOf(i) +
                          Field(kNames[text.Below(std::size(kNames))], 25) +
                          Field(kNames[1 + text.Below(std::size(kNames) - 1)], 25) +
                          Field("Re: " + text.Line(12), 25) + Field("", 12) + Field("0", 8) +
@@ -149,148 +85,23 @@ std::string MessagesDat(int count, TextMaker& text) {
 }
 
 std::string ControlDat() {
-  std::string control =
-      "The Bench Board\r\nBenchtown, ST\r\n555-555-0100\r\nSysop Name, Sysop\r\n"
-      "00000,BENCH\r\n01-15-1994,21:30:00\r\nJOHN SMITH\r\n\r\n0\r\n0\r\n16\r\n";
-  for (int c = 0; c < 17; ++c)
-    control += std::to_string(c) + "\r\nConference " + std::to_string(c) + "\r\n";
-  return control + "WELCOME\r\nNEWS\r\nGOODBYE\r\n";
+  return wm::bench::ControlDat({.sysop = "Sysop Name, Sysop",
+                                .date = "01-15-1994,21:30:00",
+                                .user = "JOHN SMITH",
+                                .messages = 0,
+                                .conferences = 17,
+                                .trailer = "WELCOME\r\nNEWS\r\nGOODBYE\r\n"});
 }
 
-bool ReadAll(int fd, void* data, size_t size) {
-  auto* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Starts the commands from a helper process forked before the packets are made. A child
-// starts with the peak memory figure of the process it was spawned from (Linux keeps it
-// across exec), and the helper's stays at a few MB, where this process's grows to the size of
-// the packets it made.
-class Spawner {
- public:
-  Spawner() {
-    int request[2];
-    int reply[2];
-    if (pipe(request) != 0 || pipe(reply) != 0) std::abort();
-    helper_ = fork();
-    if (helper_ == 0) {
-      close(request[1]);
-      close(reply[0]);
-      Serve(request[0], reply[1]);
-      _exit(0);
-    }
-    close(request[0]);
-    close(reply[1]);
-    to_ = request[1];
-    from_ = reply[0];
-  }
-  ~Spawner() {
-    close(to_);
-    close(from_);
-    waitpid(helper_, nullptr, 0);
-  }
-
-  // Runs a command to its end; `peakKb` gets its maximum resident set size.
-  bool Run(const std::vector<std::string>& args, long* peakKb = nullptr) {
-    std::string message;
-    for (const auto& a : args) message += a + '\0';
-    const auto size = static_cast<uint32_t>(message.size());
-    long answer[2] = {0, 0};
-    if (!WriteAll(to_, &size, sizeof size) || !WriteAll(to_, message.data(), size) ||
-        !ReadAll(from_, answer, sizeof answer)) {
-      return false;
-    }
-    if (peakKb != nullptr) *peakKb = answer[1];
-    return answer[0] != 0;
-  }
-
- private:
-  static void Serve(int in, int out) {
-    for (uint32_t size = 0; ReadAll(in, &size, sizeof size);) {
-      std::string message(size, '\0');
-      if (!ReadAll(in, message.data(), size)) return;
-      std::vector<char*> argv;
-      for (size_t at = 0; at < message.size(); at = message.find('\0', at) + 1) {
-        argv.push_back(&message[at]);
-      }
-      argv.push_back(nullptr);
-      long answer[2] = {0, 0};
-      pid_t pid = 0;
-      if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        answer[0] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        answer[1] = usage.ru_maxrss;
-      }
-      if (!WriteAll(out, answer, sizeof answer)) return;
-    }
-  }
-
-  pid_t helper_ = -1;
-  int to_ = -1;
-  int from_ = -1;
-};
-
-Spawner* spawner = nullptr;
+wm::bench::Spawner* spawner = nullptr;
 
 bool Spawn(const std::vector<std::string>& args, long* peakKb = nullptr) {
   return spawner->Run(args, peakKb);
 }
 
-// The pkunzip command of this build, or empty.
-std::string PkunzipCommand() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  const fs::path command = self.parent_path().parent_path() / "lib" / "wrenmail" / "pkunzip";
-  return !ec && fs::exists(command) ? command.string() : std::string();
-}
-
-// Without zip, libarchive's writer at its default deflate level.
-void ZipWithLibarchive(const fs::path& zip, const std::vector<fs::path>& files) {
-  archive* a = archive_write_new();
-  archive_write_set_format_zip(a);
-  archive_write_open_filename(a, zip.c_str());
-  for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, file.filename().c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-    archive_write_header(a, e);
-    archive_write_data(a, bytes.data(), bytes.size());
-    archive_entry_free(e);
-  }
-  archive_write_close(a);
-  archive_write_free(a);
-}
-
 class Workspace {
  public:
-  Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "unpack_bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-  }
+  Workspace() { root_ = wm::bench::MakeTempDir("unpack_bench"); }
   ~Workspace() { fs::remove_all(root_); }
 
   struct Packet {
@@ -306,7 +117,7 @@ class Workspace {
     Packet& packet = it->second;
     const fs::path source = root_ / ("source-" + std::to_string(count));
     fs::create_directories(source);
-    TextMaker text(static_cast<unsigned>(count));
+    wm::bench::TextMaker text(static_cast<unsigned>(count));
     WriteFile(source / "CONTROL.DAT", ControlDat());
     WriteFile(source / "MESSAGES.DAT", MessagesDat(count, text));
     WriteFile(source / "DOOR.ID", "DOOR = BENCHDOOR\r\nVERSION = 1.0\r\nSYSTEM = Bench\r\n");
@@ -327,11 +138,9 @@ class Workspace {
       packet.unpackedBytes += entry.file_size();
     }
     packet.zip = root_ / ("BENCH" + std::to_string(count) + ".QWK");
-    std::vector<std::string> zipArgs = {"zip", "-q", "-j", packet.zip.string()};
-    for (const auto& f : files) zipArgs.push_back(f.string());
-    if (!Spawn(zipArgs)) {
+    if (!Spawn(wm::bench::ZipCommand(packet.zip, files))) {
       fs::remove(packet.zip);
-      ZipWithLibarchive(packet.zip, files);
+      wm::bench::ZipWithLibarchive(packet.zip, files);
       packer_ = "libarchive zip writer, default level";
     }
     fs::remove_all(source);
@@ -360,7 +169,7 @@ Workspace* workspace = nullptr;
 enum class Unpacker { kOurs, kOursLibarchiveOnly, kCommand, kUnzip };
 
 void Unpack(benchmark::State& state, Unpacker who, int count) {
-  static const std::string command = PkunzipCommand();
+  static const std::string command = wm::bench::BuiltCommand("pkunzip");
   if (who == Unpacker::kCommand && command.empty()) {
     state.SkipWithError("no pkunzip beside the benchmark");
     return;
@@ -412,32 +221,23 @@ const char* NameOf(Unpacker who) {
 }
 
 // Console output as usual; keeps each unpacker's time (the median when repeated) per packet.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public wm::bench::RatioReporter {
  public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+  RatioReporter() : wm::bench::RatioReporter({.withArgs = false, .tabularWhenPiped = true}) {}
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        const auto peak = run.counters.find("peak_RSS_MB");
-        if (peak != run.counters.end()) {
-          double& kept = peaks_[run.run_name.function_name];
-          kept = std::max(kept, static_cast<double>(peak->second));
-        }
-      }
+  void Keep(const Run& run, const std::string& name) override {
+    const auto peak = run.counters.find("peak_RSS_MB");
+    if (peak != run.counters.end()) {
+      double& kept = peaks_[name];
+      kept = std::max(kept, static_cast<double>(peak->second));
     }
-    ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintRatios(std::ostream& out) const {
     out << "\nratio to unzip -joq (lower is faster):\n";
     for (const int count : kSizes) {
       const auto time = [&](Unpacker who) {
-        const auto it =
-            times_.find(std::string("unpack/") + NameOf(who) + "/" + std::to_string(count));
-        return it != times_.end() ? it->second : 0.0;
+        return Time(std::string("unpack/") + NameOf(who) + "/" + std::to_string(count));
       };
       const double unzip = time(Unpacker::kUnzip);
       if (unzip == 0) continue;
@@ -458,14 +258,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> times_;
   std::map<std::string, double> peaks_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Spawner commands;
+  wm::bench::Spawner commands;
   spawner = &commands;
   Workspace space;
   workspace = &space;

@@ -1,8 +1,6 @@
 // Opening a packet: the packet manager, the Packet Info dialog and Open QWK from the pick
 // to the first message shown, with the real unarchiver on packets made here and on packets
 // made by other software.
-#include <archive.h>
-#include <archive_entry.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include "packets/packet_dialogs.h"
 #include "packets/qwk.h"
 #include "packets/unpack_check.h"
+#include "support/archives.h"
 #include "support/packet_builder.h"
 #include "support/test_home.h"
 
@@ -42,27 +41,6 @@ void Stamp(const std::string& path, std::time_t when) {
     when, when
   };
   ASSERT_EQ(::utime(path.c_str(), &t), 0) << path;
-}
-
-// A ZIP archive of the given files, made by libarchive's writer.
-void WriteZip(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& files) {
-  archive* a = archive_write_new();
-  archive_write_set_format_zip(a);
-  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
-  for (const auto& [name, data] : files) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-    ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
-    ASSERT_EQ(archive_write_data(a, data.data(), data.size()),
-              static_cast<la_ssize_t>(data.size()));
-    archive_entry_free(e);
-  }
-  ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
-  archive_write_free(a);
 }
 
 std::vector<std::string> Texts(const ui::ListControl& list) {

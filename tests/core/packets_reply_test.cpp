@@ -1,14 +1,13 @@
 // The message writer: header and text blocks byte for byte, block 0 of the OUTBOX and of a
 // folder, appending to a message file (read back by the walk), a full disk, and the reply
 // packets of other software.
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
 #include "packets/reply_writer.h"
 #include "store/message_scanner.h"
+#include "support/archives.h"
 #include "support/packet_builder.h"
 #include "support/test_home.h"
 
@@ -382,26 +381,12 @@ TEST_F(AppendTest, MessageSavedToAFolder) {
 
 // ---- reply packets written by other software ----
 
+// The member of a reply packet whose name ends in `extension`, in any letter case.
 std::string Unzipped(const std::string& archivePath, std::string_view extension) {
-  archive* a = archive_read_new();
-  archive_read_support_format_zip(a);
-  std::string out;
-  if (archive_read_open_filename(a, archivePath.c_str(), 4096) == ARCHIVE_OK) {
-    archive_entry* e = nullptr;
-    while (archive_read_next_header(a, &e) == ARCHIVE_OK) {
-      std::string_view name = archive_entry_pathname(e);
-      if (name.size() < extension.size() ||
-          !dos::EqualNoCase(name.substr(name.size() - extension.size()), extension))
-        continue;
-      char buffer[4096];
-      la_ssize_t n = 0;
-      while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<std::size_t>(n));
-      break;
-    }
-  }
-  archive_read_free(a);
-  return out;
+  return ReadZipMember(archivePath, [extension](std::string_view name) {
+    return name.size() >= extension.size() &&
+           dos::EqualNoCase(name.substr(name.size() - extension.size()), extension);
+  });
 }
 
 TEST_F(AppendTest, ReplyPacketsOfOtherReadersReadBackAndTakeOneMore) {

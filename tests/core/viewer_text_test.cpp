@@ -1,12 +1,11 @@
 // A message text split into the lines of the display, the flags that choose its painter,
 // and the edit box's text back into lines.
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "packets/qwk.h"
+#include "support/archives.h"
 #include "support/packet_builder.h"
 #include "support/test_home.h"
 #include "viewer/message_text.h"
@@ -155,22 +154,7 @@ std::string FirstMessageText(const std::string& file) {
 }
 
 std::string Unzipped(const std::string& archivePath, const std::string& name) {
-  archive* a = archive_read_new();
-  archive_read_support_format_zip(a);
-  std::string out;
-  if (archive_read_open_filename(a, archivePath.c_str(), 4096) == ARCHIVE_OK) {
-    archive_entry* e = nullptr;
-    while (archive_read_next_header(a, &e) == ARCHIVE_OK) {
-      if (name != archive_entry_pathname(e)) continue;
-      char buffer[4096];
-      la_ssize_t n = 0;
-      while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<std::size_t>(n));
-      break;
-    }
-  }
-  archive_read_free(a);
-  return out;
+  return ReadZipMember(archivePath, [&name](std::string_view entry) { return entry == name; });
 }
 
 TEST(MessageText, DoorMessageWhoseLastLineHasNoLineEnd) {

@@ -27,34 +27,29 @@
 #include <vector>
 
 #include "extraction.h"
+#include "support/archives.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 #include "unarchive.h"
 
 namespace wm::unarchive {
 namespace {
 
 namespace fs = std::filesystem;
+using wm::testing::InChild;
+using wm::testing::MailText;
+using wm::testing::ReadBytes;
+using wm::testing::SmallDisk;
+using wm::testing::Snap;
+using wm::testing::Snapshot;
+using wm::testing::Unprivileged;
 
 // ---- helpers -------------------------------------------------------------------------------
 
-class TempDir {
+class TempDir : public wm::testing::ScratchDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "pkunzip-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+  TempDir() : ScratchDir("pkunzip") {}
 };
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -65,20 +60,6 @@ std::vector<std::string> Listing(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Every name in a directory with its bytes (a link with its target), to show that a failed
-// run left the directory as it was.
-using Snapshot = std::map<std::string, std::string>;
-Snapshot Snap(const fs::path& dir) {
-  Snapshot snap;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename();
-    snap[name] = entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
-                 : entry.is_directory() ? "<folder>"
-                                        : ReadBytes(entry.path());
-  }
-  return snap;
 }
 
 // A WORK directory as the last packet and the replies to it left it.
@@ -100,27 +81,10 @@ bool StartsWith(const std::string& text, const std::string& start) {
   return text.rfind(start, 0) == 0;
 }
 
-// Text that compresses like mail: words from a small vocabulary in varied lines.
-std::string MailText(size_t size, unsigned seed) {
-  static const char* const kWords[] = {"the",  "board",  "message", "reply", "sysop", "packet",
-                                       "door", "modem",  "baud",    "file",  "area",  "net",
-                                       "echo", "thanks", "upload",  "node",  "call",  "user",
-                                       "mail", "list",   "tonight", "2400",  "node4", "QWK"};
-  std::string text;
-  uint32_t state = seed * 2654435761u + 1;
-  while (text.size() < size) {
-    state = state * 1103515245u + 12345u;
-    text += kWords[(state >> 16) % std::size(kWords)];
-    text += (state >> 8) % 9 == 0 ? "\r\n" : " ";
-  }
-  text.resize(size);
-  return text;
-}
-
 // Mail text with every third 4 KB stretch replaced by noise, so that the packed data, too,
 // spans several pieces.
 std::string MixedData(size_t size, unsigned seed) {
-  std::string data = MailText(size, seed);
+  std::string data = MailText(size, seed, "\r\n");
   uint32_t state = seed;
   for (size_t at = 0; at < size; at += 3 * 4096) {
     for (size_t i = at; i < std::min(size, at + 4096); ++i) {
@@ -252,83 +216,6 @@ std::string Outcome(ExtractStatus status, const std::string& reason, bool unchan
          (unchanged ? "unchanged" : "changed") + "\n";
 }
 
-// Runs `body` in a child process, after `setup` has prepared the child (it returns an
-// empty text, or why it could not). Returns the body's text, or nullopt with `why` set.
-std::optional<std::string> InChild(const std::function<std::string()>& setup,
-                                   const std::function<std::string()>& body, std::string& why) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
-    why = "no pipe";
-    return std::nullopt;
-  }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    std::string text = setup();
-    text = text.empty() ? body() : "!" + text;
-    for (size_t done = 0; done < text.size();) {
-      const ssize_t n = write(pipeFds[1], text.data() + done, text.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    why = "the child process died";
-    return std::nullopt;
-  }
-  if (StartsWith(text, "!")) {
-    why = text.substr(1);
-    return std::nullopt;
-  }
-  return text;
-}
-
-bool WriteSmallFile(const char* path, const std::string& text) {
-  const int fd = open(path, O_WRONLY);
-  if (fd < 0) return false;
-  const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  return ok;
-}
-
-// Setup for InChild: a mount namespace of the child's own with a tmpfs on `mountPoint`.
-std::function<std::string()> SmallDisk(const fs::path& mountPoint, const std::string& options) {
-  return [mountPoint, options]() -> std::string {
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (unshare(CLONE_NEWNS | (uid != 0 ? CLONE_NEWUSER : 0)) != 0) {
-      return std::string("no mount namespace: ") + std::strerror(errno);
-    }
-    if (uid != 0 && (!WriteSmallFile("/proc/self/setgroups", "deny") ||
-                     !WriteSmallFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-                     !WriteSmallFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
-      return "no user namespace";
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    }
-    return "";
-  };
-}
-
-// Setup for InChild: a user without the right to write into directories it does not own
-// (as root, the child becomes nobody).
-std::string Unprivileged() {
-  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-    return std::string("cannot become nobody: ") + std::strerror(errno);
-  }
-  return "";
-}
-
 // ---- entry names ---------------------------------------------------------------------------
 
 TEST(FlatName, KeepsOnlyTheLastComponentOfSafeNames) {
@@ -363,7 +250,7 @@ TEST(FlatName, KeepsOnlyTheLastComponentOfSafeNames) {
 
 // Every ZIP test runs through our own ZIP reader with ISA-L (param true) and through libarchive
 // (false); both must leave the same files.
-class ZipExtract : public testing::TestWithParam<bool> {
+class ZipExtract : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (GetParam() && !HaveZipFastPath()) GTEST_SKIP() << "built without ISA-L";
@@ -378,11 +265,11 @@ class ZipExtract : public testing::TestWithParam<bool> {
   fs::path work_ = temp_ / "WORK";
 };
 
-INSTANTIATE_TEST_SUITE_P(Readers, ZipExtract, testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Readers, ZipExtract, ::testing::Values(true, false),
                          [](const auto& param) { return param.param ? "fast" : "libarchive"; });
 
 TEST_P(ZipExtract, WritesStoredAndDeflatedEntriesFlat) {
-  const std::string messages = MailText(200'000, 1);
+  const std::string messages = MailText(200'000, 1, "\r\n");
   WriteArchive(zip_, {{"CONTROL.DAT", "Test Board\r\n", Kind::kFile, /*stored=*/true},
                       {"MAIL/", "", Kind::kFolder},
                       {"MAIL/MESSAGES.DAT", messages},
@@ -466,8 +353,9 @@ TEST_P(ZipExtract, DamagedEntryLeavesTheOldPacket) {
       fs::remove_all(work_);
       FillOldWork(work_);
       const Snapshot before = Snap(work_);
-      std::vector<Entry> entries = {{"MESSAGES.DAT", MailText(50'000, 2), Kind::kFile, stored},
-                                    {"CONTROL.DAT", "new control"}};
+      std::vector<Entry> entries = {
+          {"MESSAGES.DAT", MailText(50'000, 2, "\r\n"), Kind::kFile, stored},
+          {"CONTROL.DAT", "new control"}};
       if (!damagedFirst) std::swap(entries[0], entries[1]);
       WriteArchive(zip_, entries);
       std::string bytes = ReadBytes(zip_);
@@ -496,7 +384,7 @@ TEST_P(ZipExtract, DamagedEntryLeavesTheOldPacket) {
 // fast path reports the entry damaged (its stream ends early or runs on). Either way no file
 // comes out short or padded.
 TEST_P(ZipExtract, WrongSizesAreNotTrusted) {
-  const std::string messages = MailText(20'000, 3);
+  const std::string messages = MailText(20'000, 3, "\r\n");
   const auto n = static_cast<uint32_t>(messages.size());
   const struct {
     const char* why;
@@ -548,7 +436,7 @@ TEST_P(ZipExtract, EncryptedEntryIsNotWritten) {
   const bool canEncrypt = archive_write_set_options(probe, "zip:encryption=zipcrypt") == ARCHIVE_OK;
   archive_write_free(probe);
   if (!canEncrypt) GTEST_SKIP() << "libarchive cannot write encrypted ZIPs here";
-  WriteArchive(zip_, {{"MESSAGES.DAT", MailText(5'000, 4)}}, false, "secret");
+  WriteArchive(zip_, {{"MESSAGES.DAT", MailText(5'000, 4, "\r\n")}}, false, "secret");
 
   std::string err;
   const auto result = Run(&err);
@@ -567,7 +455,7 @@ TEST(ExtractFlat, TruncatedPacketIsUnpackedOnlyWhenEveryEntryIsWhole) {
   TempDir temp;
   const fs::path zip = temp / "PACKET.QWK";
   const fs::path work = temp / "WORK";
-  const std::string messages = MailText(100'000, 5);
+  const std::string messages = MailText(100'000, 5, "\r\n");
   WriteArchive(zip, {{"CONTROL.DAT", "new control"}, {"MESSAGES.DAT", messages}});
   const std::string whole = ReadBytes(zip);
   const auto [offset, size] = EntryData(whole, "MESSAGES.DAT");
@@ -805,7 +693,7 @@ TEST_P(ZipExtract, KeepsUnsentReplies) {
 TEST_P(ZipExtract, EntriesLargerThanAPieceComeOutWhole) {
   const std::string deflated = MixedData(5 * kPieceBytes / 2 + 123, 11);
   const std::string stored = MixedData(2 * kPieceBytes + 1, 12);
-  const std::string text = MailText(3 * kPieceBytes, 13);
+  const std::string text = MailText(3 * kPieceBytes, 13, "\r\n");
   WriteArchive(zip_, {{"MESSAGES.DAT", deflated},
                       {"STORED.DAT", stored, Kind::kFile, /*stored=*/true},
                       {"TEXT.DAT", text}});
@@ -870,7 +758,7 @@ TEST(ExtractFlat, EveryFailureLeavesTheDirectoryAsItWas) {
   const fs::path work = temp / "WORK";
   const fs::path good = temp / "GOOD.QWK";
   WriteArchive(good, {{"CONTROL.DAT", "new control"},
-                      {"MESSAGES.DAT", MailText(100'000, 21)},
+                      {"MESSAGES.DAT", MailText(100'000, 21, "\r\n")},
                       {"NEWS.TXT", "new news"}});
   const std::string whole = ReadBytes(good);
   const auto [messagesAt, messagesSize] = EntryData(whole, "MESSAGES.DAT");

@@ -31,6 +31,9 @@
 #include "add_files.h"
 #include "deflater.h"
 #include "replacement.h"
+#include "support/archives.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 #include "unarchive.h"
 #include "zip_format.h"
 
@@ -40,52 +43,25 @@ namespace wm::pkzip {
 namespace {
 
 namespace fs = std::filesystem;
+using wm::testing::InChild;
+using wm::testing::MailText;
+using wm::testing::ReadBytes;
+using wm::testing::SmallDisk;
+using wm::testing::Snap;
+using wm::testing::Snapshot;
+using wm::testing::Unprivileged;
+using wm::testing::WriteZip;
 
 // ---- helpers -------------------------------------------------------------------------------
 
-class TempDir {
+class TempDir : public wm::testing::ScratchDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::path(testing::TempDir()) / "pkzip-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
+  TempDir() : ScratchDir("pkzip") {}
 };
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Every name in a folder with its bytes, to show that a failed run left the folder as it
-// was: the old archive byte for byte, and no temporary.
-using Snapshot = std::map<std::string, std::string>;
-Snapshot Snap(const fs::path& dir) {
-  Snapshot snap;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename();
-    snap[name] = entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
-                 : entry.is_directory() ? "<folder>"
-                                        : ReadBytes(entry.path());
-  }
-  return snap;
 }
 
 bool HasTemporaries(const fs::path& dir) {
@@ -93,23 +69,6 @@ bool HasTemporaries(const fs::path& dir) {
     if (IsTemporaryName(entry.path().filename().string())) return true;
   }
   return false;
-}
-
-// Text that packs like mail: QWK blocks of 128 bytes, lines of words ending in 0xE3.
-std::string MailText(size_t size, unsigned seed) {
-  static const char* const kWords[] = {"the",  "board",  "message", "reply", "sysop", "packet",
-                                       "door", "modem",  "baud",    "file",  "area",  "net",
-                                       "echo", "thanks", "upload",  "node",  "call",  "user",
-                                       "mail", "list",   "tonight", "2400",  "node4", "QWK"};
-  std::string text;
-  uint32_t state = seed * 2654435761u + 1;
-  while (text.size() < size) {
-    state = state * 1103515245u + 12345u;
-    text += kWords[(state >> 16) % std::size(kWords)];
-    text += (state >> 8) % 9 == 0 ? "\xE3" : " ";
-  }
-  text.resize(size);
-  return text;
 }
 
 std::string Noise(size_t size, unsigned seed) {
@@ -125,7 +84,7 @@ std::string Noise(size_t size, unsigned seed) {
 // Mail text with every third 4 KB stretch replaced by noise, so that the packed data, too,
 // spans several pieces.
 std::string MixedData(size_t size, unsigned seed) {
-  std::string data = MailText(size, seed);
+  std::string data = MailText(size, seed, "\xE3");
   const std::string noise = Noise(4096, seed);
   for (size_t at = 0; at < size; at += 3 * 4096) {
     data.replace(at, std::min<size_t>(4096, size - at), noise, 0,
@@ -319,27 +278,6 @@ AddResult Add(const fs::path& archive, const std::vector<fs::path>& files,
   return result;
 }
 
-// A ZIP written by libarchive, which streams its entries behind data descriptors.
-void WriteWithLibarchive(const fs::path& path,
-                         const std::vector<std::pair<std::string, std::string>>& entries) {
-  archive* a = archive_write_new();
-  archive_write_set_format_zip(a);
-  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
-  for (const auto& [name, data] : entries) {
-    archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, static_cast<la_int64_t>(data.size()));
-    ASSERT_EQ(archive_write_header(a, e), ARCHIVE_OK) << archive_error_string(a);
-    ASSERT_EQ(archive_write_data(a, data.data(), data.size()),
-              static_cast<la_ssize_t>(data.size()));
-    archive_entry_free(e);
-  }
-  ASSERT_EQ(archive_write_close(a), ARCHIVE_OK);
-  archive_write_free(a);
-}
-
 // Our pkunzip's library, with its own ZIP reader (ISA-L) or libarchive alone.
 unarchive::ExtractResult UnpackWithOurs(const fs::path& zip, const fs::path& dir, bool fastPath) {
   fs::create_directories(dir);
@@ -347,83 +285,6 @@ unarchive::ExtractResult UnpackWithOurs(const fs::path& zip, const fs::path& dir
   auto result = unarchive::ExtractFlat(zip.string(), dir.string(), err, {.zipFastPath = fastPath});
   EXPECT_EQ(result.status, unarchive::ExtractStatus::kOk) << err.str();
   return result;
-}
-
-// Runs `body` in a child process, after `setup` has prepared the child (it returns an
-// empty text, or why it could not). Returns the body's text, or nullopt with `why` set.
-std::optional<std::string> InChild(const std::function<std::string()>& setup,
-                                   const std::function<std::string()>& body, std::string& why) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
-    why = "no pipe";
-    return std::nullopt;
-  }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    std::string text = setup();
-    text = text.empty() ? body() : "!" + text;
-    for (size_t done = 0; done < text.size();) {
-      const ssize_t n = write(pipeFds[1], text.data() + done, text.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    why = "the child process died";
-    return std::nullopt;
-  }
-  if (text.starts_with("!")) {
-    why = text.substr(1);
-    return std::nullopt;
-  }
-  return text;
-}
-
-bool WriteSmallFile(const char* path, const std::string& text) {
-  const int fd = open(path, O_WRONLY);
-  if (fd < 0) return false;
-  const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  return ok;
-}
-
-// Setup for InChild: a mount namespace of the child's own with a tmpfs on `mountPoint`.
-std::function<std::string()> SmallDisk(const fs::path& mountPoint, const std::string& options) {
-  return [mountPoint, options]() -> std::string {
-    const uid_t uid = geteuid();
-    const gid_t gid = getegid();
-    if (unshare(CLONE_NEWNS | (uid != 0 ? CLONE_NEWUSER : 0)) != 0) {
-      return std::string("no mount namespace: ") + std::strerror(errno);
-    }
-    if (uid != 0 && (!WriteSmallFile("/proc/self/setgroups", "deny") ||
-                     !WriteSmallFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-                     !WriteSmallFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
-      return "no user namespace";
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    }
-    return "";
-  };
-}
-
-// Setup for InChild: a user without the right to write into folders it does not own (as
-// root, the child becomes nobody).
-std::string Unprivileged() {
-  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-    return std::string("cannot become nobody: ") + std::strerror(errno);
-  }
-  return "";
 }
 
 std::string Outcome(const AddResult& result, bool unchanged) {
@@ -434,7 +295,7 @@ std::string Outcome(const AddResult& result, bool unchanged) {
 // ---- what the archive holds ----------------------------------------------------------------
 
 // Every test of packing runs with ISA-L and with zlib, where the build has them.
-class Packing : public testing::TestWithParam<Compressor> {
+class Packing : public ::testing::TestWithParam<Compressor> {
  protected:
   void SetUp() override {
     if (!HaveCompressor(GetParam())) GTEST_SKIP() << "built without " << NameOf(GetParam());
@@ -443,7 +304,7 @@ class Packing : public testing::TestWithParam<Compressor> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Compressors, Packing,
-                         testing::Values(Compressor::kIsal, Compressor::kZlib),
+                         ::testing::Values(Compressor::kIsal, Compressor::kZlib),
                          [](const auto& param) {
                            return param.param == Compressor::kIsal ? "isal" : "zlib";
                          });
@@ -455,7 +316,7 @@ struct Sample {
   std::vector<std::pair<std::string, std::string>> files;  // path below the folder, bytes
 };
 Sample ReplySample() {
-  return {{{"WORK/MYBBS.MSG", MailText(300 * 128, 1)},
+  return {{{"WORK/MYBBS.MSG", MailText(300 * 128, 1, "\xE3")},
            {"WORK/MY NOTES.TXT", "Notes with blanks in their name\r\n"},
            {"EMPTY.TXT", ""},
            {"deep/er/NOISE.BIN", Noise(kPieceBytes + 777, 2)},
@@ -572,7 +433,7 @@ time_t Utc(int year, int month, int day, int hour, int minute, int second) {
   return timegm(&t);
 }
 
-class UtcZone : public testing::Test {
+class UtcZone : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* zone = std::getenv("TZ");
@@ -627,7 +488,7 @@ using ModificationTimes = UtcZone;
 TEST_F(ModificationTimes, EntriesKeepTheFilesTime) {
   TempDir temp;
   const fs::path file = temp / "MYBBS.MSG";
-  WriteBytes(file, MailText(1000, 4));
+  WriteBytes(file, MailText(1000, 4, "\xE3"));
   const time_t when = Utc(2005, 1, 3, 9, 5, 7);
   const timespec times[2] = {{when, 0}, {when, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
@@ -684,7 +545,7 @@ std::vector<Maker> Makers() {
        [](const auto& zip, const auto& files) {
          std::vector<std::pair<std::string, std::string>> entries;
          for (const auto& f : files) entries.emplace_back(f.filename(), ReadBytes(f));
-         WriteWithLibarchive(zip, entries);
+         WriteZip(zip, entries);
          return std::string();
        }},
       {"pkzip",
@@ -718,9 +579,9 @@ TEST(Replacing, TakesTheEntryOfTheSameNameAndKeepsTheOthersAsTheyStand) {
   SKIP_WITHOUT_UNZIP(unzip);
   TempDir temp;
   const std::string control = "Test Board\r\nSomewhere\r\n";
-  const std::string oldReply = MailText(5000, 5);
-  const std::string news = MailText(20'000, 6);
-  const std::string newReply = MailText(7000, 7);
+  const std::string oldReply = MailText(5000, 5, "\xE3");
+  const std::string news = MailText(20'000, 6, "\xE3");
+  const std::string newReply = MailText(7000, 7, "\xE3");
   WriteBytes(temp / "OLD" / "CONTROL.DAT", control);
   WriteBytes(temp / "OLD" / "MYBBS.MSG", oldReply);
   WriteBytes(temp / "OLD" / "NEWS.TXT", news);
@@ -780,10 +641,10 @@ TEST(Replacing, OneEntryPerNameWithoutRegardToCase) {
   SKIP_WITHOUT_UNZIP(unzip);
   TempDir temp;
   const fs::path zip = temp / "MYBBS.REP";
-  WriteWithLibarchive(zip, {{"MYBBS.MSG", "first"},
-                            {"CONTROL.DAT", "control"},
-                            {"mybbs.MSG", "second"},
-                            {"MAIL/MYBBS.MSG", "in a folder: another name"}});
+  WriteZip(zip, {{"MYBBS.MSG", "first"},
+                 {"CONTROL.DAT", "control"},
+                 {"mybbs.MSG", "second"},
+                 {"MAIL/MYBBS.MSG", "in a folder: another name"}});
   WriteBytes(temp / "A" / "MyBbs.Msg", "from A");
   WriteBytes(temp / "B" / "MYBBS.msg", "from B");
   WriteBytes(temp / "A" / "NEW.TXT", "new 1");
@@ -849,20 +710,20 @@ TEST(Replacing, ALinkToTheArchiveStaysALink) {
 
 // Every failure, with the temporary written under its name from the start (false) or
 // nameless until the end (true): the folder is as it was and the reason is one line.
-class Failing : public testing::TestWithParam<bool> {
+class Failing : public ::testing::TestWithParam<bool> {
  protected:
   AddOptions Options() const { return {.unnamedTemporary = GetParam()}; }
 };
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, Failing, testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Temporaries, Failing, ::testing::Values(true, false),
                          [](const auto& param) { return param.param ? "unnamed" : "named"; });
 
 TEST_P(Failing, LeavesTheOldArchiveByteForByte) {
   TempDir temp;
   const fs::path rep = temp / "REP";
   WriteBytes(temp / "SRC" / "CONTROL.DAT", "control");
-  WriteBytes(temp / "SRC" / "NEWS.TXT", MailText(3000, 8));
-  WriteBytes(temp / "WORK" / "MYBBS.MSG", MailText(4000, 9));
+  WriteBytes(temp / "SRC" / "NEWS.TXT", MailText(3000, 8, "\xE3"));
+  WriteBytes(temp / "WORK" / "MYBBS.MSG", MailText(4000, 9, "\xE3"));
   const fs::path good = temp / "GOOD.REP";
   ASSERT_EQ(Add(good, {temp / "SRC" / "CONTROL.DAT", temp / "SRC" / "NEWS.TXT"}).status,
             AddStatus::kOk);

@@ -21,14 +21,6 @@ constexpr std::string_view kTempSuffix = ".tmp";
 // Left free on the file system after unpacking: the replies are written there next.
 constexpr uint64_t kReserveBytes = 1 << 20;
 
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
 std::string Lowered(std::string_view name) {
   std::string lowered(name);
   for (char& c : lowered) {
@@ -38,7 +30,7 @@ std::string Lowered(std::string_view name) {
 }
 
 bool IsReplyName(std::string_view name) {
-  return name.size() > 4 && Folded(name.substr(name.size() - 4)) == ".MSG";
+  return name.size() > 4 && tools::FoldedName(name.substr(name.size() - 4)) == ".MSG";
 }
 
 std::string Megabytes(uint64_t bytes) {
@@ -52,15 +44,6 @@ std::string Megabytes(uint64_t bytes) {
 bool IsTemporaryName(std::string_view name) {
   return name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
          name.ends_with(kTempSuffix);
-}
-
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7f) c = '?';
-  }
-  return out;
 }
 
 std::optional<std::string_view> FlatName(std::string_view entryName) {
@@ -129,7 +112,7 @@ std::optional<FlatDirectory> FlatDirectory::Open(const std::string& path, int& e
     } else {
       dir.Remember(std::string(name));
       if (IsReplyName(name)) {
-        auto [it, added] = dir.repliesByFoldedName_.emplace(Folded(name), name);
+        auto [it, added] = dir.repliesByFoldedName_.emplace(tools::FoldedName(name), name);
         if (!added && name < it->second) it->second = name;
       }
     }
@@ -175,19 +158,19 @@ void FlatDirectory::RemoveTemporaries() {
 void FlatDirectory::Remember(const std::string& name) {
   names_.insert(name);
   // The smallest spelling wins, so the choice does not depend on the listing order.
-  auto [it, added] = byFoldedName_.emplace(Folded(name), name);
+  auto [it, added] = byFoldedName_.emplace(tools::FoldedName(name), name);
   if (!added && name < it->second) it->second = name;
 }
 
 std::string FlatDirectory::TargetFor(std::string_view leaf) const {
   std::string name(leaf);
   if (names_.contains(name)) return name;
-  const auto it = byFoldedName_.find(Folded(leaf));
+  const auto it = byFoldedName_.find(tools::FoldedName(leaf));
   return it != byFoldedName_.end() ? it->second : name;
 }
 
 std::optional<std::string> FlatDirectory::ReplyFor(std::string_view leaf) const {
-  const auto it = repliesByFoldedName_.find(Folded(leaf));
+  const auto it = repliesByFoldedName_.find(tools::FoldedName(leaf));
   if (it == repliesByFoldedName_.end()) return std::nullopt;
   return it->second;
 }

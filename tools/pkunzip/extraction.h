@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/names.h"
 #include "unarchive.h"
 
 namespace wm::unarchive {
@@ -30,7 +31,7 @@ std::optional<std::string_view> FlatName(std::string_view entryName);
 std::optional<timespec> KeptTime(timespec t);
 
 // Entry names come from outside; keep control bytes off the terminal.
-std::string Printable(std::string_view text);
+using tools::Printable;
 
 // The target directory of one run. Every file is written under a temporary name
 // (".pkunzip-PID-N.tmp") and stays there until Commit renames the whole set into place;

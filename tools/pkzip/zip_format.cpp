@@ -22,23 +22,6 @@ DosTime ToDosTime(time_t t) {
   return dos;
 }
 
-std::string FoldedName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7f) c = '?';
-  }
-  return out;
-}
-
 bool IsUtf8BeyondAscii(std::string_view name) {
   bool beyond = false;
   for (size_t i = 0; i < name.size();) {

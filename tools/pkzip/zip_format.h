@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/names.h"
+
 // The ZIP records pkzip reads and writes: signatures, sizes and little-endian fields.
 namespace wm::pkzip {
 
@@ -76,11 +78,11 @@ struct DosTime {
 // its file), and held between 1980-01-01 and 2107-12-31.
 DosTime ToDosTime(time_t t);
 
-// Letter case folded away (ASCII only), as DOS compares names: "mybbs.msg" is "MYBBS.MSG".
-std::string FoldedName(std::string_view name);
+// Names compare as on a DOS disk, without regard to letter case.
+using tools::FoldedName;
 
 // Names come from outside; keep control bytes off the terminal.
-std::string Printable(std::string_view text);
+using tools::Printable;
 
 // Whether a name's bytes are UTF-8 with at least one byte outside ASCII, so that the entry
 // says so (readers otherwise take the name as code page 437).
