@@ -21,6 +21,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_host.h"
 #include "shell/main_window.h"
+#include "support/qt_window.h"
 
 namespace {
 
@@ -79,20 +80,11 @@ std::string Folder() {
 }
 
 // The program's window on the Qt host with the folder loaded, offscreen.
-struct Window {
-  Window() {
-    home = (std::filesystem::temp_directory_path() / "wrenmail-paint-XXXXXX").string();
-    if (!::mkdtemp(home.data())) std::abort();
-    std::ofstream(home + "/BENCH.DB", std::ios::binary) << Folder();
-    host = std::make_unique<wm::qt::QtHost>(std::string_view(),
-                                            QString::fromStdString(home + "/wrenmail.lock"));
-    host->answerMessageBox = [](std::string_view, std::string_view, wm::ui::Buttons) {
-      return wm::ui::Answer::Ok;
-    };
-    host->onDialogShown = [](wm::ui::Dialog& d, QDialog&) { d.Command(wm::ui::kDialogOk); };
-    window = std::make_unique<wm::MainWindow>(*host, home);
-    view = std::make_unique<wm::qt::MainView>(*window, *host);
-    window->SetUp();
+struct Window : wm::bench::QtBenchWindow {
+  Window()
+      : QtBenchWindow("wrenmail-paint", [](const std::string& dir) {
+          std::ofstream(dir + "/BENCH.DB", std::ios::binary) << Folder();
+        }) {
     host->MoveMainWindow({0, 0, kClientW + 8, kClientH + 46});
     for (int i = 0; i < 100 && view->Client()->size() != QSize(kClientW, kClientH); ++i)
       QApplication::processEvents();
@@ -102,22 +94,11 @@ struct Window {
     window->LoadDatabase();
     window->database.viewMode = wm::ViewMode::AllMessages;
   }
-  ~Window() {
-    view.reset();
-    window.reset();
-    host.reset();
-    std::filesystem::remove_all(home);
-  }
   void Show(bool ansi) {
     window->database.currentNumber = ansi ? 1 : 2;
     window->ShowCurrentMessage();
     QApplication::processEvents();
   }
-
-  std::string home;
-  std::unique_ptr<wm::qt::QtHost> host;
-  std::unique_ptr<wm::MainWindow> window;
-  std::unique_ptr<wm::qt::MainView> view;
 };
 
 // Made once the application exists, and gone before it is.

@@ -30,6 +30,7 @@
 #include "platform/qt/qt_host.h"
 #include "resources/ids.h"
 #include "shell/main_window.h"
+#include "support/qt_window.h"
 
 namespace {
 
@@ -67,20 +68,8 @@ double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-struct Window {
-  Window() {
-    home = (std::filesystem::temp_directory_path() / "wrenmail-typing-XXXXXX").string();
-    if (!::mkdtemp(home.data())) std::abort();
-    host = std::make_unique<wm::qt::QtHost>(std::string_view(),
-                                            QString::fromStdString(home + "/wrenmail.lock"));
-    host->answerMessageBox = [](std::string_view, std::string_view, wm::ui::Buttons) {
-      return wm::ui::Answer::Ok;
-    };
-    host->onDialogShown = [](wm::ui::Dialog& d, QDialog&) { d.Command(wm::ui::kDialogOk); };
-    window = std::make_unique<wm::MainWindow>(*host, home);
-    view = std::make_unique<wm::qt::MainView>(*window, *host);
-    window->SetUp();
-    QApplication::processEvents();
+struct Window : wm::bench::QtBenchWindow {
+  Window() : QtBenchWindow("wrenmail-typing") {
     if (!view->EditBox()->isVisible()) window->Command(wm::menu::kEditBoxView);
     QApplication::processEvents();
 
@@ -92,13 +81,6 @@ struct Window {
     plain.show();
     QApplication::processEvents();
   }
-  ~Window() {
-    view.reset();
-    window.reset();
-    host.reset();
-    std::filesystem::remove_all(home);
-  }
-
   // The box holds the text, modified by the user, the caret at the end of the caret's line.
   void PutBack(const std::string& text) {
     window->edit.SetText(text);
@@ -108,10 +90,6 @@ struct Window {
     QApplication::processEvents();
   }
 
-  std::string home;
-  std::unique_ptr<wm::qt::QtHost> host;
-  std::unique_ptr<wm::MainWindow> window;
-  std::unique_ptr<wm::qt::MainView> view;
   QPlainTextEdit plain;
 };
 

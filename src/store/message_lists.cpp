@@ -50,7 +50,7 @@ std::string SummaryLine(std::string_view from, std::string_view to, std::string_
 void DistinctTexts::Start(const ui::ListControl& list) {
   arena_.clear();
   starts_.assign(1, 0);
-  slots_.assign(1024, 0);
+  slots_.clear();  // made at the first text
   // A list built this way holds a prefix only before the longer entries it begins, so its
   // own order serves as the order they were met.
   for (int i = 0; i < list.Count(); ++i) Add(list.Text(i));

@@ -1,0 +1,30 @@
+#pragma once
+// The real main window for the benchmarks of the Qt layer: a MainWindow on the Qt host and
+// its view, set up in a fresh home folder that goes with it. Boxes are answered OK and
+// dialogs ended with OK, so no benchmark waits for a user. Made once the application exists.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/qt/main_view.h"
+#include "platform/qt/qt_host.h"
+
+namespace wm::bench {
+
+class QtBenchWindow {
+ public:
+  // prefix names the home folder; prepare runs in it before the set-up (files to load).
+  explicit QtBenchWindow(const std::string& prefix,
+                         const std::function<void(const std::string& dir)>& prepare = {});
+  ~QtBenchWindow();
+  QtBenchWindow(const QtBenchWindow&) = delete;
+  QtBenchWindow& operator=(const QtBenchWindow&) = delete;
+
+  std::string home;
+  std::unique_ptr<qt::QtHost> host;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<qt::MainView> view;
+};
+
+}  // namespace wm::bench
