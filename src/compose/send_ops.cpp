@@ -68,9 +68,12 @@ void MainWindow::SendReply() {
   fields.logicalNumber = h.logicalNumber.str();
   std::string workDir = settings.pathTable.workDir.str();
   fs.ChangeDir(workDir);
-  AppendOutcome outcome = AppendReply(fs, dos::FileSystem::Join(workDir, packet.outboxName),
-                                      BBSID(settings.controlInfo.packetId.view()), fields,
-                                      host.Now(), SplitEditBoxText(edit.Text()));
+  // Boards that gate mail to the internet read the Internet fields at the top of the text.
+  std::vector<std::string> lines = InternetHeaderLines(choices.internet);
+  for (std::string& line : SplitEditBoxText(edit.Text())) lines.push_back(std::move(line));
+  AppendOutcome outcome =
+      AppendReply(fs, dos::FileSystem::Join(workDir, packet.outboxName),
+                  BBSID(settings.controlInfo.packetId.view()), fields, host.Now(), lines);
   if (outcome.status != AppendOutcome::Status::Written) {
     // The OUTBOX is as it was; the reply stays in the edit box to be sent again.
     compose.editBusy = true;

@@ -79,13 +79,24 @@ void CreateOutbox(const dos::FileSystem& fs, std::string_view outboxPath, std::s
 AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
                             std::string_view title, const MessageFields& fields,
                             const ui::DateTime& when, std::span<const std::string> lines) {
+  if (path.empty()) {
+    AppendOutcome out;
+    out.status = AppendOutcome::Status::NoFileName;
+    return out;
+  }
+  MessageHeader header = MakeMessageHeader(fields, when, MessageTextLength(lines));
+  AppendOutcome out = AppendMessageBytes(fs, path, title, header.Write() + WriteMessageText(lines));
+  out.header = std::move(header);
+  return out;
+}
+
+AppendOutcome AppendMessageBytes(const dos::FileSystem& fs, std::string_view path,
+                                 std::string_view title, std::string_view messages) {
   AppendOutcome out;
   if (path.empty()) {
     out.status = AppendOutcome::Status::NoFileName;
     return out;
   }
-  std::string text = WriteMessageText(lines);
-  out.header = MakeMessageHeader(fields, when, MessageTextLength(lines));
   try {
     if (!fs.FileExists(path)) {
       fs.WriteReplacing(path, BlockZero(title));
@@ -105,8 +116,7 @@ AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
       out.validSize = before == boundary;
       bytes.assign(static_cast<std::size_t>(boundary - before), ' ');
     }
-    bytes += out.header.Write();
-    bytes += text;
+    bytes += messages;
     try {
       file.Write(bytes);
       file.Sync();

@@ -92,6 +92,12 @@ AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
                             std::string_view title, const MessageFields& fields,
                             const ui::DateTime& when, std::span<const std::string> lines);
 
+// The same for messages already in the block layout (header and text blocks, as a walk
+// found them), written as they are: the router's copies of a packet's messages.
+// AppendOutcome::header stays empty.
+AppendOutcome AppendMessageBytes(const dos::FileSystem& fs, std::string_view path,
+                                 std::string_view title, std::string_view messages);
+
 // A reply to the OUTBOX (`<BBSID>.MSG` in WORK): made first, with the board's identifier
 // as block 0, when it is not there.
 inline AppendOutcome AppendReply(const dos::FileSystem& fs, std::string_view outboxPath,

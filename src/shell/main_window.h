@@ -21,6 +21,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/host.h"
 #include "resources/ids.h"
+#include "setup/conference_groups.h"
+#include "setup/dialog_choices.h"
 #include "shell/window_state.h"
 #include "store/current_message.h"
 #include "store/folders.h"
@@ -196,6 +198,32 @@ class MainWindow {
   void ShowWelcome();  // menu command 252
   void ShowAbout();    // menu command 902
   void SetupColors();  // menu command 707
+
+  // ---- the pack, the router, the twit filter, the Internet fields, the conference groups
+  // and the sound switches (store/, compose/, setup/) ----
+  DialogChoices choices;
+  void LoadDialogChoices();  // at set-up: wr.twt, wr.rte, wr.int, wr.snd
+  void SaveTwitFilter();
+  void SaveRouterRules();
+  void SaveInternetFields();
+  void SaveSoundSwitches();
+  // Repairs or sorts the database of that name ("INBOX", "OUTBOX" or a folder's display
+  // name); the loaded database is read again when it was the one packed.
+  PackResult PackDatabase(std::string_view databaseName, const PackOptions& options);
+  // Appends the messages of the conferences the rules route to their folders; once for each
+  // packet unpacked.
+  void RouteInbox();
+  // The filter switched on or off (kept in wr.twt); the loaded database is read again.
+  void SetTwitFilter(bool on);
+  // The title of the main window: with the count of messages the twit filter hides.
+  std::string TitleText() const;
+  // The groups of the *.grp files of the home directory, in directory order.
+  std::vector<ConferenceGroup> LoadConferenceGroups();
+  void StoreConferenceGroup(const ConferenceGroup& group);
+  // The door's ADD and DROP messages into the OUTBOX; the number written.
+  int SendDoorRequests(const std::vector<DoorRequest>& requests);
+  // The sound of an event of the Setup Sounds dialog, as its switch says.
+  void PlayEventSound(std::string_view event);
 
   // A question with Yes and No under the program's caption; true for Yes.
   bool AskYesNo(std::string_view question);

@@ -15,6 +15,7 @@ struct LoadedDatabase {
   // Only the first database of a run fills nameList and subjectList.
   bool buildNameAndSubjectLists = true;
   int previousConference = -1;  // of the header walked last
+  long twitsHidden = 0;         // messages of the last walk the twit filter left out
 };
 
 }  // namespace wm

@@ -1,0 +1,53 @@
+// The pack: repairing or sorting a database chosen by its name in the database list.
+#include "packets/qwk.h"
+#include "shell/main_window.h"
+#include "store/folders.h"
+
+namespace wm {
+
+PackResult MainWindow::PackDatabase(std::string_view databaseName, const PackOptions& options) {
+  const std::string name = TrimRight(databaseName.substr(0, 25));
+  const bool inbox = name.find("INBOX") != std::string::npos;
+  const bool outbox = !inbox && name.find("OUTBOX") != std::string::npos;
+  if (outbox && packet.outboxName.empty()) return PackResult::NoFile;
+  const std::string dir =
+      inbox || outbox ? settings.pathTable.workDir.str() : settings.homeDir.str();
+  const std::string file = inbox    ? std::string("MESSAGES.DAT")
+                           : outbox ? packet.outboxName
+                                    : FolderFileName(name);
+  bool reported = false;
+  PackResult result = wm::PackDatabase(fs, dir, file, inbox, options, [&](std::uint64_t offset) {
+    if (!reported) PlayWave("ohgodamn.wav");
+    reported = true;
+    host.MessageBox("Bad blocks were found at byte " + std::to_string(offset) +
+                        " of the database.\r\nThey are left out of the packed file.",
+                    kCaption, ui::Buttons::Ok);
+  });
+  switch (result) {
+    case PackResult::NothingAsked:
+      return result;
+    case PackResult::NoFile:
+    case PackResult::Empty:
+      host.MessageBox("That database has no messages yet!!", kCaption, ui::Buttons::Ok);
+      return result;
+    case PackResult::FileChanged:
+      host.MessageBox("The database changed while it was packed.\r\nIt was left as it is.",
+                      kCaption, ui::Buttons::Ok);
+      return result;
+    case PackResult::Packed:
+      break;
+  }
+  host.MessageBox(
+      "Database packed: " + name + "\r\nThe old file is kept as " + BackupFileName(file) + ".",
+      kCaption, ui::Buttons::Ok);
+  // The loaded database is read again, so its lists point at the new file's offsets.
+  if (dos::EqualNoCase(dir, DatabaseDirectory()) && dos::EqualNoCase(file, DatabaseFileName())) {
+    ResetLists();
+    edit.Clear();
+    LoadDatabase();
+    if (database.messageCount > 0) ShowCurrentMessage();
+  }
+  return result;
+}
+
+}  // namespace wm

@@ -1,0 +1,40 @@
+// The mail router at the opening of a packet, and the twit filter's switch.
+#include "packets/qwk.h"
+#include "shell/main_window.h"
+#include "store/router.h"
+
+namespace wm {
+
+void MainWindow::RouteInbox() {
+  choices.routePending = false;
+  if (choices.routes.empty()) return;
+  const std::string work = settings.pathTable.workDir.str();
+  std::vector<RoutedFolder> routed =
+      RouteMessages(fs, settings.homeDir.str(), dos::FileSystem::Join(work, "MESSAGES.DAT"),
+                    BBSID(settings.controlInfo.packetId.view()), choices.routes);
+  bool created = false;
+  std::string failed;
+  for (const RoutedFolder& r : routed) {
+    created = created || r.created;
+    if (r.failed) failed += "\r\n" + r.folder;
+  }
+  // A folder made for the router (or made again after it was removed) joins the list.
+  if (created) FillDatabaseList();
+  if (!failed.empty())
+    host.MessageBox("The router could not add messages to the folders:" + failed +
+                        "\r\nThey are as they were; the INBOX holds every message.",
+                    kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+void MainWindow::SetTwitFilter(bool on) {
+  if (choices.twits.on == on) return;
+  choices.twits.on = on;
+  SaveTwitFilter();
+  // The lists hold only what the filter let through: they are built again.
+  ResetLists();
+  edit.Clear();
+  LoadDatabase();
+  if (database.messageCount > 0) ShowCurrentMessage();
+}
+
+}  // namespace wm
