@@ -67,6 +67,8 @@ std::optional<std::string> ReadHomeFile(dos::FileSystem& fs, const std::string& 
   std::string bytes(
       static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kRecordFileLimit)), '\0');
   bytes.resize(file.Read(bytes.data(), bytes.size()));
+  // A file cut at the limit loses its last line too: half a record is no record.
+  if (file.Size() > kRecordFileLimit) bytes.resize(bytes.rfind('\n') + 1);
   file.Close();
   return bytes;
 }
