@@ -209,12 +209,14 @@ class MainWindow {
   void SaveSoundSwitches();
   // Repairs or sorts the database of that name ("INBOX", "OUTBOX" or a folder's display
   // name); the loaded database is read again when it was the one packed.
-  PackResult PackDatabase(std::string_view databaseName, const PackOptions& options);
+  PackResult PackNamedDatabase(std::string_view databaseName, const PackOptions& options);
   // Appends the messages of the conferences the rules route to their folders; once for each
   // packet unpacked.
   void RouteInbox();
   // The filter switched on or off (kept in wr.twt); the loaded database is read again.
   void SetTwitFilter(bool on);
+  // A changed filter (entries added or erased) kept in wr.twt; the lists are built again.
+  void ApplyTwitFilter(TwitFilter filter);
   // The title of the main window: with the count of messages the twit filter hides.
   std::string TitleText() const;
   // The groups of the *.grp files of the home directory, in directory order.

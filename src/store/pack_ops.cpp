@@ -5,7 +5,8 @@
 
 namespace wm {
 
-PackResult MainWindow::PackDatabase(std::string_view databaseName, const PackOptions& options) {
+PackResult MainWindow::PackNamedDatabase(std::string_view databaseName,
+                                         const PackOptions& options) {
   const std::string name = TrimRight(databaseName.substr(0, 25));
   const bool inbox = name.find("INBOX") != std::string::npos;
   const bool outbox = !inbox && name.find("OUTBOX") != std::string::npos;

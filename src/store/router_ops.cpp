@@ -1,4 +1,6 @@
 // The mail router at the opening of a packet, and the twit filter's switch.
+#include <utility>
+
 #include "packets/qwk.h"
 #include "shell/main_window.h"
 #include "store/router.h"
@@ -27,9 +29,18 @@ void MainWindow::RouteInbox() {
 }
 
 void MainWindow::SetTwitFilter(bool on) {
-  if (choices.twits.on == on) return;
-  choices.twits.on = on;
+  TwitFilter filter = choices.twits;
+  filter.on = on;
+  ApplyTwitFilter(std::move(filter));
+}
+
+void MainWindow::ApplyTwitFilter(TwitFilter filter) {
+  if (filter == choices.twits) return;
+  // Entries added or erased while the filter is off change no list.
+  const bool relist = filter.on || choices.twits.on;
+  choices.twits = std::move(filter);
   SaveTwitFilter();
+  if (!relist) return;
   // The lists hold only what the filter let through: they are built again.
   ResetLists();
   edit.Clear();

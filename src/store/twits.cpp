@@ -21,13 +21,13 @@ bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
                      [](char a, char b) { return Upper(a) == Upper(b); }) != haystack.end();
 }
 
-constexpr TwitField kFields[] = {TwitField::From, TwitField::To, TwitField::Subject};
+constexpr TwitField kFields[] = {TwitField::FromUser, TwitField::ToUser, TwitField::Subject};
 
 }  // namespace
 
 std::string_view TwitFieldName(TwitField field) {
   switch (field) {
-    case TwitField::To:
+    case TwitField::ToUser:
       return "To User";
     case TwitField::Subject:
       return "Subject";
@@ -68,9 +68,9 @@ bool AddTwit(TwitFilter& filter, TwitField field, std::string_view text) {
 bool IsTwit(const TwitFilter& filter, const std::uint8_t* header) {
   if (!filter.on) return false;
   for (const TwitEntry& e : filter.entries) {
-    header::Field f = e.field == TwitField::From ? header::From
-                      : e.field == TwitField::To ? header::To
-                                                 : header::Subject;
+    header::Field f = e.field == TwitField::FromUser ? header::From
+                      : e.field == TwitField::ToUser ? header::To
+                                                     : header::Subject;
     if (ContainsNoCase(HeaderField(header, f), e.text)) return true;
   }
   return false;

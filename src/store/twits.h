@@ -13,10 +13,10 @@ namespace wm {
 
 inline constexpr std::string_view kTwitFile = "wr.twt";
 
-enum class TwitField { From, To, Subject };
+enum class TwitField { FromUser, ToUser, Subject };
 
 struct TwitEntry {
-  TwitField field = TwitField::From;
+  TwitField field = TwitField::FromUser;
   std::string text;
   bool operator==(const TwitEntry&) const = default;
 };

@@ -199,7 +199,7 @@ TEST_F(Pack, PackingTheLoadedDatabaseReloadsItAndReportsTheBackup) {
   host.ExpectMessage("Database packed: My Stuff\r\nThe old file is kept as MY_STUFF.bak.");
   PackOptions options;
   options.sortBy = SortField::Subject;
-  EXPECT_EQ(W().PackDatabase("My Stuff", options), PackResult::Packed);
+  EXPECT_EQ(W().PackNamedDatabase("My Stuff", options), PackResult::Packed);
   EXPECT_EQ(ReadFile(Home("MY_STUFF.DB")), FolderBlockZero("My Stuff") + kA + kC);
   // Read again: the lists point at the new file, and the first message shown is apples.
   EXPECT_EQ(W().database.messageCount, 2);
@@ -215,11 +215,12 @@ TEST_F(Pack, PackingAnotherDatabaseLeavesTheLoadedOneAlone) {
   const int loads = static_cast<int>(host.dialogs.size());
   WriteFile(Home("OTHER.DB"), FolderBlockZero("Other") + kC + kA);
   host.ExpectMessage("Database packed: Other\r\nThe old file is kept as OTHER.bak.");
-  EXPECT_EQ(W().PackDatabase("Other", PackOptions{false, SortField::Subject}), PackResult::Packed);
+  EXPECT_EQ(W().PackNamedDatabase("Other", PackOptions{false, SortField::Subject}),
+            PackResult::Packed);
   EXPECT_EQ(ReadFile(Home("OTHER.DB")), FolderBlockZero("Other") + kA + kC);
   EXPECT_EQ(static_cast<int>(host.dialogs.size()), loads);  // no PARUSE: nothing reloaded
   host.ExpectMessage("That database has no messages yet!!");
-  EXPECT_EQ(W().PackDatabase("Gone", {}), PackResult::NoFile);
+  EXPECT_EQ(W().PackNamedDatabase("Gone", {}), PackResult::NoFile);
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ TestMessage Mail(std::string from, std::string to, std::string subject) {
 TEST(TwitFile, ReadsBackAsWrittenAndCopesWithOddFiles) {
   TwitFilter f;
   f.on = false;
-  ASSERT_TRUE(AddTwit(f, TwitField::From, "Loud Mouth  "));
+  ASSERT_TRUE(AddTwit(f, TwitField::FromUser, "Loud Mouth  "));
   ASSERT_TRUE(AddTwit(f, TwitField::Subject, "politics"));
-  EXPECT_FALSE(AddTwit(f, TwitField::From, "LOUD MOUTH"));  // listed already
-  EXPECT_TRUE(AddTwit(f, TwitField::To, "loud mouth"));     // another field
+  EXPECT_FALSE(AddTwit(f, TwitField::FromUser, "LOUD MOUTH"));  // listed already
+  EXPECT_TRUE(AddTwit(f, TwitField::ToUser, "loud mouth"));     // another field
   EXPECT_FALSE(AddTwit(f, TwitField::Subject, "   "));
   EXPECT_EQ(TwitFilterText(f),
             "Filter\tOff\r\nFrom User\tLoud Mouth\r\nSubject\tpolitics\r\nTo User\tloud mouth\r\n");
@@ -59,7 +59,7 @@ class Twits : public StoreTest {
 };
 
 TEST_F(Twits, HiddenMessagesLeaveEveryViewAndCountAndComeBackWithTheFilterOff) {
-  AddTwit(W().choices.twits, TwitField::From, "twit");
+  AddTwit(W().choices.twits, TwitField::FromUser, "twit");
   LoadInbox(inbox);
   auto& l = W().lists;
   EXPECT_EQ(W().database.messageCount, 3);
@@ -91,9 +91,9 @@ TEST_F(Twits, EachFieldMatchesOnlyItselfWithoutRegardToCase) {
     const char* text;
     std::vector<std::string> shown;
   } cases[] = {
-      {TwitField::To, "ann", {"128", "384", "640", "896"}},
+      {TwitField::ToUser, "ann", {"128", "384", "640", "896"}},
       {TwitField::Subject, "TWIT", {"128", "384", "640", "1152"}},
-      {TwitField::From, "nobody", {"128", "384", "640", "896", "1152"}},
+      {TwitField::FromUser, "nobody", {"128", "384", "640", "896", "1152"}},
   };
   for (const Case& c : cases) {
     W().choices.twits = {};
@@ -104,9 +104,9 @@ TEST_F(Twits, EachFieldMatchesOnlyItselfWithoutRegardToCase) {
 }
 
 TEST_F(Twits, AFilterThatHidesEveryMessageSaysSo) {
-  AddTwit(W().choices.twits, TwitField::From, "B");
-  AddTwit(W().choices.twits, TwitField::From, "T");
-  AddTwit(W().choices.twits, TwitField::From, "A");
+  AddTwit(W().choices.twits, TwitField::FromUser, "B");
+  AddTwit(W().choices.twits, TwitField::FromUser, "T");
+  AddTwit(W().choices.twits, TwitField::FromUser, "A");
   host.ExpectMessage(
       "Every message of this database is hidden by the twit filter.\r\nSwitch the filter off in "
       "Setup|Twits to see them.");
