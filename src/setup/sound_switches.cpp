@@ -7,8 +7,8 @@
 
 namespace wm {
 
-std::span<const SoundEvent> SoundEvents() {
-  static constexpr SoundEvent kEvents[] = {
+std::span<const SoundsDialogEvent> SoundsDialogEvents() {
+  static constexpr SoundsDialogEvent kEvents[] = {
       {"* Message To You", "redalert.wav"},
       {"* Message From You", ""},
       {"* New Conference", "hugearpg.wav"},
@@ -46,12 +46,13 @@ std::span<const SoundEvent> SoundEvents() {
 
 SoundSwitches DefaultSoundSwitches() {
   SoundSwitches s;
-  for (const SoundEvent& e : SoundEvents()) s.events.push_back({std::string(e.defaultFile), true});
+  for (const SoundsDialogEvent& e : SoundsDialogEvents())
+    s.events.push_back({std::string(e.defaultFile), true});
   return s;
 }
 
 int SoundEventIndex(std::string_view name) {
-  auto events = SoundEvents();
+  auto events = SoundsDialogEvents();
   for (std::size_t i = 0; i < events.size(); ++i)
     if (dos::EqualNoCase(events[i].name, name)) return static_cast<int>(i);
   return -1;
@@ -77,7 +78,7 @@ SoundSwitches ParseSoundSwitches(std::string_view bytes) {
 
 std::string SoundSwitchesText(const SoundSwitches& switches) {
   std::vector<TextRecord> records{{"All", SwitchText(switches.allOn)}};
-  auto events = SoundEvents();
+  auto events = SoundsDialogEvents();
   for (std::size_t i = 0; i < events.size() && i < switches.events.size(); ++i)
     records.push_back(
         {std::string(events[i].name), SwitchText(switches.events[i].on), switches.events[i].file});
@@ -93,7 +94,7 @@ std::string SoundForEvent(const SoundSwitches& switches, std::string_view event)
 
 std::string SoundForFile(const SoundSwitches& switches, std::string_view defaultFile) {
   if (!switches.allOn) return {};
-  auto events = SoundEvents();
+  auto events = SoundsDialogEvents();
   for (std::size_t i = 0; i < events.size() && i < switches.events.size(); ++i)
     if (dos::EqualNoCase(events[i].defaultFile, defaultFile))
       return switches.events[i].on ? switches.events[i].file : std::string();

@@ -13,13 +13,13 @@ namespace wm {
 inline constexpr std::string_view kSoundFile = "wr.snd";
 constexpr std::size_t kSoundFileNameLimit = 80;
 
-struct SoundEvent {
+struct SoundsDialogEvent {
   std::string_view name;         // as the dialog lists it ("Twits", "+ Exit Button")
   std::string_view defaultFile;  // empty: the event has no sound of its own
 };
 
 // The 31 events of the dialog, in the order they are added to its list.
-std::span<const SoundEvent> SoundEvents();
+std::span<const SoundsDialogEvent> SoundsDialogEvents();
 
 struct SoundSwitch {
   std::string file;
@@ -29,7 +29,7 @@ struct SoundSwitch {
 
 struct SoundSwitches {
   bool allOn = true;
-  std::vector<SoundSwitch> events;  // parallel to SoundEvents()
+  std::vector<SoundSwitch> events;  // parallel to SoundsDialogEvents()
   bool operator==(const SoundSwitches&) const = default;
 };
 

@@ -1,7 +1,7 @@
-// Conference groups (the .grp files, ranges, the door's requests in the OUTBOX) and the
+// Conference groups (the .grp files, the door's requests in the OUTBOX) and the
 // sound switches (wr.snd, Defaults, silence in one switch).
 #include "packets/qwk.h"
-#include "setup/conference_groups.h"
+#include "setup/group_files.h"
 #include "setup/sound_switches.h"
 #include "store/message_scanner.h"
 #include "store_test_fixture.h"
@@ -31,38 +31,14 @@ TEST(GroupFile, RoundTripAndWrongCountLines) {
        ConferenceGroup{"G", {"B - 2"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseGroupFile(c.bytes), c.group) << c.name;
-  EXPECT_EQ(GroupFileName("Fidonet"), "Fidonet.grp");
-  EXPECT_EQ(GroupFileName("../../etc/passwd"), "_._.._etc_pass.grp");
-  EXPECT_EQ(GroupFileName("   "), "_.grp");
-}
-
-TEST(ConferenceRanges, AsTypedForRange) {
-  using Ranges = std::vector<std::pair<long, long>>;
-  struct Case {
-    const char* text;
-    std::optional<Ranges> ranges;
-  } cases[] = {
-      {"100-200 350", Ranges{{100, 200}, {350, 350}}},
-      {"700-899", Ranges{{700, 899}}},
-      {"5-1,9-9", Ranges{{1, 5}, {9, 9}}},
-      {"350", std::nullopt},  // no "-"
-      {"1-x", std::nullopt},
-      {"-", std::nullopt},
-      {"", std::nullopt},
-      {"1--2", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseConferenceRanges(c.text), c.ranges) << c.text;
-  Ranges r{{100, 200}, {350, 350}};
-  EXPECT_TRUE(InRanges(r, 100));
-  EXPECT_TRUE(InRanges(r, 350));
-  EXPECT_FALSE(InRanges(r, 201));
-  EXPECT_EQ(ConferenceEntryNumber("Chat - 10"), 10);
-  EXPECT_EQ(ConferenceEntryNumber("A - B - 7"), 7);
-  EXPECT_EQ(ConferenceEntryNumber("Programming -"), -1);
+  EXPECT_EQ(GroupFile("Fidonet"), "Fidonet.grp");
+  EXPECT_EQ(GroupFile("Fido/Net"), "Fido_Net.grp");
+  EXPECT_EQ(GroupFile("../../etc/passwd"), "_._.._etc_pass.grp");
+  EXPECT_EQ(GroupFile("   "), "_.grp");
 }
 
 TEST(DoorRequests, OneForEachConferenceChanged) {
-  std::vector<std::string> before = {"Chat - 1", "Main - 0"}, now = {"Main - 0", "Code - 9"};
+  std::vector<long> before = {1, 0}, now = {0, 9, 9};
   EXPECT_EQ(DoorRequests(before, now),
             (std::vector<DoorRequest>{{9, kAddRequest}, {1, kDropRequest}}));
   EXPECT_TRUE(DoorRequests(now, now).empty());
@@ -115,7 +91,7 @@ TEST_F(Groups, WithoutAPacketNoRequestIsWritten) {
 // ---- sound switches ----
 
 TEST(SoundSwitchesFile, ReadsBackAsWrittenAndDefaultsFillTheRest) {
-  ASSERT_EQ(SoundEvents().size(), 31u);
+  ASSERT_EQ(SoundsDialogEvents().size(), 31u);
   SoundSwitches s = DefaultSoundSwitches();
   EXPECT_EQ(SoundForEvent(s, "Twits"), "homes.wav");
   EXPECT_EQ(SoundForEvent(s, "Pack"), "");
