@@ -11,4 +11,7 @@ const ui::DialogTemplate& ParuseDialog();   // "PARUSE", the progress of a datab
 const ui::DialogTemplate& ColorsDialog();   // "COLORS", the four message colours
 const ui::DialogTemplate& MessageDialog();  // "MESSAGE", the Send Message dialog
 
+// The pack of a database, repair and sort.
+const ui::DialogTemplate& PackingDialog();  // "PACKING", the progress of a pack
+
 }  // namespace wm::resources

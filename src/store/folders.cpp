@@ -79,7 +79,8 @@ struct CopyWalk {
 // any); true when that one was met. Each run of bad blocks is noted and left out; what the
 // walk leaves unread at the end (a last block cut short, an INBOX's padding) is copied as
 // it stands, so nothing but bad blocks is lost.
-bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out, CopyWalk& walk) {
+bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out, CopyWalk& walk,
+                  const PackProgress& progress = {}) {
   const std::uint64_t size = in.Size();
   walk.lastEnd = std::min<std::uint64_t>(size, kBlockSize);
   in.Seek(0);
@@ -101,6 +102,7 @@ bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out
     walk.badAfterLast = true;
     walk.badRuns.push_back(offset);
   };
+  callbacks.progress = progress;
   ScanMessages(source, inbox, callbacks);
   if (!walk.badAfterLast && walk.lastEnd < size) CopyRest(in, walk.lastEnd, out);
   return skipped;
@@ -261,7 +263,7 @@ PackResult PackDatabase(dos::FileSystem& fs, const std::string& dir, std::string
   out.Write(blockZero, in.Read(blockZero, kBlockSize));
   CopyWalk walk;
   if (!options.sortBy) {
-    CopyMessages(in, inbox, kNoMessage, out, walk);
+    CopyMessages(in, inbox, kNoMessage, out, walk, progress);
   } else {
     // The walk keeps where each message lies and its key; the copy then reads them again
     // in their new order, so no more than one message is held at a time.

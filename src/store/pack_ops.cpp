@@ -1,9 +1,19 @@
 // The pack: repairing or sorting a database chosen by its name in the database list.
+#include <optional>
+
 #include "packets/qwk.h"
 #include "shell/main_window.h"
 #include "store/folders.h"
+#include "store/packing_dialog.h"
 
 namespace wm {
+
+namespace {
+
+// From this size on a pack shows its progress.
+constexpr std::uint64_t kPackProgressFrom = 256 * 1024;
+
+}  // namespace
 
 PackResult MainWindow::PackNamedDatabase(std::string_view databaseName,
                                          const PackOptions& options) {
@@ -17,13 +27,34 @@ PackResult MainWindow::PackNamedDatabase(std::string_view databaseName,
                            : outbox ? packet.outboxName
                                     : FolderFileName(name);
   bool reported = false;
-  PackResult result = wm::PackDatabase(fs, dir, file, inbox, options, [&](std::uint64_t offset) {
+  auto badBlocks = [&](std::uint64_t offset) {
     if (!reported) PlayWave("ohgodamn.wav");
     reported = true;
     host.MessageBox("Bad blocks were found at byte " + std::to_string(offset) +
                         " of the database.\r\nThey are left out of the packed file.",
                     kCaption, ui::Buttons::Ok);
-  });
+  };
+  PackResult result = PackResult::NoFile;
+  const std::string path = dos::FileSystem::Join(dir, file);
+  if (!file.empty() && fs.FileExists(path) && fs.Open(path).Size() >= kPackProgressFrom) {
+    // A large file shows its progress. A failed file step leaves the dialog closed and is
+    // reported once it is.
+    std::optional<dos::IoError> failed;
+    PackingDialog progress(host, [&](PackingDialog& d) {
+      try {
+        result = wm::PackDatabase(fs, dir, file, inbox, options, badBlocks,
+                                  [&](std::uint64_t position, std::uint64_t size, long messages) {
+                                    d.Progress(position, size, messages);
+                                  });
+      } catch (const dos::IoError& e) {
+        failed = e;
+      }
+    });
+    host.RunDialog(progress);
+    if (failed) throw *failed;
+  } else {
+    result = wm::PackDatabase(fs, dir, file, inbox, options, badBlocks);
+  }
   switch (result) {
     case PackResult::NothingAsked:
       return result;

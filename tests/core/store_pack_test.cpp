@@ -223,5 +223,35 @@ TEST_F(Pack, PackingAnotherDatabaseLeavesTheLoadedOneAlone) {
   EXPECT_EQ(W().PackNamedDatabase("Gone", {}), PackResult::NoFile);
 }
 
+TEST_F(Pack, ALargeDatabaseShowsItsProgressWhileItIsPacked) {
+  std::string file = kBlockZero;
+  std::string sorted = kBlockZero;
+  std::vector<std::string> messages;
+  for (int i = 0; i < 1100; ++i)
+    messages.push_back(MessageBytes(Dated("s" + std::to_string(20000 - i), "A", "01-01-94", "1")));
+  for (const std::string& m : messages) file += m;
+  for (auto m = messages.rbegin(); m != messages.rend(); ++m) sorted += *m;
+  ASSERT_GE(file.size(), 256u * 1024u);
+  WriteFile(Home("BIG.DB"), file);
+  host.ExpectDialog("PACKING", [](ui::Dialog&) { ADD_FAILURE() << "the dialog closes itself"; });
+  host.ExpectMessage("Database packed: Big\r\nThe old file is kept as BIG.bak.");
+  EXPECT_EQ(W().PackNamedDatabase("Big", PackOptions{false, SortField::Subject}),
+            PackResult::Packed);
+  EXPECT_TRUE(ReadFile(Home("BIG.DB")) == sorted) << "the messages in reverse order";
+  EXPECT_TRUE(host.Unused().empty());
+}
+
+TEST_F(Pack, AFailedFileStepWhileTheProgressShowsClosesItFirst) {
+  std::string file = kBlockZero;
+  for (int i = 0; i < 1100; ++i) file += kA;
+  WriteFile(Home("BIG.DB"), file);
+  W().fs.SetWriteFault(DiskFullAfter(1000));
+  host.ExpectDialog("PACKING", {});
+  EXPECT_THROW(W().PackNamedDatabase("Big", {}), dos::IoError);
+  W().fs.SetWriteFault({});
+  EXPECT_EQ(ReadFile(Home("BIG.DB")), file);
+  EXPECT_TRUE(host.Unused().empty());
+}
+
 }  // namespace
 }  // namespace wm::testing
