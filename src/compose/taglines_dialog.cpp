@@ -70,7 +70,13 @@ void TaglinesDialog::Tell(std::string_view text) {
   window_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
 }
 
+// A failed file step on wr.tag is reported and ends the program; the dialog goes with it.
 void TaglinesDialog::Command(int id) {
+  window_.Guarded([&] { Act(id); });
+  if (window_.Closed() && !Ended()) End(ui::kDialogCancel);
+}
+
+void TaglinesDialog::Act(int id) {
   switch (id) {
     case td::kAdd:
       Add();
@@ -203,6 +209,10 @@ void TaglinesDialog::Search() {
 
 void TaglinesDialog::MouseDown(bool, int, int) {
   window_.Guarded([&] { window_.PickTagline(); });
+  if (window_.Closed()) {
+    End(ui::kDialogCancel);
+    return;
+  }
   Choose(list_.FindPrefix(window_.settings.currentTagline.view()));
 }
 

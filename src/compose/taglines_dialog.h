@@ -31,6 +31,7 @@ class TaglinesDialog : public ui::Dialog {
   int Current() const { return current_; }
 
  private:
+  void Act(int id);
   void Add();
   void Erase();
   void Import();

@@ -74,7 +74,13 @@ int DatabaseDialog::IndexOfFile(std::string_view fileName) const {
   return -1;
 }
 
+// A failed file step is reported and ends the program; the dialog goes with it.
 void DatabaseDialog::Command(int id) {
+  window_.Guarded([&] { Act(id); });
+  if (window_.Closed() && !Ended()) End(ui::kDialogCancel);
+}
+
+void DatabaseDialog::Act(int id) {
   switch (id) {
     case dd::kNew:
       NewFolder();

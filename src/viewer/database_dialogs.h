@@ -34,6 +34,7 @@ class DatabaseDialog : public ui::Dialog {
   const std::vector<FolderEntry>& Folders() const { return folders_; }
 
  private:
+  void Act(int id);
   void NewFolder();
   void RenameSelected();
   void DeleteSelected();
