@@ -76,16 +76,11 @@ void CreateOutbox(const dos::FileSystem& fs, std::string_view outboxPath, std::s
   fs.WriteReplacing(outboxPath, BlockZero(bbsid));
 }
 
-AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
-                            std::string_view title, const MessageFields& fields,
-                            const ui::DateTime& when, std::span<const std::string> lines) {
-  AppendOutcome out;
-  if (path.empty()) {
-    out.status = AppendOutcome::Status::NoFileName;
-    return out;
-  }
-  std::string text = WriteMessageText(lines);
-  out.header = MakeMessageHeader(fields, when, MessageTextLength(lines));
+namespace {
+
+// Appends a whole message (its header and text blocks) as AppendMessage does.
+void AppendBlocks(const dos::FileSystem& fs, std::string_view path, std::string_view title,
+                  std::string_view message, AppendOutcome& out) {
   try {
     if (!fs.FileExists(path)) {
       fs.WriteReplacing(path, BlockZero(title));
@@ -105,8 +100,7 @@ AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
       out.validSize = before == boundary;
       bytes.assign(static_cast<std::size_t>(boundary - before), ' ');
     }
-    bytes += out.header.Write();
-    bytes += text;
+    bytes += message;
     try {
       file.Write(bytes);
       file.Sync();
@@ -137,6 +131,32 @@ AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
     if (out.created) fs.Delete(path);
     out.created = false;
   }
+}
+
+}  // namespace
+
+AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
+                            std::string_view title, const MessageFields& fields,
+                            const ui::DateTime& when, std::span<const std::string> lines) {
+  AppendOutcome out;
+  if (path.empty()) {
+    out.status = AppendOutcome::Status::NoFileName;
+    return out;
+  }
+  out.header = MakeMessageHeader(fields, when, MessageTextLength(lines));
+  AppendBlocks(fs, path, title, out.header.Write() + WriteMessageText(lines), out);
+  return out;
+}
+
+AppendOutcome AppendMessageCopy(const dos::FileSystem& fs, std::string_view path,
+                                std::string_view title, std::string_view message) {
+  AppendOutcome out;
+  if (path.empty() || message.size() < kBlockSize) {
+    out.status = AppendOutcome::Status::NoFileName;
+    return out;
+  }
+  out.header = MessageHeader::Read(reinterpret_cast<const std::uint8_t*>(message.data()));
+  AppendBlocks(fs, path, title, message, out);
   return out;
 }
 

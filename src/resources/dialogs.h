@@ -10,5 +10,13 @@ const ui::DialogTemplate& InfoDialog();     // "INFO", the packet's control info
 const ui::DialogTemplate& ParuseDialog();   // "PARUSE", the progress of a database load
 const ui::DialogTemplate& ColorsDialog();   // "COLORS", the four message colours
 const ui::DialogTemplate& MessageDialog();  // "MESSAGE", the Send Message dialog
+// Folders and taglines in the user's hands: the database manager, pack, router and twits
+// dialogs, the taglines setup and the stolen tagline.
+const ui::DialogTemplate& DatabaseDialog();  // "DATABASE", the database manager
+const ui::DialogTemplate& PackDialog();      // "PACK", pack or repair a folder
+const ui::DialogTemplate& RouterDialog();    // "ROUTER", the mail router
+const ui::DialogTemplate& TwitsDialog();     // "TWITS", the twit filter's names
+const ui::DialogTemplate& TaglinesDialog();  // "TAGLINES", the taglines setup
+const ui::DialogTemplate& StealTagDialog();  // "STEALTAG", a tagline taken from a message
 
 }  // namespace wm::resources

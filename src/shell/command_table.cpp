@@ -41,6 +41,13 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kColors, &W::SetupColors},
       // Help
       {N::Menu, menu::kAbout, &W::ShowAbout},
+      // Folders and taglines in the user's hands.
+      {N::Menu, menu::kDatabaseManager, &W::DatabaseManager},
+      {N::Menu, menu::kPack, &W::PackCommand},
+      {N::Menu, menu::kRoute, &W::RouteCommand},
+      {N::Menu, menu::kTwits, &W::SetupTwits},
+      {N::Menu, menu::kTaglines, &W::SetupTaglines},
+      {N::Button, ids::kStealButton, &W::StealMarkedText},
 
       // The button bar: its own actions, or a menu command's.
       {N::Button, ids::kNextButton, &W::NextMessage},
@@ -80,15 +87,10 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kSearchQuery,
       menu::kResults,
       menu::kInternet,
-      menu::kRoute,
       menu::kSelectConferences,
-      menu::kDatabaseManager,
-      menu::kPack,
       menu::kPaths,
       menu::kSystem,
       menu::kSounds,
-      menu::kTaglines,
-      menu::kTwits,
       menu::kSpelling,
       menu::kCalendar,
       menu::kFileManager,
@@ -131,7 +133,7 @@ void MainWindow::Command(int id) {
 void MainWindow::ButtonClicked(int id) {
   Guarded([&] {
     const Route* r = FindRoute(Notice::Button, id);
-    if (!r) return;  // Send, Steal, Spell: to come
+    if (!r) return;  // Spell: to come
     if (r->sameAsMenu)
       Command(r->sameAsMenu);
     else

@@ -31,6 +31,8 @@
 namespace wm {
 
 class ParuseDialog;
+struct PackChoice;
+struct RouteChoice;
 
 // Where the program finds its own commands (the archive commands) and data files.
 struct ProgramPaths {
@@ -152,6 +154,9 @@ class MainWindow {
   RemoveResult RemoveMessage(std::uint64_t headerOffset);
   long ViewCount() const;
   ui::ListControl& ViewList();
+  // Folders and taglines in the user's hands: appends the message shown to a folder file
+  // of the home directory (the user told of a failure); true when it was written.
+  bool SaveShownMessage(const std::string& fileName, std::string_view displayName);
 
   // ---- navigation and deletion (viewer/) ----
   void PersonalView();     // menu command 401, button 580
@@ -162,6 +167,14 @@ class MainWindow {
   void NextMessage();      // button 501
   void PreviousMessage();  // button 502
   void DeleteMessage();    // button 506
+  // Folders and taglines in the user's hands: the database dialogs. Pack and the router
+  // give back what the user chose (none after Cancel); nothing acts on it yet.
+  void DatabaseManager();                    // menu command 601, button 512
+  std::optional<PackChoice> PackDatabase();  // menu command 605
+  std::optional<RouteChoice> RouteMail();    // menu command 505
+  void SetupTwits();                         // menu command 705
+  void PackCommand();                        // the menu's: the choice is not used yet
+  void RouteCommand();
 
   // ---- display (viewer/) ----
   void PrepareText();
@@ -189,6 +202,10 @@ class MainWindow {
   void PickTagline();
   void LoadDictionary();
   void AutoGrabTagline();  // after a message is shown, unless switched off
+  // Folders and taglines in the user's hands: the taglines setup and stealing.
+  void SetupTaglines();     // menu command 704
+  int RunTaglinesDialog();  // also from the Send Message dialog
+  void StealMarkedText();   // button 509
 
   // ---- setup and utilities (setup/) ----
   void PlayWave(std::string_view wavName);
