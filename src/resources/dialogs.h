@@ -10,5 +10,12 @@ const ui::DialogTemplate& InfoDialog();     // "INFO", the packet's control info
 const ui::DialogTemplate& ParuseDialog();   // "PARUSE", the progress of a database load
 const ui::DialogTemplate& ColorsDialog();   // "COLORS", the four message colours
 const ui::DialogTemplate& MessageDialog();  // "MESSAGE", the Send Message dialog
+// Setup, search and conference groups.
+const ui::DialogTemplate& SetupDialog();     // "SETUP", the ten paths and commands
+const ui::DialogTemplate& SystemDialog();    // "SYSTEM", the margins and fixed options
+const ui::DialogTemplate& SoundsDialog();    // "SOUNDS", the events and their files
+const ui::DialogTemplate& SearchDialog();    // "SEARCH", the Search Query dialog
+const ui::DialogTemplate& ResultsDialog();   // "RESULTS", the Search Results dialog
+const ui::DialogTemplate& NetworksDialog();  // "NETWORKS", the conference groups
 
 }  // namespace wm::resources
