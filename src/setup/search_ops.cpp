@@ -140,7 +140,8 @@ std::vector<SearchResult> MainWindow::EvaluateSearch() {
                *this, static_cast<int>(walked.lines.size()),
                [&](int i) { return std::string_view(walked.lines[static_cast<std::size_t>(i)]); },
                [&](int i) { return walked.offsets[static_cast<std::size_t>(i)]; }, path))
-        results.push_back({name + ": " + walked.lines[static_cast<std::size_t>(n - 1)], name, n});
+        results.push_back(
+            {TrimRight(name) + ": " + walked.lines[static_cast<std::size_t>(n - 1)], name, n});
     } catch (const dos::IoError&) {
       // A database that cannot be read is left out of the search; loading it says why.
     }
