@@ -232,8 +232,8 @@ TEST_F(SoundTest, ANewSoundReplacesTheOneStillPlaying) {
       3000);
   std::vector<std::int16_t> loud = Loud(got);
   ASSERT_GT(loud.size(), static_cast<std::size_t>(kRate / 2));
-  // The first sound began it; the new one alone ends it, not mixed with the first.
-  EXPECT_NEAR(Pitch({loud.begin(), loud.begin() + kRate / 8}), 300, 20);
+  // The new sound alone ends it, not mixed with the first. (What the first had sent to the
+  // sink and the sink had not yet played goes with its stream.)
   EXPECT_NEAR(Pitch({loud.end() - kRate / 4, loud.end()}), 900, 45);
   EXPECT_LT(loud.size(), static_cast<std::size_t>(kRate * 2)) << "the first did not play on";
   host.CloseWave();
