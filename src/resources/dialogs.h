@@ -18,5 +18,12 @@ const ui::DialogTemplate& RouterDialog();    // "ROUTER", the mail router
 const ui::DialogTemplate& TwitsDialog();     // "TWITS", the twit filter's names
 const ui::DialogTemplate& TaglinesDialog();  // "TAGLINES", the taglines setup
 const ui::DialogTemplate& StealTagDialog();  // "STEALTAG", a tagline taken from a message
+// Setup, search and conference groups.
+const ui::DialogTemplate& SetupDialog();     // "SETUP", the ten paths and commands
+const ui::DialogTemplate& SystemDialog();    // "SYSTEM", the margins and fixed options
+const ui::DialogTemplate& SoundsDialog();    // "SOUNDS", the events and their files
+const ui::DialogTemplate& SearchDialog();    // "SEARCH", the Search Query dialog
+const ui::DialogTemplate& ResultsDialog();   // "RESULTS", the Search Results dialog
+const ui::DialogTemplate& NetworksDialog();  // "NETWORKS", the conference groups
 
 }  // namespace wm::resources

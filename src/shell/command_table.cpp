@@ -39,6 +39,13 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kDatabaseListBox, &W::DropDatabaseList},
       // Setup
       {N::Menu, menu::kColors, &W::SetupColors},
+      // Setup Paths, System, Sounds; search and results; conference groups
+      {N::Menu, menu::kPaths, &W::SetupPaths},
+      {N::Menu, menu::kSystem, &W::SetupSystem},
+      {N::Menu, menu::kSounds, &W::SetupSounds},
+      {N::Menu, menu::kSearchQuery, &W::AskSearchQuery},
+      {N::Menu, menu::kResults, &W::ShowSearchResults},
+      {N::Menu, menu::kSelectConferences, &W::SelectConferences},
       // Help
       {N::Menu, menu::kAbout, &W::ShowAbout},
       // Folders and taglines in the user's hands.
@@ -74,6 +81,8 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
 }
 
 const std::vector<int>& MainWindow::NotBuiltYet() {
+  // One item a line, so each feature takes its own line out.
+  // clang-format off
   static const std::vector<int> items = {
       menu::kImportAscii,
       menu::kExportAscii,
@@ -84,13 +93,7 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kGoodbye,
       menu::kCharacterPicker,
       menu::kPhoneList,
-      menu::kSearchQuery,
-      menu::kResults,
       menu::kInternet,
-      menu::kSelectConferences,
-      menu::kPaths,
-      menu::kSystem,
-      menu::kSounds,
       menu::kSpelling,
       menu::kCalendar,
       menu::kFileManager,
@@ -105,6 +108,7 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kHelpIndex,
       menu::kWriteHelp,
   };
+  // clang-format on
   return items;
 }
 

@@ -21,6 +21,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/host.h"
 #include "resources/ids.h"
+#include "setup/search.h"
+#include "setup/setup_state.h"
 #include "shell/window_state.h"
 #include "store/current_message.h"
 #include "store/folders.h"
@@ -103,6 +105,7 @@ class MainWindow {
   LoadedDatabase database;
   ViewState view;
   ComposeState compose;
+  SetupState setup;  // setup and search: the query's switches and body text
 
   // ---- start-up and settings files (packets/) ----
   void SetDefaultPaths();
@@ -213,6 +216,19 @@ class MainWindow {
   void ShowWelcome();  // menu command 252
   void ShowAbout();    // menu command 902
   void SetupColors();  // menu command 707
+
+  // ---- Setup Paths, System, Sounds; search and results; conference groups (setup/) ----
+  void SetupPaths();         // menu command 701
+  void SetupSystem();        // menu command 702
+  void SetupSounds();        // menu command 703
+  void SelectConferences();  // menu command 501
+  void AskSearchQuery();     // menu command 201, button 513
+  void ShowSearchResults();  // menu command 202, button 510
+  // The kept query over the loaded database, or over every database with Search ALL.
+  std::vector<SearchResult> EvaluateSearch();
+  // Makes the result's message current in the all-messages view (loading its database
+  // first when it is another) and shows it.
+  void OpenSearchResult(const SearchResult& result);
 
   // A question with Yes and No under the program's caption; true for Yes.
   bool AskYesNo(std::string_view question);
