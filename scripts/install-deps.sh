@@ -9,6 +9,7 @@ packages=(
   libarchive-dev libisal-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick unzip zip
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "compose/quoting.h"
 #include "compose/word_wrap.h"
 #include "packets/qwk.h"
+#include "setup/system_setup.h"
 #include "shell/main_window.h"
 
 namespace wm {
@@ -50,7 +51,8 @@ void MainWindow::ClearEditBox() {
 }
 
 void MainWindow::WrapTypedLine() {
-  Margins margins{settings.leftMargin, settings.rightMargin};
+  MarginsChoice inForce = MarginsInForce(settings.leftMargin, settings.rightMargin);
+  Margins margins{inForce.left, inForce.right};
   std::optional<WrapPlan> plan =
       wm::WrapTypedLine(edit, compose.editBusy, compose.wrapping, margins);
   if (!plan) return;

@@ -50,7 +50,7 @@ void SendDialog::Command(int id) {
       Text(send_dialog::kTagline).SetText(window_.settings.currentTagline.view());
       break;
     case send_dialog::kTaglines:
-      // The Taglines dialog comes with the taglines' own setup; the line shown stays.
+      window_.Guarded([&] { window_.RunTaglinesDialog(); });
       Text(send_dialog::kTagline).SetText(window_.settings.currentTagline.view());
       break;
     default:

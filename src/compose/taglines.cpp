@@ -131,4 +131,72 @@ void AppendTagline(dos::FileSystem& fs, std::string_view home, std::string_view 
   fs.WriteReplacing(path, bytes);
 }
 
+std::string TaglineOneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF: one blank
+    out += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+  }
+  return out;
+}
+
+namespace {
+
+constexpr char kMarkerByte = '\xFE';
+
+// The first marker at or after `from`: the first 0xFE, else the first "*", else the first
+// ":".
+std::size_t FindMarker(std::string_view line, std::size_t from) {
+  for (char marker : {kMarkerByte, '*', ':'}) {
+    std::size_t at = line.find(marker, from);
+    if (at != std::string_view::npos) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string GrabbedTagline(std::span<const std::string> lines) {
+  int marked = 0;
+  for (std::size_t i = lines.size(); i-- > 1;) {
+    std::string_view line = std::string_view(lines[i]).substr(0, kMaxTaglineLength);
+    std::size_t first = FindMarker(line, 0);
+    if (first == std::string_view::npos) continue;
+    if (++marked < 2) continue;
+    std::size_t second = FindMarker(line, first + 1);
+    if (second == std::string_view::npos || second + 2 >= line.size()) return {};
+    return std::string(line.substr(second + 2));
+  }
+  return {};
+}
+
+std::vector<std::string> ImportedTaglines(std::string_view fileBytes) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < fileBytes.size()) {
+    std::size_t end = fileBytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = fileBytes.size();
+    std::string line = TaglineOneLine(fileBytes.substr(start, end - start));
+    if (line.size() > kMaxTaglineLength) line.resize(kMaxTaglineLength);
+    if (!line.empty()) out.push_back(std::move(line));
+    start = end + 1;
+    if (end < fileBytes.size() && fileBytes[end] == '\r' && start < fileBytes.size() &&
+        fileBytes[start] == '\n')
+      ++start;
+  }
+  return out;
+}
+
+int TaglineToErase(const ui::ListControl& list, std::string_view text) {
+  int first = list.FindPrefix(text);
+  if (first < 0) return -1;
+  // Entries that begin with the text stand together in a sorted list, an equal one first
+  // among them; imported ones at the end are looked at too.
+  for (int i = 0; i < list.Count(); ++i)
+    if (ui::CompareNoCase(list.Text(i), text) == 0) return i;
+  return first;
+}
+
 }  // namespace wm

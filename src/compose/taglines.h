@@ -13,6 +13,7 @@
 
 #include "packets/settings.h"
 #include "platform/dos/dos.h"
+#include "platform/ui/controls.h"
 
 namespace wm {
 
@@ -86,5 +87,30 @@ std::vector<std::string> CreateDefaultTaglines(dos::FileSystem& fs, std::string_
 // Adds the text as a new last line of wr.tag (making the file when it is missing). A last
 // line that lacks its CR LF gets one first, so the two never run together.
 void AppendTagline(dos::FileSystem& fs, std::string_view home, std::string_view text);
+
+// ---- taking taglines from messages and files ----
+
+// A text made one tagline line: each line break (CR LF, LF or CR) becomes one blank, and a
+// zero byte a blank too, so a text marked over two lines stays one line of wr.tag.
+std::string TaglineOneLine(std::string_view text);
+
+// The tagline near the end of a message, as the edit box holds it (its lines without their
+// breaks; the last line is the empty one after the final break). The lines from the last
+// up to line 1 (never line 0) are looked at, until two hold a marker: the first 0xFE of a line,
+// else its first "*", else its first ":". Of the second such line from the end, the text
+// from the second character after its second marker (looked for after the first one, in the
+// same order) is the tagline; none when there is no second marker or no such line, or when
+// the rest is empty. So a board's marked line under the reader's tagline line is passed over:
+//   " \xFE Wrenmail 1.0 \xFE Bikes are fun"  gives  "Bikes are fun".
+// Each line counts with its first 255 characters only.
+std::string GrabbedTagline(std::span<const std::string> lines);
+
+// The taglines of a text file to import: its lines (ended by CR LF, LF or CR), each made one
+// line (TaglineOneLine) and cut to 255 characters; empty lines are left out.
+std::vector<std::string> ImportedTaglines(std::string_view fileBytes);
+
+// The entry Erase takes for a typed text: one equal to it (letter case aside), else the
+// first that begins with it; -1 when none does.
+int TaglineToErase(const ui::ListControl& list, std::string_view text);
 
 }  // namespace wm

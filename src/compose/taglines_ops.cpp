@@ -1,5 +1,7 @@
-// The tagline of the next reply, and the word list, which comes with the spell checker.
+// The tagline of the next reply, the taglines setup, and taglines taken from messages; the
+// word list comes with the spell checker.
 #include "compose/taglines.h"
+#include "compose/taglines_dialog.h"
 #include "shell/main_window.h"
 
 namespace wm {
@@ -19,7 +21,65 @@ void MainWindow::PickTagline() {
 }
 
 void MainWindow::LoadDictionary() {}
-// Taking the tagline of the message shown comes with the taglines dialog.
-void MainWindow::AutoGrabTagline() {}
+
+void MainWindow::SetupTaglines() {
+  PlayWave("whizz.wav");
+  RunTaglinesDialog();
+}
+
+int MainWindow::RunTaglinesDialog() {
+  TaglinesDialog dialog(*this);
+  return host.RunDialog(dialog);
+}
+
+void MainWindow::StealMarkedText() {
+  std::string stolen =
+      TaglineOneLine(std::string_view(edit.SelectedText()).substr(0, kMaxTaglineLength));
+  if (stolen.empty()) {
+    host.MessageBox("Nothing marked to steal!", kCaption, ui::Buttons::Ok);
+    return;
+  }
+  StealTagDialog dialog(*this, stolen);
+  if (host.RunDialog(dialog) != ui::kDialogOk) return;
+  settings.currentTagline.set(dialog.Stolen());
+  if (!dialog.Stolen().empty()) AppendTagline(fs, settings.homeDir.view(), dialog.Stolen());
+}
+
+namespace {
+
+// Whether wr.tag already holds the line, letter case aside.
+bool HasTagline(dos::FileSystem& fs, std::string_view home, std::string_view line) {
+  std::optional<std::vector<std::string>> lines = LoadTaglines(fs, home);
+  if (!lines) return false;
+  for (const std::string& held : *lines)
+    if (ui::CompareNoCase(held, line) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void MainWindow::AutoGrabTagline() {
+  std::vector<std::string> lines;
+  const int count = edit.LineCount();
+  lines.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) lines.push_back(edit.Line(i));
+  std::string stolen = TaglineOneLine(GrabbedTagline(lines));
+  if (stolen.empty()) return;
+  const bool ask = settings.noTaglineAsk == 0;
+  if (ask) {
+    StealTagDialog dialog(*this, stolen);
+    if (host.RunDialog(dialog) != ui::kDialogOk) return;
+    stolen = dialog.Stolen();
+  } else if (HasTagline(fs, settings.homeDir.view(), stolen)) {
+    // Taken without asking, a tagline met in every message of one author is kept once.
+    return;
+  }
+  if (stolen.empty()) {
+    host.MessageBox("Nothing to steal!", kCaption, ui::Buttons::Ok, ui::Icon::Question);
+    return;
+  }
+  settings.currentTagline.set(stolen);
+  AppendTagline(fs, settings.homeDir.view(), stolen);
+}
 
 }  // namespace wm

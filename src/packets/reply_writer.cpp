@@ -76,27 +76,11 @@ void CreateOutbox(const dos::FileSystem& fs, std::string_view outboxPath, std::s
   fs.WriteReplacing(outboxPath, BlockZero(bbsid));
 }
 
-AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
-                            std::string_view title, const MessageFields& fields,
-                            const ui::DateTime& when, std::span<const std::string> lines) {
-  if (path.empty()) {
-    AppendOutcome out;
-    out.status = AppendOutcome::Status::NoFileName;
-    return out;
-  }
-  MessageHeader header = MakeMessageHeader(fields, when, MessageTextLength(lines));
-  AppendOutcome out = AppendMessageBytes(fs, path, title, header.Write() + WriteMessageText(lines));
-  out.header = std::move(header);
-  return out;
-}
+namespace {
 
-AppendOutcome AppendMessageBytes(const dos::FileSystem& fs, std::string_view path,
-                                 std::string_view title, std::string_view messages) {
-  AppendOutcome out;
-  if (path.empty()) {
-    out.status = AppendOutcome::Status::NoFileName;
-    return out;
-  }
+// Appends a whole message (its header and text blocks) as AppendMessage does.
+void AppendBlocks(const dos::FileSystem& fs, std::string_view path, std::string_view title,
+                  std::string_view message, AppendOutcome& out) {
   try {
     if (!fs.FileExists(path)) {
       fs.WriteReplacing(path, BlockZero(title));
@@ -116,7 +100,7 @@ AppendOutcome AppendMessageBytes(const dos::FileSystem& fs, std::string_view pat
       out.validSize = before == boundary;
       bytes.assign(static_cast<std::size_t>(boundary - before), ' ');
     }
-    bytes += messages;
+    bytes += message;
     try {
       file.Write(bytes);
       file.Sync();
@@ -147,6 +131,32 @@ AppendOutcome AppendMessageBytes(const dos::FileSystem& fs, std::string_view pat
     if (out.created) fs.Delete(path);
     out.created = false;
   }
+}
+
+}  // namespace
+
+AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
+                            std::string_view title, const MessageFields& fields,
+                            const ui::DateTime& when, std::span<const std::string> lines) {
+  AppendOutcome out;
+  if (path.empty()) {
+    out.status = AppendOutcome::Status::NoFileName;
+    return out;
+  }
+  out.header = MakeMessageHeader(fields, when, MessageTextLength(lines));
+  AppendBlocks(fs, path, title, out.header.Write() + WriteMessageText(lines), out);
+  return out;
+}
+
+AppendOutcome AppendMessageCopy(const dos::FileSystem& fs, std::string_view path,
+                                std::string_view title, std::string_view message) {
+  AppendOutcome out;
+  if (path.empty() || message.size() < kBlockSize) {
+    out.status = AppendOutcome::Status::NoFileName;
+    return out;
+  }
+  out.header = MessageHeader::Read(reinterpret_cast<const std::uint8_t*>(message.data()));
+  AppendBlocks(fs, path, title, message, out);
   return out;
 }
 

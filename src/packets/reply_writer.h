@@ -92,11 +92,11 @@ AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
                             std::string_view title, const MessageFields& fields,
                             const ui::DateTime& when, std::span<const std::string> lines);
 
-// The same for messages already in the block layout (header and text blocks, as a walk
-// found them), written as they are: the router's copies of a packet's messages.
-// AppendOutcome::header stays empty.
-AppendOutcome AppendMessageBytes(const dos::FileSystem& fs, std::string_view path,
-                                 std::string_view title, std::string_view messages);
+// A message kept as it came, header and text blocks byte for byte (a message read, saved
+// to a folder), appended as AppendMessage appends. `message` shorter than a header block
+// writes nothing (NoFileName).
+AppendOutcome AppendMessageCopy(const dos::FileSystem& fs, std::string_view path,
+                                std::string_view title, std::string_view message);
 
 // A reply to the OUTBOX (`<BBSID>.MSG` in WORK): made first, with the board's identifier
 // as block 0, when it is not there.

@@ -53,6 +53,7 @@ struct PathTableRecord {
   PathText archiver, unarchiver, terminal, editor, logFile;
   // Entry k (1 to 10) in the order of the Setup Paths dialog.
   PathText& Entry(int k) { return (&qwkDir)[k - 1]; }
+  const PathText& Entry(int k) const { return (&qwkDir)[k - 1]; }
 };
 
 struct ControlInfoRecord {

@@ -5,6 +5,7 @@
 
 #include "packets/settings_defaults.h"
 #include "packets/unpack_check.h"
+#include "setup/sound_table.h"
 #include "shell/main_window.h"
 #include "store/folders.h"
 
@@ -29,6 +30,22 @@ void CopyTutorialIfMissing(dos::FileSystem& fs, const std::string& dataDir,
     std::optional<std::string> bytes = fs.ReadAll(dos::FileSystem::Join(dataDir, name));
     if (bytes) fs.WriteReplacing(target, *bytes);
   } catch (const dos::IoError&) {
+  }
+}
+
+// Wrenmail's own sounds come with the program too: each one the home directory lacks is
+// copied there, so the user may replace any of them with a sound of his own.
+void CopySoundsIfMissing(dos::FileSystem& fs, const std::string& dataDir, const std::string& home) {
+  if (dataDir.empty()) return;
+  for (std::string_view name : kSoundFiles) {
+    std::string target = dos::FileSystem::Join(home, name);
+    if (fs.FileExists(target)) continue;
+    try {
+      std::optional<std::string> bytes = fs.ReadAll(dos::FileSystem::Join(dataDir, name));
+      if (bytes) fs.WriteReplacing(target, *bytes);
+    } catch (const dos::IoError&) {
+      return;  // a home that takes no files plays no sounds
+    }
   }
 }
 
@@ -68,6 +85,7 @@ void MainWindow::SetUp() {
     LoadPathTable();
     LoadDialogChoices();  // the twit filter, router, Internet fields, sound switches
     CopyTutorialIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
+    CopySoundsIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
     RunStartUp();
   });
 }

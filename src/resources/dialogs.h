@@ -10,6 +10,21 @@ const ui::DialogTemplate& InfoDialog();     // "INFO", the packet's control info
 const ui::DialogTemplate& ParuseDialog();   // "PARUSE", the progress of a database load
 const ui::DialogTemplate& ColorsDialog();   // "COLORS", the four message colours
 const ui::DialogTemplate& MessageDialog();  // "MESSAGE", the Send Message dialog
+// Folders and taglines in the user's hands: the database manager, pack, router and twits
+// dialogs, the taglines setup and the stolen tagline.
+const ui::DialogTemplate& DatabaseDialog();  // "DATABASE", the database manager
+const ui::DialogTemplate& PackDialog();      // "PACK", pack or repair a folder
+const ui::DialogTemplate& RouterDialog();    // "ROUTER", the mail router
+const ui::DialogTemplate& TwitsDialog();     // "TWITS", the twit filter's names
+const ui::DialogTemplate& TaglinesDialog();  // "TAGLINES", the taglines setup
+const ui::DialogTemplate& StealTagDialog();  // "STEALTAG", a tagline taken from a message
+// Setup, search and conference groups.
+const ui::DialogTemplate& SetupDialog();     // "SETUP", the ten paths and commands
+const ui::DialogTemplate& SystemDialog();    // "SYSTEM", the margins and fixed options
+const ui::DialogTemplate& SoundsDialog();    // "SOUNDS", the events and their files
+const ui::DialogTemplate& SearchDialog();    // "SEARCH", the Search Query dialog
+const ui::DialogTemplate& ResultsDialog();   // "RESULTS", the Search Results dialog
+const ui::DialogTemplate& NetworksDialog();  // "NETWORKS", the conference groups
 
 // The pack of a database, repair and sort.
 const ui::DialogTemplate& PackingDialog();  // "PACKING", the progress of a pack

@@ -60,18 +60,6 @@ std::string GroupFileText(const ConferenceGroup& group) {
   return out;
 }
 
-std::string GroupFile(std::string_view groupName) {
-  std::string name = TrimRight(groupName.substr(0, kGroupTextLimit));
-  if (name == " ") name.clear();
-  for (char& c : name) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == ' ' || c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) c = '_';
-  }
-  if (name.empty()) name = "_";
-  if (name.front() == '.') name.front() = '_';
-  return name + ".grp";
-}
-
 std::vector<DoorRequest> DoorRequests(const std::vector<long>& before,
                                       const std::vector<long>& now) {
   auto has = [](const std::vector<long>& list, long n) {

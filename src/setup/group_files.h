@@ -30,10 +30,7 @@ struct ConferenceGroup {
 std::optional<ConferenceGroup> ParseGroupFile(std::string_view bytes);
 // The file: name, count, entries, CR LF after each; texts cut to 14 characters.
 std::string GroupFileText(const ConferenceGroup& group);
-// The file name of a group: its name (at most 14 characters, trailing blanks cut) with
-// ".grp"; blanks, path separators, ":", control bytes and a leading "." become "_", an
-// empty name "_" ("Fido/Net" gives "Fido_Net.grp").
-std::string GroupFile(std::string_view groupName);
+// (The file name of a group is GroupFileName, setup/conference_groups.h.)
 
 // The door of the board that takes add and drop requests, and its request subjects.
 inline constexpr std::string_view kDoorName = "CAMMAIL";

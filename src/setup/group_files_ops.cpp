@@ -1,6 +1,7 @@
 // The conference groups' files and the door's add and drop requests.
 #include "packets/qwk.h"
 #include "packets/reply_writer.h"
+#include "setup/conference_groups.h"
 #include "setup/group_files.h"
 #include "shell/main_window.h"
 #include "store/text_records.h"
@@ -26,7 +27,7 @@ std::vector<ConferenceGroup> MainWindow::LoadConferenceGroups() {
 }
 
 void MainWindow::StoreConferenceGroup(const ConferenceGroup& group) {
-  WriteHomeFile(fs, settings.homeDir.str(), GroupFile(group.name), GroupFileText(group));
+  WriteHomeFile(fs, settings.homeDir.str(), GroupFileName(group.name), GroupFileText(group));
 }
 
 int MainWindow::SendDoorRequests(const std::vector<DoorRequest>& requests) {

@@ -39,8 +39,22 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kDatabaseListBox, &W::DropDatabaseList},
       // Setup
       {N::Menu, menu::kColors, &W::SetupColors},
+      // Setup Paths, System, Sounds; search and results; conference groups
+      {N::Menu, menu::kPaths, &W::SetupPaths},
+      {N::Menu, menu::kSystem, &W::SetupSystem},
+      {N::Menu, menu::kSounds, &W::SetupSounds},
+      {N::Menu, menu::kSearchQuery, &W::AskSearchQuery},
+      {N::Menu, menu::kResults, &W::ShowSearchResults},
+      {N::Menu, menu::kSelectConferences, &W::SelectConferences},
       // Help
       {N::Menu, menu::kAbout, &W::ShowAbout},
+      // Folders and taglines in the user's hands.
+      {N::Menu, menu::kDatabaseManager, &W::DatabaseManager},
+      {N::Menu, menu::kPack, &W::PackCommand},
+      {N::Menu, menu::kRoute, &W::RouteCommand},
+      {N::Menu, menu::kTwits, &W::SetupTwits},
+      {N::Menu, menu::kTaglines, &W::SetupTaglines},
+      {N::Button, ids::kStealButton, &W::StealMarkedText},
 
       // The button bar: its own actions, or a menu command's.
       {N::Button, ids::kNextButton, &W::NextMessage},
@@ -67,6 +81,8 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
 }
 
 const std::vector<int>& MainWindow::NotBuiltYet() {
+  // One item a line, so each feature takes its own line out.
+  // clang-format off
   static const std::vector<int> items = {
       menu::kImportAscii,
       menu::kExportAscii,
@@ -77,18 +93,7 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kGoodbye,
       menu::kCharacterPicker,
       menu::kPhoneList,
-      menu::kSearchQuery,
-      menu::kResults,
       menu::kInternet,
-      menu::kRoute,
-      menu::kSelectConferences,
-      menu::kDatabaseManager,
-      menu::kPack,
-      menu::kPaths,
-      menu::kSystem,
-      menu::kSounds,
-      menu::kTaglines,
-      menu::kTwits,
       menu::kSpelling,
       menu::kCalendar,
       menu::kFileManager,
@@ -103,6 +108,7 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kHelpIndex,
       menu::kWriteHelp,
   };
+  // clang-format on
   return items;
 }
 
@@ -131,7 +137,7 @@ void MainWindow::Command(int id) {
 void MainWindow::ButtonClicked(int id) {
   Guarded([&] {
     const Route* r = FindRoute(Notice::Button, id);
-    if (!r) return;  // Send, Steal, Spell: to come
+    if (!r) return;  // Spell: to come
     if (r->sameAsMenu)
       Command(r->sameAsMenu);
     else

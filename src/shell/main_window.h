@@ -23,6 +23,8 @@
 #include "resources/ids.h"
 #include "setup/dialog_choices.h"
 #include "setup/group_files.h"
+#include "setup/search.h"
+#include "setup/setup_state.h"
 #include "shell/window_state.h"
 #include "store/current_message.h"
 #include "store/folders.h"
@@ -33,6 +35,8 @@
 namespace wm {
 
 class ParuseDialog;
+struct PackChoice;
+struct RouteChoice;
 
 // Where the program finds its own commands (the archive commands) and data files.
 struct ProgramPaths {
@@ -103,6 +107,7 @@ class MainWindow {
   LoadedDatabase database;
   ViewState view;
   ComposeState compose;
+  SetupState setup;  // setup and search: the query's switches and body text
 
   // ---- start-up and settings files (packets/) ----
   void SetDefaultPaths();
@@ -154,6 +159,9 @@ class MainWindow {
   RemoveResult RemoveMessage(std::uint64_t headerOffset);
   long ViewCount() const;
   ui::ListControl& ViewList();
+  // Folders and taglines in the user's hands: appends the message shown to a folder file
+  // of the home directory (the user told of a failure); true when it was written.
+  bool SaveShownMessage(const std::string& fileName, std::string_view displayName);
 
   // ---- navigation and deletion (viewer/) ----
   void PersonalView();     // menu command 401, button 580
@@ -164,6 +172,14 @@ class MainWindow {
   void NextMessage();      // button 501
   void PreviousMessage();  // button 502
   void DeleteMessage();    // button 506
+  // Folders and taglines in the user's hands: the database dialogs. Pack and the router
+  // give back what the user chose (none after Cancel); nothing acts on it yet.
+  void DatabaseManager();                    // menu command 601, button 512
+  std::optional<PackChoice> PackDatabase();  // menu command 605
+  std::optional<RouteChoice> RouteMail();    // menu command 505
+  void SetupTwits();                         // menu command 705
+  void PackCommand();                        // the menu's: the choice is not used yet
+  void RouteCommand();
 
   // ---- display (viewer/) ----
   void PrepareText();
@@ -191,6 +207,10 @@ class MainWindow {
   void PickTagline();
   void LoadDictionary();
   void AutoGrabTagline();  // after a message is shown, unless switched off
+  // Folders and taglines in the user's hands: the taglines setup and stealing.
+  void SetupTaglines();     // menu command 704
+  int RunTaglinesDialog();  // also from the Send Message dialog
+  void StealMarkedText();   // button 509
 
   // ---- setup and utilities (setup/) ----
   void PlayWave(std::string_view wavName);
@@ -198,6 +218,19 @@ class MainWindow {
   void ShowWelcome();  // menu command 252
   void ShowAbout();    // menu command 902
   void SetupColors();  // menu command 707
+
+  // ---- Setup Paths, System, Sounds; search and results; conference groups (setup/) ----
+  void SetupPaths();         // menu command 701
+  void SetupSystem();        // menu command 702
+  void SetupSounds();        // menu command 703
+  void SelectConferences();  // menu command 501
+  void AskSearchQuery();     // menu command 201, button 513
+  void ShowSearchResults();  // menu command 202, button 510
+  // The kept query over the loaded database, or over every database with Search ALL.
+  std::vector<SearchResult> EvaluateSearch();
+  // Makes the result's message current in the all-messages view (loading its database
+  // first when it is another) and shows it.
+  void OpenSearchResult(const SearchResult& result);
 
   // ---- the pack, the router, the twit filter, the Internet fields, the conference groups
   // and the sound switches (store/, compose/, setup/) ----

@@ -132,18 +132,25 @@ constexpr std::uint64_t kNoMessage = ~std::uint64_t{0};
 }  // namespace
 
 std::string FolderFileName(std::string_view displayName) {
+  static constexpr std::string_view kNotInDosNames = " ./\\\"*+,:;<=>?[]|";
   std::string name = TrimRight(displayName);
   if (name.size() > 8) name.resize(8);
   for (char& c : name) {
     auto byte = static_cast<unsigned char>(c);
-    if (c == ' ' || c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) c = '_';
+    if (byte < 0x20 || byte == 0x7F || kNotInDosNames.find(c) != std::string_view::npos) c = '_';
   }
   if (name.empty()) name = "_";
-  if (name.front() == '.') name.front() = '_';
   name += ".db";
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return name;
+}
+
+Mailbox MailboxOfListEntry(std::string_view entry) {
+  entry = entry.substr(0, 25);
+  if (entry.find("INBOX") != std::string_view::npos) return Mailbox::Inbox;
+  if (entry.find("OUTBOX") != std::string_view::npos) return Mailbox::Outbox;
+  return Mailbox::None;
 }
 
 std::string FolderBlockZero(std::string_view displayName) {
@@ -152,8 +159,8 @@ std::string FolderBlockZero(std::string_view displayName) {
   return block;
 }
 
-void ListFolders(dos::FileSystem& fs, const std::string& home, ui::ListControl& list) {
-  list.Clear();
+std::vector<FolderEntry> FindFolders(dos::FileSystem& fs, const std::string& home) {
+  std::vector<FolderEntry> folders;
   fs.ChangeDir(home);
   for (const dos::DirEntry& entry : fs.Search(dos::FileSystem::Join(home, "*.db"))) {
     if (entry.size < kBlockSize) continue;
@@ -168,10 +175,17 @@ void ListFolders(dos::FileSystem& fs, const std::string& home, ui::ListControl& 
     }
     if (got < kBlockSize) continue;
     const void* zero = std::memchr(block, 0, kBlockSize);
-    list.InsertSorted(std::string_view(
-        block,
-        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - block) : kBlockSize));
+    folders.push_back(
+        {std::string(block, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - block)
+                                 : kBlockSize),
+         entry.name});
   }
+  return folders;
+}
+
+void ListFolders(dos::FileSystem& fs, const std::string& home, ui::ListControl& list) {
+  list.Clear();
+  for (const FolderEntry& folder : FindFolders(fs, home)) list.InsertSorted(folder.displayName);
 }
 
 void CreateFolder(dos::FileSystem& fs, const std::string& home, std::string_view fileName,
@@ -208,6 +222,39 @@ CopyFolderResult CopyFolder(dos::FileSystem& fs, const std::string& home, std::s
   if (badBlocks)
     for (std::uint64_t offset : walk.badRuns) badBlocks(offset);
   return CopyFolderResult::Copied;
+}
+
+RenameFolderResult RenameFolder(dos::FileSystem& fs, const std::string& home,
+                                std::string_view oldFile, std::string_view newName,
+                                const BadBlocksFound& badBlocks) {
+  fs.ChangeDir(home);
+  const std::string oldPath = dos::FileSystem::Join(home, oldFile);
+  if (oldFile.empty() || !fs.FileExists(oldPath)) return RenameFolderResult::NoSuchFolder;
+  const std::string blockZero = FolderBlockZero(newName);
+  const std::string newFile = FolderFileName(newName);
+  if (dos::EqualNoCase(oldFile, newFile)) {
+    dos::File file = fs.OpenForAppend(oldPath);
+    file.Seek(0);
+    file.Write(blockZero);
+    file.Sync();
+    file.Close();
+    return RenameFolderResult::SameFile;
+  }
+  const std::string newPath = dos::FileSystem::Join(home, newFile);
+  if (fs.Exists(newPath)) return RenameFolderResult::NameTaken;
+  {
+    dos::File in = fs.Open(oldPath);
+    CopyWriter out(fs, newPath);
+    out.Write(blockZero.data(), blockZero.size());
+    CopyWalk walk;
+    CopyMessages(in, false, kNoMessage, out, walk);
+    in.Close();
+    out.Finish();
+    out.Keep();
+    if (badBlocks)
+      for (std::uint64_t offset : walk.badRuns) badBlocks(offset);
+  }
+  return fs.Delete(oldPath) ? RenameFolderResult::Renamed : RenameFolderResult::OldFileKept;
 }
 
 std::string BackupFileName(std::string_view databaseFile) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/ui/controls.h"
@@ -17,9 +18,30 @@ namespace wm {
 
 // The file name of a folder: its first 8 characters without trailing spaces, spaces made
 // "_", ".db" added, all in capitals ("Tutorial on Wrenmail" gives "TUTORIAL.DB"). So that
-// the file always stays in its directory, "/", "\", zero bytes, control characters and a
-// leading "." become "_" too ("../etc" gives "_._ETC.DB"), and an empty name gives "_.DB".
+// the file always stays in its directory and is a DOS name of one dot, "/", "\", ".",
+// zero bytes, control characters and the characters DOS names cannot hold (" * + , : ; < =
+// > ? [ ] |) become "_" too ("../etc" gives "___ETC.DB"), and an empty name gives "_.DB".
+// Code page letters (0x80 and up) are kept, as DOS keeps them.
 std::string FolderFileName(std::string_view displayName);
+
+// The longest display name block 0 holds.
+constexpr std::size_t kMaxFolderName = 128;
+
+// Whether the main window's database list would take an entry of this display name for the
+// INBOX or the OUTBOX (it looks for those words in the first 25 characters it keeps).
+enum class Mailbox { None, Inbox, Outbox };
+Mailbox MailboxOfListEntry(std::string_view entry);
+
+// A folder as the listing found it: the display name of its block 0 and the name of the
+// file that holds it, as it stands on disk.
+struct FolderEntry {
+  std::string displayName;
+  std::string fileName;
+};
+
+// The folders of the home directory, which it makes current, in the order of the directory
+// search. A file too short to hold block 0, or one that cannot be read, is no folder.
+std::vector<FolderEntry> FindFolders(dos::FileSystem& fs, const std::string& home);
 
 // Block 0 of a folder: the display name, cut or padded with blanks to 128 characters.
 std::string FolderBlockZero(std::string_view displayName);
@@ -49,6 +71,23 @@ enum class CopyFolderResult {
 // while copying removes the new file and throws dos::IoError.
 CopyFolderResult CopyFolder(dos::FileSystem& fs, const std::string& home, std::string_view oldName,
                             std::string_view newName, const BadBlocksFound& badBlocks = {});
+
+enum class RenameFolderResult {
+  Renamed,      // the folder lives in its new file; the old file is gone
+  SameFile,     // both names give one file: only block 0 changed
+  OldFileKept,  // the copy is complete, but the old file could not be removed
+  NoSuchFolder,
+  NameTaken,  // another file already has the new file name: nothing was written
+};
+
+// The rename of the folder held by `oldFile` in the home directory (which it makes current)
+// to `newName`: when the new name gives another file, that file becomes a complete copy
+// (block 0 the new name, every message walked as a load does, bad blocks reported and
+// dropped) and only then is the old file removed. A failure while copying removes the copy,
+// leaves the old file whole and throws dos::IoError.
+RenameFolderResult RenameFolder(dos::FileSystem& fs, const std::string& home,
+                                std::string_view oldFile, std::string_view newName,
+                                const BadBlocksFound& badBlocks = {});
 
 // The backup a deletion leaves: the database file's name before its first "." and ".bak"
 // ("MESSAGES.DAT" gives "MESSAGES.bak"; a name without a "." is taken whole). A database

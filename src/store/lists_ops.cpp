@@ -151,8 +151,8 @@ void MainWindow::DatabaseChosen() {
   int chosen = lists.databaseList.Selection();
   if (lists.databaseList.Count() == 0 || chosen < 0) return;
   std::string name(lists.databaseList.Text(chosen).substr(0, 25));
-  const bool inbox = name.find("INBOX") != std::string::npos;
-  const bool outbox = !inbox && name.find("OUTBOX") != std::string::npos;
+  const bool inbox = MailboxOfListEntry(name) == Mailbox::Inbox;
+  const bool outbox = MailboxOfListEntry(name) == Mailbox::Outbox;
   // Before a packet is read the OUTBOX has no name: choosing it would store an empty
   // database name, which the next start loads as nothing.
   if (outbox && packet.outboxName.empty()) {

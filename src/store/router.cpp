@@ -73,8 +73,8 @@ std::vector<RoutedFolder> RouteMessages(dos::FileSystem& fs, const std::string& 
   fs.ChangeDir(home);
   for (auto& [file, entry] : bytesByFile) {
     RoutedFolder& folder = routed[entry.first];
-    AppendOutcome outcome = AppendMessageBytes(fs, dos::FileSystem::Join(home, file),
-                                               FolderBlockZero(folder.folder), entry.second);
+    AppendOutcome outcome = AppendMessageCopy(fs, dos::FileSystem::Join(home, file),
+                                              FolderBlockZero(folder.folder), entry.second);
     folder.created = outcome.created;
     folder.failed = outcome.status != AppendOutcome::Status::Written;
   }

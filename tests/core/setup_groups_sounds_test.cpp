@@ -1,6 +1,7 @@
 // Conference groups (the .grp files, the door's requests in the OUTBOX) and the
 // sound switches (wr.snd, Defaults, silence in one switch).
 #include "packets/qwk.h"
+#include "setup/conference_groups.h"
 #include "setup/group_files.h"
 #include "setup/sound_switches.h"
 #include "store/message_scanner.h"
@@ -31,10 +32,10 @@ TEST(GroupFile, RoundTripAndWrongCountLines) {
        ConferenceGroup{"G", {"B - 2"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseGroupFile(c.bytes), c.group) << c.name;
-  EXPECT_EQ(GroupFile("Fidonet"), "Fidonet.grp");
-  EXPECT_EQ(GroupFile("Fido/Net"), "Fido_Net.grp");
-  EXPECT_EQ(GroupFile("../../etc/passwd"), "_._.._etc_pass.grp");
-  EXPECT_EQ(GroupFile("   "), "_.grp");
+  EXPECT_EQ(GroupFileName("Fidonet"), "Fidonet.grp");
+  EXPECT_EQ(GroupFileName("Fido/Net"), "Fido_Net.grp");
+  EXPECT_EQ(GroupFileName("../../etc/passwd"), "_._.._etc_pass.grp");
+  EXPECT_EQ(GroupFileName("   "), "_.grp");
 }
 
 TEST(DoorRequests, OneForEachConferenceChanged) {
@@ -44,9 +45,9 @@ TEST(DoorRequests, OneForEachConferenceChanged) {
   EXPECT_TRUE(DoorRequests(now, now).empty());
 }
 
-using Groups = StoreTest;
+using GroupFiles = StoreTest;
 
-TEST_F(Groups, StoredGroupsLoadBackAndOddFilesAreNoGroups) {
+TEST_F(GroupFiles, StoredGroupsLoadBackAndOddFilesAreNoGroups) {
   W().StoreConferenceGroup({"Fidonet", {"Chat - 1", "Main - 0"}});
   EXPECT_EQ(ReadFile(Home("Fidonet.grp")), "Fidonet\r\n2\r\nChat - 1\r\nMain - 0\r\n");
   WriteFile(Home("empty.grp"), "");
@@ -55,7 +56,7 @@ TEST_F(Groups, StoredGroupsLoadBackAndOddFilesAreNoGroups) {
   EXPECT_EQ(groups[0], (ConferenceGroup{"Fidonet", {"Chat - 1", "Main - 0"}}));
 }
 
-TEST_F(Groups, DoorRequestsGoIntoTheOutboxOneAMessageToTheDoor) {
+TEST_F(GroupFiles, DoorRequestsGoIntoTheOutboxOneAMessageToTheDoor) {
   W().packet.outboxName = "MYBBS.MSG";
   W().settings.controlInfo.packetId.set("1,MYBBS");
   EXPECT_EQ(W().SendDoorRequests({{9, kAddRequest}, {513, kDropRequest}}), 2);
@@ -82,7 +83,7 @@ TEST_F(Groups, DoorRequestsGoIntoTheOutboxOneAMessageToTheDoor) {
   EXPECT_TRUE(W().packet.outboxPresent);
 }
 
-TEST_F(Groups, WithoutAPacketNoRequestIsWritten) {
+TEST_F(GroupFiles, WithoutAPacketNoRequestIsWritten) {
   host.ExpectMessage("There is no OUTBOX yet: it comes with the first mail packet read.");
   EXPECT_EQ(W().SendDoorRequests({{9, kAddRequest}}), 0);
   EXPECT_EQ(ListDir(Work()), std::vector<std::string>{});
@@ -120,7 +121,7 @@ TEST(SoundSwitchesFile, ReadsBackAsWrittenAndDefaultsFillTheRest) {
   for (const Case& c : cases) EXPECT_EQ(ParseSoundSwitches(c.bytes), c.expected) << c.name;
 }
 
-TEST_F(Groups, SoundSwitchesDecideWhatPlays) {
+TEST_F(GroupFiles, SoundSwitchesDecideWhatPlays) {
   auto& s = W().choices.sounds;
   s.events[static_cast<std::size_t>(SoundEventIndex("Twits"))] = {"quack.wav", true};
   s.events[static_cast<std::size_t>(SoundEventIndex("* App Error"))].on = false;

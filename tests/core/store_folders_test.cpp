@@ -45,9 +45,10 @@ TEST(FolderFileName, KeepsTheFileInItsDirectory) {
   } cases[] = {
       {"slash", "a/b", "A_B.DB"},
       {"backslash", "a\\b", "A_B.DB"},
-      {"parent-directory", "../etc", "_._ETC.DB"},
+      {"parent-directory", "../etc", "___ETC.DB"},
       {"leading-dot", ".hidden", "_HIDDEN.DB"},
-      {"inner-dot-kept", "v1.2", "V1.2.DB"},
+      {"inner-dot-one-dot-a-name", "v1.2", "V1_2.DB"},
+      {"dos-forbidden", "a*b?c:d|", "A_B_C_D_.DB"},
       {"zero-byte", std::string("ab\0cd", 5), "AB_CD.DB"},
       {"control-characters", "a\tb\r\n\x1b\x7f", "A_B____.DB"},
       {"empty", "", "_.DB"},

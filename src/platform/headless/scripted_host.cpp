@@ -152,8 +152,11 @@ std::optional<std::string> ScriptedHost::FileOpenDialog(std::string_view title, 
   return Next(Step::FileOpen, title).result;
 }
 
-std::optional<std::string> ScriptedHost::InputDialog(std::string_view caption, std::string_view,
-                                                     std::string_view) {
+std::optional<std::string> ScriptedHost::InputDialog(std::string_view caption,
+                                                     std::string_view prompt,
+                                                     std::string_view initial,
+                                                     std::size_t maxLength) {
+  inputs.push_back({std::string(caption), std::string(prompt), std::string(initial), maxLength});
   return Next(Step::Input, caption).result;
 }
 

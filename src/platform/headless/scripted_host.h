@@ -57,6 +57,13 @@ class ScriptedHost : public ui::Host {
   std::vector<ui::ProgramLaunch> programs;
   std::vector<std::string> spooled;
   std::vector<std::vector<std::string>> helpShown;
+  // The input dialogs asked, in order (the answer is given as scripted, even past the limit,
+  // so a test sees what the core does with a long one).
+  struct InputAsked {
+    std::string caption, prompt, initial;
+    std::size_t maxLength = 0;
+  };
+  std::vector<InputAsked> inputs;
   std::vector<std::pair<int, int>> timers;
   std::vector<int> droppedDown;
   int editBoxFocused = 0;
@@ -89,7 +96,8 @@ class ScriptedHost : public ui::Host {
   std::optional<std::string> FileOpenDialog(std::string_view title, std::string_view directory,
                                             std::string_view mask) override;
   std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
-                                         std::string_view initial) override;
+                                         std::string_view initial,
+                                         std::size_t maxLength = 255) override;
   void SetTitle(std::string_view title) override { titles.emplace_back(title); }
   void ShowMainWindow() override { shown = true; }
   void MoveMainWindow(ui::Rect outer) override { windowRect = outer; }

@@ -294,6 +294,7 @@ class Builder {
         } else {
           auto* e = new QLineEdit(FromCp437(t.text), &window_);
           Bind<ui::TextControl>(*e, t, [e](ui::TextControl& model) {
+            if (model.Limit() > 0) e->setMaxLength(static_cast<int>(model.Limit()));
             QString text = FromCp437(model.Text());
             if (e->text() != text) e->setText(text);
           });

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -204,13 +205,16 @@ std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
 }
 
 std::optional<std::string> QtHost::InputDialog(std::string_view caption, std::string_view prompt,
-                                               std::string_view initial) {
+                                               std::string_view initial, std::size_t maxLength) {
   if (guard_.Failed()) return std::nullopt;
   if (answerInput) return answerInput(caption, prompt);
   QInputDialog dialog(DialogParent());
   dialog.setWindowTitle(FromCp437(caption));
   dialog.setLabelText(FromCp437(prompt));
   dialog.setTextValue(FromCp437(initial));
+  // Code page 437 has one character a byte, so the field's limit is the text's.
+  if (auto* field = dialog.findChild<QLineEdit*>())
+    field->setMaxLength(static_cast<int>(std::min<std::size_t>(maxLength, 32767)));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ToCp437(dialog.textValue());
 }

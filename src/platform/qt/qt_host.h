@@ -65,7 +65,8 @@ class QtHost : public ui::Host {
   std::optional<std::string> FileOpenDialog(std::string_view title, std::string_view directory,
                                             std::string_view mask) override;
   std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
-                                         std::string_view initial) override;
+                                         std::string_view initial,
+                                         std::size_t maxLength = 255) override;
 
   void SetTitle(std::string_view title) override;
   void ShowMainWindow() override;

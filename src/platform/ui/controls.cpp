@@ -103,7 +103,13 @@ void ButtonControl::SetText(std::string_view text) {
 }
 
 void TextControl::SetText(std::string_view text) {
-  text_ = text;
+  text_ = limit_ > 0 ? text.substr(0, limit_) : text;
+  NotifyState();
+}
+
+void TextControl::SetLimit(std::size_t characters) {
+  limit_ = characters;
+  if (limit_ > 0 && text_.size() > limit_) text_.resize(limit_);
   NotifyState();
 }
 

@@ -83,15 +83,19 @@ class ButtonControl : public Control {
   std::string text_;
 };
 
-// A static text, group frame or one-line edit field.
+// A static text, group frame or one-line edit field. An edit field with a limit takes at
+// most that many characters, typed or set.
 class TextControl : public Control {
  public:
   using Control::Control;
   const std::string& Text() const { return text_; }
   void SetText(std::string_view text);
+  std::size_t Limit() const { return limit_; }
+  void SetLimit(std::size_t characters);  // 0: no limit
 
  private:
   std::string text_;
+  std::size_t limit_ = 0;
 };
 
 // A list box or combo box. Entries are either appended (they go to the end) or inserted

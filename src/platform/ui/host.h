@@ -55,9 +55,10 @@ class Host {
   virtual std::optional<std::string> FileOpenDialog(std::string_view title,
                                                     std::string_view directory,
                                                     std::string_view mask) = 0;
-  // The one-line input dialog; nullopt on Cancel.
+  // The one-line input dialog, taking at most maxLength characters; nullopt on Cancel.
   virtual std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
-                                                 std::string_view initial) = 0;
+                                                 std::string_view initial,
+                                                 std::size_t maxLength = 255) = 0;
 
   // ---- the main window ----
   virtual void SetTitle(std::string_view title) = 0;
