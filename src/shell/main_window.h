@@ -241,7 +241,8 @@ class MainWindow {
   void SaveInternetFields();
   void SaveSoundSwitches();
   // Repairs or sorts the database of that name ("INBOX", "OUTBOX" or a folder's display
-  // name); the loaded database is read again when it was the one packed.
+  // name); the loaded database is read again when it was the one packed. Menu command 605
+  // runs it with the pack dialog's choice.
   PackResult PackNamedDatabase(std::string_view databaseName, const PackOptions& options);
   // Appends the messages of the conferences the rules route to their folders; once for each
   // packet unpacked.
@@ -250,6 +251,11 @@ class MainWindow {
   void SetTwitFilter(bool on);
   // A changed filter (entries added or erased) kept in wr.twt; the lists are built again.
   void ApplyTwitFilter(TwitFilter filter);
+  // The router dialog's From line: the board and the conference of the message shown.
+  std::string RouteSourceText() const;
+  // The folder of that display name, made when there is none (and listed); false (the user
+  // told why) when its file would be another folder's, the INBOX's or the OUTBOX's.
+  bool MakeFolderFor(std::string_view displayName);
   // The title of the main window: with the count of messages the twit filter hides.
   std::string TitleText() const;
   // The groups of the *.grp files of the home directory, in directory order.

@@ -17,15 +17,19 @@ constexpr std::uint64_t kPackProgressFrom = 256 * 1024;
 
 PackResult MainWindow::PackNamedDatabase(std::string_view databaseName,
                                          const PackOptions& options) {
-  const std::string name = TrimRight(databaseName.substr(0, 25));
-  const bool inbox = name.find("INBOX") != std::string::npos;
-  const bool outbox = !inbox && name.find("OUTBOX") != std::string::npos;
-  if (outbox && packet.outboxName.empty()) return PackResult::NoFile;
+  const std::string name = TrimRight(databaseName);
+  const bool inbox = name == "INBOX";
+  const bool outbox = name == "OUTBOX";
   const std::string dir =
       inbox || outbox ? settings.pathTable.workDir.str() : settings.homeDir.str();
-  const std::string file = inbox    ? std::string("MESSAGES.DAT")
-                           : outbox ? packet.outboxName
-                                    : FolderFileName(name);
+  // A folder is found by its display name, in whatever file it stands.
+  std::string file = inbox ? std::string("MESSAGES.DAT") : outbox ? packet.outboxName : "";
+  if (!inbox && !outbox)
+    for (const FolderEntry& f : FindFolders(fs, dir))
+      if (TrimRightView(f.displayName) == name) {
+        file = f.fileName;
+        break;
+      }
   bool reported = false;
   auto badBlocks = [&](std::uint64_t offset) {
     if (!reported) PlayWave("ohgodamn.wav");

@@ -3,6 +3,7 @@
 
 #include "packets/qwk.h"
 #include "shell/main_window.h"
+#include "store/folders.h"
 #include "store/router.h"
 
 namespace wm {
@@ -26,6 +27,32 @@ void MainWindow::RouteInbox() {
     host.MessageBox("The router could not add messages to the folders:" + failed +
                         "\r\nThey are as they were; the INBOX holds every message.",
                     kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+std::string MainWindow::RouteSourceText() const {
+  const std::string board = BBSID(settings.controlInfo.packetId.view());
+  if (board.empty()) return "No packet has been read yet.";
+  return board + " - " + ConferenceNameOf(lists, currentMessage.currentConferenceNumber);
+}
+
+bool MainWindow::MakeFolderFor(std::string_view displayName) {
+  const std::string name = TrimRight(displayName);
+  const std::string home = settings.homeDir.str();
+  for (const FolderEntry& f : FindFolders(fs, home))
+    if (dos::EqualNoCase(TrimRightView(f.displayName), name)) return true;
+  const std::string file = FolderFileName(name);
+  if (MailboxOfListEntry(name) != Mailbox::None || fs.Exists(dos::FileSystem::Join(home, file))) {
+    host.MessageBox("Sorry, the first 8 letters of folder names\r\nmust be unique!", kCaption,
+                    ui::Buttons::Ok);
+    return false;
+  }
+  CreateFolder(fs, home, file, name);
+  // The database list keeps its selection.
+  const int selected = lists.databaseList.Selection();
+  const std::string current = selected >= 0 ? lists.databaseList.TextCopy(selected) : "";
+  lists.databaseList.InsertSorted(name);
+  if (!current.empty()) lists.databaseList.SelectPrefix(current);
+  return true;
 }
 
 void MainWindow::SetTwitFilter(bool on) {

@@ -224,8 +224,8 @@ TEST_F(Pack, PackingAnotherDatabaseLeavesTheLoadedOneAlone) {
 }
 
 TEST_F(Pack, ALargeDatabaseShowsItsProgressWhileItIsPacked) {
-  std::string file = kBlockZero;
-  std::string sorted = kBlockZero;
+  std::string file = FolderBlockZero("Big");
+  std::string sorted = FolderBlockZero("Big");
   std::vector<std::string> messages;
   for (int i = 0; i < 1100; ++i)
     messages.push_back(MessageBytes(Dated("s" + std::to_string(20000 - i), "A", "01-01-94", "1")));
@@ -242,7 +242,7 @@ TEST_F(Pack, ALargeDatabaseShowsItsProgressWhileItIsPacked) {
 }
 
 TEST_F(Pack, AFailedFileStepWhileTheProgressShowsClosesItFirst) {
-  std::string file = kBlockZero;
+  std::string file = FolderBlockZero("Big");
   for (int i = 0; i < 1100; ++i) file += kA;
   WriteFile(Home("BIG.DB"), file);
   W().fs.SetWriteFault(DiskFullAfter(1000));
