@@ -77,6 +77,15 @@ TEST(SummaryLine, TestsCombinedByAndAndOr) {
   }
 }
 
+TEST(SummaryLine, BytesAbove127AndTwentyFourCharactersAreMatchedAsTheyStand) {
+  const std::string line = "CAF\x82 OWNER > \x8E\x99 : \xB0\xB1 twenty-four characters!!";
+  SearchQuery q;
+  EXPECT_EQ(JudgeSummaryLine(line, {"CAF\x82", "", ""}, q), Verdict::Yes);
+  EXPECT_EQ(JudgeSummaryLine(line, {"CAF\x90", "", ""}, q), Verdict::No);
+  EXPECT_EQ(JudgeSummaryLine(line, {"", "\x8E\x99", ""}, q), Verdict::Yes);
+  EXPECT_EQ(JudgeSummaryLine(line, {"", "", "twenty-four characters!!"}, q), Verdict::Yes);
+}
+
 TEST(SummaryLine, TheBodyTestWaitsOnlyWhereItDecides) {
   const std::string line = "JOHN DOE > MARY : Bikes";
   SearchQuery q;
