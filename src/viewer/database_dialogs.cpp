@@ -63,7 +63,8 @@ void DatabaseDialog::Show(int select) {
                    });
   list_.BeginUpdate();
   list_.Clear();
-  for (const FolderEntry& f : folders_) list_.Append(f.displayName);
+  // Block 0 pads the name with blanks to 128 characters; the list shows the name.
+  for (const FolderEntry& f : folders_) list_.Append(TrimRightView(f.displayName));
   list_.EndUpdate();
   list_.Select(select);
 }
@@ -342,7 +343,7 @@ PackDialog::PackDialog(MainWindow& window)
 
 void PackDialog::SetUp() {
   entries_ = FindFolders(window_.fs, window_.settings.homeDir.str());
-  for (const FolderEntry& f : entries_) folders_.InsertSorted(f.displayName);
+  for (const FolderEntry& f : entries_) folders_.InsertSorted(TrimRightView(f.displayName));
   folders_.Select(folders_.Count() > 0 ? 0 : -1);
   for (const char* field : {"Date", "Subject", "From", "To", "Number"}) sortField_.Add(field);
   sortField_.Select(0);

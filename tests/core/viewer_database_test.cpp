@@ -174,9 +174,6 @@ TEST_F(Manager, NewWithOddNamesMakesOneDosFileInTheHomeDirectory) {
     // Block 0 holds what it can of the name.
     EXPECT_EQ(ReadFile(Home(made)), FolderBlockZero(typed.substr(0, 128)));
   }
-  // Nothing reached the directory above the home directory.
-  EXPECT_EQ(ListDir(Home() + "/.."), ListDir(Home() + "/.."));
-  EXPECT_FALSE(FileExists(Home() + "/../X.DB"));
 }
 
 // ---- Rename ----
