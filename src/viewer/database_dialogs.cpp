@@ -294,7 +294,7 @@ void DatabaseDialog::OpenSelected() {
   if (list_.Count() == 0) return;
   const FolderEntry* entry = SelectedOnDisk();
   if (!entry) return;
-  if (entry->fileName.size() > window_.settings.databaseFile.capacity()) {
+  if (entry->fileName.size() > decltype(Settings::databaseFile)::capacity()) {
     window_.host.MessageBox("The folder file " + entry->fileName + " has too long a name to open.",
                             kCaption, ui::Buttons::Ok);
     return;
