@@ -234,6 +234,30 @@ TEST_F(Manager, RenameOfTheLoadedFolderKeepsItLoadedUnderItsNewName) {
   EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "two");
 }
 
+// A copy that drops a bad block moves the messages after it: the loaded folder is read again.
+TEST_F(Manager, RenameOfTheLoadedFolderWithABadBlockReadsItAgain) {
+  host.ExpectMessage(kHeaderError);  // the load's report of the bad block
+  LoadFolder(
+      MessageFile({Mail("one")}, "Stuff one") + std::string(128, 'x') + MessageBytes(Mail("two")),
+      "STUFF_ON.DB");
+  ASSERT_EQ(W().database.messageCount, 2);
+  W().FillDatabaseList();
+  Expect([&](DatabaseDialog& d) {
+    Select(d, "Stuff one");
+    d.Command(dd::kRename);
+    EXPECT_TRUE(d.Opened());
+  });
+  host.ExpectInput(std::string("Other"));
+  host.ExpectMessage(
+      "Message header size error in database.\r\nThis message will be deleted also.");
+  Go();
+  EXPECT_EQ(ReadFile(Home("OTHER.DB")),
+            FolderBlockZero("Other") + MessageBytes(Mail("one")) + MessageBytes(Mail("two")));
+  EXPECT_EQ(W().database.messageCount, 2);
+  Show(2);
+  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "two");
+}
+
 TEST_F(Manager, RenameRefusals) {
   Folder("STUFF_ON.DB", "Stuff one");
   Folder("STUFF_TW.DB", "Stuff two");
