@@ -448,6 +448,20 @@ TEST_F(Manager, OpenOfAnEmptyFolderAndOpenThenOk) {
   EXPECT_EQ(W().database.databaseListPosition, 1);
 }
 
+// Both files begin with "KEP": the list shows the folder opened, not the first of them.
+TEST_F(Manager, OpenThenOkShowsTheOpenedFolderInTheDatabaseList) {
+  Folder("KEPT_MAI.DB", "Kept mail", {Mail("mail")});
+  Folder("KEPT_NOT.DB", "Kept notes", {Mail("notes")});
+  W().FillDatabaseList();
+  Expect([&](DatabaseDialog& d) {
+    Select(d, "Kept notes");
+    d.Command(dd::kOpen);
+  });
+  Go();
+  EXPECT_EQ(SelectedOf(MainList()), "Kept notes");
+  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "notes");
+}
+
 // ---- Mess+ ----
 
 TEST_F(Manager, MessPlusAppendsTheMessageShownByteForByte) {
