@@ -137,7 +137,8 @@ bool DatabaseDialog::NameIsFree(std::string_view name, std::string_view ownFile)
   const std::string file = FolderFileName(name);
   if (!ownFile.empty() && dos::EqualNoCase(file, ownFile)) return true;
   for (const FolderEntry& f : folders_)
-    if (dos::EqualNoCase(f.fileName, file) || FolderFileName(f.displayName) == file) {
+    if (!dos::EqualNoCase(f.fileName, ownFile) &&
+        (dos::EqualNoCase(f.fileName, file) || FolderFileName(f.displayName) == file)) {
       window_.host.MessageBox(kNotUnique, kCaption, ui::Buttons::Ok);
       return false;
     }

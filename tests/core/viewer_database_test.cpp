@@ -349,6 +349,30 @@ TEST_F(Manager, DeleteAndOpenActOnTheFileTheListingFound) {
   Go();
 }
 
+TEST_F(Manager, RenameAndMessPlusActOnTheFileTheListingFound) {
+  Folder("ODD.DB", "Tutorial on Wrenmail", {Mail("odd one")});
+  Folder("TUTORIAL.DB", "Tutorial", {Mail("tutorial one")});
+  const std::string tutorial = ReadFile(Home("TUTORIAL.DB"));
+  LoadInbox(MessageFile({Mail("saved")}));
+  Show(1);
+  W().FillDatabaseList();
+  Expect([&](DatabaseDialog& d) {
+    Select(d, "Tutorial on Wrenmail");
+    d.Command(dd::kAppend);
+    d.Command(dd::kRename);  // its own name's file is another folder's
+    d.Command(dd::kRename);
+  });
+  host.ExpectMessage("Message appended to folder:\r\nTutorial on Wrenmail");
+  host.ExpectInput(std::string("Tutorial odd"));
+  host.ExpectMessage(kNotUnique);
+  host.ExpectInput(std::string("Odd one"));
+  Go();
+  EXPECT_EQ(Files(),
+            (Snapshot{{"ODD_ONE.DB", FolderBlockZero("Odd one") + MessageBytes(Mail("odd one")) +
+                                         MessageBytes(Mail("saved"))},
+                      {"TUTORIAL.DB", tutorial}}));
+}
+
 TEST_F(Manager, DeleteOfTheLoadedFolderKeepsItsListsUntilAnotherLoads) {
   LoadFolder(MessageFile({Mail("one"), Mail("two")}, "Stuff one"), "STUFF_ON.DB");
   W().FillDatabaseList();
