@@ -1,5 +1,7 @@
 // The tagline of the next reply, the taglines setup, and taglines taken from messages; the
 // word list comes with the spell checker.
+#include <algorithm>
+
 #include "compose/taglines.h"
 #include "compose/taglines_dialog.h"
 #include "shell/main_window.h"
@@ -50,10 +52,9 @@ namespace {
 // Whether wr.tag already holds the line, letter case aside.
 bool HasTagline(dos::FileSystem& fs, std::string_view home, std::string_view line) {
   std::optional<std::vector<std::string>> lines = LoadTaglines(fs, home);
-  if (!lines) return false;
-  for (const std::string& held : *lines)
-    if (ui::CompareNoCase(held, line) == 0) return true;
-  return false;
+  return lines && std::ranges::any_of(*lines, [&](const std::string& held) {
+           return ui::CompareNoCase(held, line) == 0;
+         });
 }
 
 }  // namespace
