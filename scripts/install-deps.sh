@@ -9,6 +9,7 @@ packages=(
   libarchive-dev libisal-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick unzip zip
+  wamerican  # the word list wr.spl is made from
 )
 
 missing=()

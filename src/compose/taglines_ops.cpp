@@ -1,4 +1,4 @@
-// The tagline of the next reply, and the word list, which comes with the spell checker.
+// The tagline of the next reply.
 #include "compose/taglines.h"
 #include "shell/main_window.h"
 
@@ -18,7 +18,6 @@ void MainWindow::PickTagline() {
     settings.currentTagline.set(*picked);
 }
 
-void MainWindow::LoadDictionary() {}
 // Taking the tagline of the message shown comes with the taglines dialog.
 void MainWindow::AutoGrabTagline() {}
 

@@ -39,6 +39,12 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kDatabaseListBox, &W::DropDatabaseList},
       // Setup
       {N::Menu, menu::kColors, &W::SetupColors},
+      // The writer's helpers: spelling, character picker, phone list, internet addressing.
+      {N::Menu, menu::kSpelling, &W::SetupSpelling},
+      {N::Menu, menu::kCharacterPicker, &W::CharacterPicker},
+      {N::Menu, menu::kPhoneList, &W::PhoneList},
+      {N::Menu, menu::kInternet, &W::InternetAddressDialog},
+      {N::Button, ids::kSpellButton, &W::CheckSpelling},
       // Help
       {N::Menu, menu::kAbout, &W::ShowAbout},
 
@@ -75,11 +81,8 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kNews,
       menu::kNewFiles,
       menu::kGoodbye,
-      menu::kCharacterPicker,
-      menu::kPhoneList,
       menu::kSearchQuery,
       menu::kResults,
-      menu::kInternet,
       menu::kRoute,
       menu::kSelectConferences,
       menu::kDatabaseManager,
@@ -89,7 +92,6 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kSounds,
       menu::kTaglines,
       menu::kTwits,
-      menu::kSpelling,
       menu::kCalendar,
       menu::kFileManager,
       menu::kProgramManager,
@@ -131,7 +133,7 @@ void MainWindow::Command(int id) {
 void MainWindow::ButtonClicked(int id) {
   Guarded([&] {
     const Route* r = FindRoute(Notice::Button, id);
-    if (!r) return;  // Send, Steal, Spell: to come
+    if (!r) return;  // Steal: to come
     if (r->sameAsMenu)
       Command(r->sameAsMenu);
     else
