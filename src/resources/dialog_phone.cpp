@@ -19,8 +19,8 @@ const ui::DialogTemplate& PhoneDialog() {
           {102, ControlKind::ListBox, "", {0, 0, 10, 10}, ui::style::kHidden},
           {103, ControlKind::Divider, "", {4, 150, 216, 1}, 0},
           {1, ControlKind::DefaultButton, "OK", {5, 152, 34, 14}, 0},
-          {108, ControlKind::Divider, "", {190, 128, 1, 38}, 0},
-          {530, ControlKind::Picture, "", {196, 130, 22, 22}, 0},
+          {108, ControlKind::Divider, "", {190, 128, 1, 20}, 0},
+          {530, ControlKind::Picture, "", {196, 127, 20, 20}, 0},
       }};
   return t;
 }
