@@ -1,5 +1,4 @@
-// The tagline of the next reply, the taglines setup, and taglines taken from messages; the
-// word list comes with the spell checker.
+// The tagline of the next reply, the taglines setup, and taglines taken from messages.
 #include <algorithm>
 
 #include "compose/taglines.h"
@@ -21,8 +20,6 @@ void MainWindow::PickTagline() {
           wm::PickTagline(mode, *lines, settings.currentTagline.view(), compose.random))
     settings.currentTagline.set(*picked);
 }
-
-void MainWindow::LoadDictionary() {}
 
 void MainWindow::SetupTaglines() {
   PlayWave("whizz.wav");

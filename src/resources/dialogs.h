@@ -25,5 +25,10 @@ const ui::DialogTemplate& SoundsDialog();    // "SOUNDS", the events and their f
 const ui::DialogTemplate& SearchDialog();    // "SEARCH", the Search Query dialog
 const ui::DialogTemplate& ResultsDialog();   // "RESULTS", the Search Results dialog
 const ui::DialogTemplate& NetworksDialog();  // "NETWORKS", the conference groups
+// The writer's helpers: spelling, internet addressing, the character picker, the phone list.
+const ui::DialogTemplate& SpellDialog();     // "SPELL", Setup SpellCheck
+const ui::DialogTemplate& InternetDialog();  // "INTERNET", the Internet Address dialog
+const ui::DialogTemplate& AsciiDialog();     // "ASCII", the character picker
+const ui::DialogTemplate& PhoneDialog();     // "PHONE", the phone list
 
 }  // namespace wm::resources
