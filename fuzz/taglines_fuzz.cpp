@@ -1,6 +1,8 @@
 // wr.tag from arbitrary bytes. The parser must not crash, must give one line per line end
 // (and one for a last line without it), each at most 255 characters and without a line end,
-// and the lines written back must read back the same.
+// and the lines written back must read back the same. The same bytes as a file to import
+// give lines that stay one line each in wr.tag, and as the lines of a message shown they
+// give a grabbed tagline of one line, at most 255 characters.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -33,5 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(line.find('\n') == std::string::npos, "line end inside a line");
   }
   Check(wm::ParseTaglines(wm::TaglineFileText(lines)) == lines, "lines do not read back");
+
+  std::vector<std::string> imported = wm::ImportedTaglines(bytes);
+  for (const std::string& line : imported) {
+    Check(!line.empty() && line.size() <= wm::kMaxTaglineLength, "imported line empty or long");
+    Check(line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
+          "line break or zero byte in an imported line");
+  }
+  Check(wm::ParseTaglines(wm::TaglineFileText(imported)) == imported,
+        "imported lines do not read back");
+
+  std::string grabbed = wm::GrabbedTagline(lines);
+  Check(grabbed.size() <= wm::kMaxTaglineLength, "grabbed tagline longer than 255");
+  Check(wm::TaglineOneLine(grabbed).find_first_of("\r\n") == std::string::npos,
+        "grabbed tagline not one line");
   return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick unzip zip
   pulseaudio pulseaudio-utils
+  wamerican  # the word list wr.spl is made from
 )
 
 missing=()

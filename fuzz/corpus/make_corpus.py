@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets: small packets for pkunzip_fuzz, MESSAGES.DAT
-files for walk_fuzz and CONTROL.DAT files for control_fuzz, in the layouts that
+files for walk_fuzz, search texts with MESSAGES.DAT files for search_fuzz and CONTROL.DAT
+files for control_fuzz, in the layouts that
 tests/support/packet_builder.cpp writes, with the quirks real boards have.
 
 Run from anywhere: python3 fuzz/corpus/make_corpus.py. The output is fixed (no dates, no
@@ -136,6 +137,20 @@ write("walk", "bad-header-first.dat",
 write("walk", "short-last-block.dat", two[:-50])
 write("walk", "long-lines.dat",
       messages_dat(message(lines=("x" * 900, "Hi " * 200, "") , status="+")))
+
+# ---- search: a search text (its length in the first byte) and a MESSAGES.DAT ------------
+def search(text, dat):
+    return bytes([len(text)]) + text + dat
+
+
+write("search", "word.dat", search(b"hello", two))
+write("search", "across-line-end.dat",
+      search(b"there. hi", messages_dat(message(lines=("Hello there.", "Hi!")))))
+write("search", "literal-characters.dat", search(b"$5 (or", messages_dat(
+    message(lines=("costs $5 (or more)",)), message(number="2", lines=("a*b",)))))
+write("search", "range-text.dat", search(b"100-200 350", two))
+write("search", "bad-blocks.dat", search(b"x", messages_dat(
+    message(blocks_field="999   "), message(number="2", lines=("x" * 300,)))))
 
 # ---- control: CONTROL.DAT ----------------------------------------------------------------
 write("control", "plain.dat", control_dat((("0", "Main"), ("1", "Chat"), ("10", "Sales"))))

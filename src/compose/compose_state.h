@@ -1,7 +1,11 @@
 #pragma once
 // The state of the edit box as a place to write replies.
 
+#include <optional>
+
 #include "compose/taglines.h"
+#include "platform/ui/controls.h"
+#include "resources/ids.h"
 
 namespace wm {
 
@@ -17,6 +21,15 @@ struct ComposeState {
   bool replyStarted = false;
   // The generator of the tagline pick, seeded from the host once at set-up.
   PseudoRandom random{0};
+
+  // The spell checker's dictionary, read from wr.spl at start-up and kept sorted.
+  ui::ListControl dictionary{ids::kDictionary};
+  // The word a check stopped at, as the colour view inverts it: its line of the edit box,
+  // first column and length.
+  struct SpellMark {
+    int line = 0, column = 0, length = 0;
+  };
+  std::optional<SpellMark> spellMark;
 };
 
 }  // namespace wm

@@ -1,5 +1,6 @@
-// The tagline of the next reply, the taglines setup, and taglines taken from messages; the
-// word list comes with the spell checker.
+// The tagline of the next reply, the taglines setup, and taglines taken from messages.
+#include <algorithm>
+
 #include "compose/taglines.h"
 #include "compose/taglines_dialog.h"
 #include "shell/main_window.h"
@@ -19,8 +20,6 @@ void MainWindow::PickTagline() {
           wm::PickTagline(mode, *lines, settings.currentTagline.view(), compose.random))
     settings.currentTagline.set(*picked);
 }
-
-void MainWindow::LoadDictionary() {}
 
 void MainWindow::SetupTaglines() {
   PlayWave("whizz.wav");
@@ -50,10 +49,9 @@ namespace {
 // Whether wr.tag already holds the line, letter case aside.
 bool HasTagline(dos::FileSystem& fs, std::string_view home, std::string_view line) {
   std::optional<std::vector<std::string>> lines = LoadTaglines(fs, home);
-  if (!lines) return false;
-  for (const std::string& held : *lines)
-    if (ui::CompareNoCase(held, line) == 0) return true;
-  return false;
+  return lines && std::ranges::any_of(*lines, [&](const std::string& held) {
+           return ui::CompareNoCase(held, line) == 0;
+         });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "compose/spelling.h"
 #include "packets/settings_defaults.h"
 #include "packets/unpack_check.h"
 #include "setup/sound_table.h"
@@ -15,15 +16,15 @@ namespace {
 
 constexpr const char* kTutorialTitle = "Tutorial on Wrenmail";
 
-// The tutorial folder comes with the program, in its data directory; the home directory
-// gets a copy of its own when it has none, so a first start has something to read. A copy
-// the user has changed is never replaced. Without the tutorial the program still runs: a
-// copy that cannot be made (a read-only home) leaves the folder missing, and the start-up
-// then finds no messages in it.
-void CopyTutorialIfMissing(dos::FileSystem& fs, const std::string& dataDir,
-                           const std::string& home) {
+// The tutorial folder and the word list (wr.spl) come with the program, in its data
+// directory; the home directory gets a copy of its own when it has none, so a first start
+// has something to read and a dictionary to check with. A copy the user has changed is
+// never replaced. Without them the program still runs: a copy that cannot be made (a
+// read-only home) leaves the file missing, and the start-up then finds no messages in the
+// folder, or says that it found no word list.
+void CopyIfMissing(dos::FileSystem& fs, const std::string& dataDir, const std::string& home,
+                   const std::string& name) {
   if (dataDir.empty()) return;
-  std::string name = FolderFileName(kTutorialTitle);
   std::string target = dos::FileSystem::Join(home, name);
   if (fs.FileExists(target)) return;
   try {
@@ -36,17 +37,7 @@ void CopyTutorialIfMissing(dos::FileSystem& fs, const std::string& dataDir,
 // Wrenmail's own sounds come with the program too: each one the home directory lacks is
 // copied there, so the user may replace any of them with a sound of his own.
 void CopySoundsIfMissing(dos::FileSystem& fs, const std::string& dataDir, const std::string& home) {
-  if (dataDir.empty()) return;
-  for (std::string_view name : kSoundFiles) {
-    std::string target = dos::FileSystem::Join(home, name);
-    if (fs.FileExists(target)) continue;
-    try {
-      std::optional<std::string> bytes = fs.ReadAll(dos::FileSystem::Join(dataDir, name));
-      if (bytes) fs.WriteReplacing(target, *bytes);
-    } catch (const dos::IoError&) {
-      return;  // a home that takes no files plays no sounds
-    }
-  }
+  for (std::string_view name : kSoundFiles) CopyIfMissing(fs, dataDir, home, std::string(name));
 }
 
 }  // namespace
@@ -84,7 +75,8 @@ void MainWindow::SetUp() {
     host.SetTitle("Wrenmail v1.10");
     LoadPathTable();
     LoadDialogChoices();  // the twit filter, router, Internet fields, sound switches
-    CopyTutorialIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
+    CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), FolderFileName(kTutorialTitle));
+    CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), std::string(kDictionaryFile));
     CopySoundsIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
     RunStartUp();
   });

@@ -41,7 +41,6 @@ const ui::DialogTemplate& ResultsDialog() {
       "Search Results",
       {0, 0, 200, 124},
       {
-          {-1, ControlKind::StaticText, "Messages found", {16, 2, 120, 9}, 0},
           {104, ControlKind::Divider, "", {4, 98, 192, 1}, 0},
           {1, ControlKind::DefaultButton, "OK", {16, 102, 36, 18}, 0},
           {2, ControlKind::PushButton, "Cancel", {56, 102, 36, 18}, 0},

@@ -25,6 +25,11 @@ const ui::DialogTemplate& SoundsDialog();    // "SOUNDS", the events and their f
 const ui::DialogTemplate& SearchDialog();    // "SEARCH", the Search Query dialog
 const ui::DialogTemplate& ResultsDialog();   // "RESULTS", the Search Results dialog
 const ui::DialogTemplate& NetworksDialog();  // "NETWORKS", the conference groups
+// The writer's helpers: spelling, internet addressing, the character picker, the phone list.
+const ui::DialogTemplate& SpellDialog();     // "SPELL", Setup SpellCheck
+const ui::DialogTemplate& InternetDialog();  // "INTERNET", the Internet Address dialog
+const ui::DialogTemplate& AsciiDialog();     // "ASCII", the character picker
+const ui::DialogTemplate& PhoneDialog();     // "PHONE", the phone list
 
 // The pack of a database, repair and sort.
 const ui::DialogTemplate& PackingDialog();  // "PACKING", the progress of a pack

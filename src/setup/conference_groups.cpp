@@ -1,5 +1,7 @@
 #include "setup/conference_groups.h"
 
+#include <algorithm>
+
 #include "packets/qwk.h"
 #include "platform/dos/dos.h"
 
@@ -49,9 +51,9 @@ std::optional<ConferenceRanges> ParseConferenceRanges(std::string_view text) {
 }
 
 bool InRanges(const ConferenceRanges& ranges, long number) {
-  for (const auto& [low, high] : ranges)
-    if (number >= low && number <= high) return true;
-  return false;
+  return std::ranges::any_of(ranges, [number](const auto& range) {
+    return number >= range.first && number <= range.second;
+  });
 }
 
 std::optional<long> ConferenceEntryNumber(std::string_view entry) {

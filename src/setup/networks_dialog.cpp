@@ -41,6 +41,7 @@ void NetworksDialog::SetUp() {
 
 std::vector<std::string> NetworksDialog::Groups() const {
   std::vector<std::string> groups;
+  groups.reserve(static_cast<std::size_t>(networks_.Count()));
   for (int i = 0; i < networks_.Count(); ++i) groups.push_back(networks_.TextCopy(i));
   return groups;
 }

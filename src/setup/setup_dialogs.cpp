@@ -1,6 +1,7 @@
 // The Setup Paths, Setup System and Setup Sounds dialogs.
 #include "setup/setup_dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "resources/dialogs.h"
@@ -44,10 +45,11 @@ void SetupPathsDialog::Command(int id) {
   }
 }
 
+// Each directory in turn, so the user answers for one before being asked about the next.
 bool SetupPathsDialog::DirectoriesReady(const PathTexts& texts) {
-  for (int field : kWorkingDirectoryFields) {
+  return std::ranges::all_of(kWorkingDirectoryFields, [&](int field) {
     const std::string& dir = texts[static_cast<std::size_t>(field)];
-    if (dir.empty() || window_.fs.Exists(dir)) continue;
+    if (dir.empty() || window_.fs.Exists(dir)) return true;
     if (!window_.AskYesNo("The directory\r\n" + dir + "\r\nfor " + std::string(PathLabel(field)) +
                           " does not exist.\r\nCreate it?"))
       return false;
@@ -57,8 +59,8 @@ bool SetupPathsDialog::DirectoriesReady(const PathTexts& texts) {
           kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
       return false;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 // A path cut to its field would send every file step to the wrong place, and a WORK

@@ -46,6 +46,12 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kSearchQuery, &W::AskSearchQuery},
       {N::Menu, menu::kResults, &W::ShowSearchResults},
       {N::Menu, menu::kSelectConferences, &W::SelectConferences},
+      // The writer's helpers: spelling, character picker, phone list, internet addressing.
+      {N::Menu, menu::kSpelling, &W::SetupSpelling},
+      {N::Menu, menu::kCharacterPicker, &W::CharacterPicker},
+      {N::Menu, menu::kPhoneList, &W::PhoneList},
+      {N::Menu, menu::kInternet, &W::InternetAddressDialog},
+      {N::Button, ids::kSpellButton, &W::CheckSpelling},
       // Help
       {N::Menu, menu::kAbout, &W::ShowAbout},
       // Folders and taglines in the user's hands.
@@ -91,10 +97,6 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kNews,
       menu::kNewFiles,
       menu::kGoodbye,
-      menu::kCharacterPicker,
-      menu::kPhoneList,
-      menu::kInternet,
-      menu::kSpelling,
       menu::kCalendar,
       menu::kFileManager,
       menu::kProgramManager,
@@ -137,7 +139,7 @@ void MainWindow::Command(int id) {
 void MainWindow::ButtonClicked(int id) {
   Guarded([&] {
     const Route* r = FindRoute(Notice::Button, id);
-    if (!r) return;  // Spell: to come
+    if (!r) return;
     if (r->sameAsMenu)
       Command(r->sameAsMenu);
     else

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compose/compose_state.h"
+#include "compose/internet_dialog.h"
 #include "packets/packet_state.h"
 #include "packets/settings.h"
 #include "platform/dos/dos.h"
@@ -211,6 +212,20 @@ class MainWindow {
   void SetupTaglines();     // menu command 704
   int RunTaglinesDialog();  // also from the Send Message dialog
   void StealMarkedText();   // button 509
+  // The writer's helpers: spelling, character picker, phone list, internet addressing.
+  void CheckSpelling();   // button 508
+  void SetupSpelling();   // menu command 706
+  void SaveDictionary();  // wr.spl anew from the dictionary
+  // The Setup SpellCheck dialog on the word a check stopped at (empty from the menu).
+  void RunSpellDialog(std::string unknownWord);
+  void PaintSpellMark(ui::Canvas& canvas);  // the unknown word in the colour view
+  void CharacterPicker();                   // menu command 251
+  void PhoneList();                         // menu command 256
+  void CreateDefaultPhoneList();
+  void SavePhoneList(const ui::ListControl& list);  // wr.phn anew from the list
+  void InternetAddressDialog();                     // menu command 407
+  // The Internet Address dialog: its eight fields and boxes when closed with OK.
+  std::optional<InternetAddress> RunInternetDialog();
 
   // ---- setup and utilities (setup/) ----
   void PlayWave(std::string_view wavName);

@@ -63,7 +63,8 @@ void DatabaseDialog::Show(int select) {
                    });
   list_.BeginUpdate();
   list_.Clear();
-  for (const FolderEntry& f : folders_) list_.Append(f.displayName);
+  // Block 0 pads the name with blanks to 128 characters; the list shows the name.
+  for (const FolderEntry& f : folders_) list_.Append(TrimRightView(f.displayName));
   list_.EndUpdate();
   list_.Select(select);
 }
@@ -136,7 +137,8 @@ bool DatabaseDialog::NameIsFree(std::string_view name, std::string_view ownFile)
   const std::string file = FolderFileName(name);
   if (!ownFile.empty() && dos::EqualNoCase(file, ownFile)) return true;
   for (const FolderEntry& f : folders_)
-    if (dos::EqualNoCase(f.fileName, file) || FolderFileName(f.displayName) == file) {
+    if (!dos::EqualNoCase(f.fileName, ownFile) &&
+        (dos::EqualNoCase(f.fileName, file) || FolderFileName(f.displayName) == file)) {
       window_.host.MessageBox(kNotUnique, kCaption, ui::Buttons::Ok);
       return false;
     }
@@ -293,7 +295,7 @@ void DatabaseDialog::OpenSelected() {
   if (list_.Count() == 0) return;
   const FolderEntry* entry = SelectedOnDisk();
   if (!entry) return;
-  if (entry->fileName.size() > window_.settings.databaseFile.capacity()) {
+  if (entry->fileName.size() > decltype(Settings::databaseFile)::capacity()) {
     window_.host.MessageBox("The folder file " + entry->fileName + " has too long a name to open.",
                             kCaption, ui::Buttons::Ok);
     return;
@@ -342,7 +344,7 @@ PackDialog::PackDialog(MainWindow& window)
 
 void PackDialog::SetUp() {
   entries_ = FindFolders(window_.fs, window_.settings.homeDir.str());
-  for (const FolderEntry& f : entries_) folders_.InsertSorted(f.displayName);
+  for (const FolderEntry& f : entries_) folders_.InsertSorted(TrimRightView(f.displayName));
   // The INBOX and the OUTBOX are packed as folders are.
   folders_.InsertSorted("INBOX");
   if (!window_.packet.outboxName.empty()) folders_.InsertSorted("OUTBOX");

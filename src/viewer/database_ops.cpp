@@ -14,7 +14,11 @@ void MainWindow::DatabaseManager() {
   // Closed by OK or by its window: what it opened is loaded either way.
   host.RunDialog(dialog);
   if (!dialog.Opened()) return;
+  // The list looks a folder up by the first three letters of its file, which "Kept mail"
+  // and "Kept notes" share: the entry Open chose in it is the folder opened.
+  const int opened = lists.databaseList.Selection();
   SelectCurrentDatabase();
+  if (opened >= 0 && settings.Kind() == DatabaseKind::Folder) lists.databaseList.Select(opened);
   if (database.messageCount > 0)
     ShowCurrentMessage();
   else

@@ -82,6 +82,7 @@ void MainWindow::PaintMessageArea(ui::Canvas& canvas) {
                               MaxFirstLine(static_cast<int>(lines.size()), window.clientSize));
   paint.first = view.firstLine;
   PaintColorText(canvas, paint, view.hasAtCodes, view.hasAnsiCodes);
+  PaintSpellMark(canvas);
 }
 
 MainWindow::MessageScroll MainWindow::MessageScrollRange() const {

@@ -177,6 +177,22 @@ TEST_F(TaglinesTest, AddRewritesTheFileSorted) {
   }
 }
 
+// wr.tag is replaced whole through a temporary file: a full disk leaves the old one, and
+// the program ends with the error, the dialog with it.
+TEST_F(TaglinesTest, AddOnAFullDiskLeavesTheOldFile) {
+  Run([&](TaglinesDialog& d) {
+    W().fs.SetWriteFault(DiskFullAfter(10));
+    d.List(td::kList).SetEditText("banana split");
+    d.Command(td::kAdd);
+    EXPECT_TRUE(d.Ended());
+  });
+  host.ExpectMessageContaining("File error");
+  Go();
+  EXPECT_EQ(Tags(), "Zebra stripes\r\napple pie\r\nMango time\r\n");
+  EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"WORK", "wr.tag"}));
+  EXPECT_TRUE(W().Closed());
+}
+
 TEST_F(TaglinesTest, EraseTakesTheEqualEntryElseTheFirstThatBeginsWithIt) {
   struct Case {
     const char* name;
@@ -222,6 +238,9 @@ TEST_F(TaglinesTest, EraseAfterImportTakesTheEqualEntryAtTheEnd) {
   });
   host.ExpectFileOpen(Home("import.txt"));
   Go();
+  // From the home directory, every file shown.
+  ASSERT_EQ(host.fileOpens.size(), 1u);
+  EXPECT_EQ(host.fileOpens[0], (std::pair<std::string, std::string>{Home(), "*.*"}));
   EXPECT_EQ(Tags(), "apple pie\r\nMango time\r\nZebra stripes\r\n");
 }
 

@@ -136,6 +136,7 @@ TEST_F(SettingsFiles, WindowDefaultsFollowTheScreen) {
     h.ConfirmLoads();
     TempDir dir;
     WriteFile(dir / "wr.tag", "A tagline\r\n");
+    WriteFile(dir / "wr.spl", kTestWords);
     MainWindow w(h, dir.Path());
     w.SetUp();
     EXPECT_EQ(h.windowRect, c.expected) << c.screen.w << "x" << c.screen.h;
@@ -236,6 +237,7 @@ TEST_F(SettingsFiles, StoredHomeThatNoLongerExistsFallsBackToTheStartDirectory) 
 TEST_F(SettingsFiles, StoredHomeElsewhereIsKept) {
   TempDir other;
   WriteFile(Home("wr.cfg"), CfgBytes(other.Path()));
+  WriteFile(other / "wr.spl", kTestWords);
   host.ConfirmLoads();
   StartUp();
   EXPECT_EQ(W().settings.homeDir.view(), other.Path());

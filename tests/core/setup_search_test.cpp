@@ -77,6 +77,15 @@ TEST(SummaryLine, TestsCombinedByAndAndOr) {
   }
 }
 
+TEST(SummaryLine, BytesAbove127AndTwentyFourCharactersAreMatchedAsTheyStand) {
+  const std::string line = "CAF\x82 OWNER > \x8E\x99 : \xB0\xB1 twenty-four characters!!";
+  SearchQuery q;
+  EXPECT_EQ(JudgeSummaryLine(line, {"CAF\x82", "", ""}, q), Verdict::Yes);
+  EXPECT_EQ(JudgeSummaryLine(line, {"CAF\x90", "", ""}, q), Verdict::No);
+  EXPECT_EQ(JudgeSummaryLine(line, {"", "\x8E\x99", ""}, q), Verdict::Yes);
+  EXPECT_EQ(JudgeSummaryLine(line, {"", "", "twenty-four characters!!"}, q), Verdict::Yes);
+}
+
 TEST(SummaryLine, TheBodyTestWaitsOnlyWhereItDecides) {
   const std::string line = "JOHN DOE > MARY : Bikes";
   SearchQuery q;
@@ -440,6 +449,23 @@ TEST_F(Search, ResultsRecallsTheKeptQueryAndCancelOrAnEmptyListChangesNothing) {
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(W().database.currentNumber, 2);
   EXPECT_EQ(W().edit.Text().substr(0, 20), "Second of the twins.");
+}
+
+TEST_F(Search, ResultsHelpAndOkWithoutAClickOpensTheFirstLine) {
+  W().settings.entryFrom.set("MARY");
+  host.ExpectDialog("RESULTS", [](ui::Dialog& d) {
+    EXPECT_EQ(d.Resource().caption, "Search Results");
+    d.Command(results_dialog::kHelp);
+    d.Command(ui::kDialogOk);
+  });
+  W().Command(menu::kResults);
+  ASSERT_EQ(host.helpShown.size(), 1u);
+  EXPECT_EQ(host.helpShown[0], (std::vector<std::string>{
+                                   "", "This dialog shows the results of the last database query.",
+                                   "If it is blank, you need to use the query button first.",
+                                   "To go to a message, click on it and select OK.", ""}));
+  EXPECT_EQ(W().database.currentNumber, 3);
+  EXPECT_EQ(W().edit.Text().substr(0, 12), "Yes, I RIDE.");
 }
 
 TEST_F(Search, AfterSendTheKeptQueryHoldsTheRepliesAddresseeAndSubject) {

@@ -52,8 +52,8 @@ TEST_F(TutorialAtStart, TheUsersOwnCopyIsKept) {
   std::string kept = Tutorial({"Only what I kept"});
   WriteFile(Home("tutorial.db"), kept);
   StartUp();
-  EXPECT_EQ(ListDir(Home()),
-            (std::vector<std::string>{"BACKUPS", "QWK", "REP", "WORK", "tutorial.db", "wr.tag"}));
+  EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"BACKUPS", "QWK", "REP", "WORK",
+                                                       "tutorial.db", "wr.spl", "wr.tag"}));
   EXPECT_EQ(ReadFile(Home("tutorial.db")), kept);
   EXPECT_EQ(W().database.messageCount, 1);
   EXPECT_EQ(W().edit.Text(), "About Only what I kept.\r\n");

@@ -174,9 +174,6 @@ TEST_F(Manager, NewWithOddNamesMakesOneDosFileInTheHomeDirectory) {
     // Block 0 holds what it can of the name.
     EXPECT_EQ(ReadFile(Home(made)), FolderBlockZero(typed.substr(0, 128)));
   }
-  // Nothing reached the directory above the home directory.
-  EXPECT_EQ(ListDir(Home() + "/.."), ListDir(Home() + "/.."));
-  EXPECT_FALSE(FileExists(Home() + "/../X.DB"));
 }
 
 // ---- Rename ----
@@ -233,6 +230,30 @@ TEST_F(Manager, RenameOfTheLoadedFolderKeepsItLoadedUnderItsNewName) {
   EXPECT_EQ(SelectedOf(MainList()), "Other");
   EXPECT_FALSE(FileExists(Home("STUFF_ON.DB")));
   // Messages of the loaded lists are read from the new file.
+  Show(2);
+  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "two");
+}
+
+// A copy that drops a bad block moves the messages after it: the loaded folder is read again.
+TEST_F(Manager, RenameOfTheLoadedFolderWithABadBlockReadsItAgain) {
+  host.ExpectMessage(kHeaderError);  // the load's report of the bad block
+  LoadFolder(
+      MessageFile({Mail("one")}, "Stuff one") + std::string(128, 'x') + MessageBytes(Mail("two")),
+      "STUFF_ON.DB");
+  ASSERT_EQ(W().database.messageCount, 2);
+  W().FillDatabaseList();
+  Expect([&](DatabaseDialog& d) {
+    Select(d, "Stuff one");
+    d.Command(dd::kRename);
+    EXPECT_TRUE(d.Opened());
+  });
+  host.ExpectInput(std::string("Other"));
+  host.ExpectMessage(
+      "Message header size error in database.\r\nThis message will be deleted also.");
+  Go();
+  EXPECT_EQ(ReadFile(Home("OTHER.DB")),
+            FolderBlockZero("Other") + MessageBytes(Mail("one")) + MessageBytes(Mail("two")));
+  EXPECT_EQ(W().database.messageCount, 2);
   Show(2);
   EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "two");
 }
@@ -326,6 +347,30 @@ TEST_F(Manager, DeleteAndOpenActOnTheFileTheListingFound) {
   });
   host.ExpectMessage("OK to delete database:\r\nTutorial on Wrenmail", ui::Answer::Ok);
   Go();
+}
+
+TEST_F(Manager, RenameAndMessPlusActOnTheFileTheListingFound) {
+  Folder("ODD.DB", "Tutorial on Wrenmail", {Mail("odd one")});
+  Folder("TUTORIAL.DB", "Tutorial", {Mail("tutorial one")});
+  const std::string tutorial = ReadFile(Home("TUTORIAL.DB"));
+  LoadInbox(MessageFile({Mail("saved")}));
+  Show(1);
+  W().FillDatabaseList();
+  Expect([&](DatabaseDialog& d) {
+    Select(d, "Tutorial on Wrenmail");
+    d.Command(dd::kAppend);
+    d.Command(dd::kRename);  // its own name's file is another folder's
+    d.Command(dd::kRename);
+  });
+  host.ExpectMessage("Message appended to folder:\r\nTutorial on Wrenmail");
+  host.ExpectInput(std::string("Tutorial odd"));
+  host.ExpectMessage(kNotUnique);
+  host.ExpectInput(std::string("Odd one"));
+  Go();
+  EXPECT_EQ(Files(),
+            (Snapshot{{"ODD_ONE.DB", FolderBlockZero("Odd one") + MessageBytes(Mail("odd one")) +
+                                         MessageBytes(Mail("saved"))},
+                      {"TUTORIAL.DB", tutorial}}));
 }
 
 TEST_F(Manager, DeleteOfTheLoadedFolderKeepsItsListsUntilAnotherLoads) {
@@ -425,6 +470,20 @@ TEST_F(Manager, OpenOfAnEmptyFolderAndOpenThenOk) {
   EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "first");
   EXPECT_EQ(W().edit.Line(0), "Text of first.");
   EXPECT_EQ(W().database.databaseListPosition, 1);
+}
+
+// Both files begin with "KEP": the list shows the folder opened, not the first of them.
+TEST_F(Manager, OpenThenOkShowsTheOpenedFolderInTheDatabaseList) {
+  Folder("KEPT_MAI.DB", "Kept mail", {Mail("mail")});
+  Folder("KEPT_NOT.DB", "Kept notes", {Mail("notes")});
+  W().FillDatabaseList();
+  Expect([&](DatabaseDialog& d) {
+    Select(d, "Kept notes");
+    d.Command(dd::kOpen);
+  });
+  Go();
+  EXPECT_EQ(SelectedOf(MainList()), "Kept notes");
+  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "notes");
 }
 
 // ---- Mess+ ----

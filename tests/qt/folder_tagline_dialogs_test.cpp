@@ -2,6 +2,7 @@
 // templates, their lists shown, and the user's clicks reaching them.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,41 @@ TEST_F(FolderTaglineDialogs, StealingShowsTheMarkedTextToEdit) {
   });
   window->ButtonClicked(ids::kStealButton);
   EXPECT_EQ(ReadFile(home / "wr.tag"), "one\r\nTake this line!\r\n");
+}
+
+TEST_F(FolderTaglineDialogs, PackAndRouterShowTheirChoices) {
+  WriteFile(home / "ALPHA.DB", MessageFile({}, "Alpha"));
+  ExpectDialog("PACK", [](ui::Dialog&, QDialog& w) {
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Pack/Repair Database"));
+    QListView* folders = nullptr;
+    for (QListView* v : w.findChildren<QListView*>())
+      if (v->isVisible()) folders = v;
+    ASSERT_NE(folders, nullptr);
+    EXPECT_EQ(folders->geometry(), QRect(12, 30, 176, 168));
+    // The folders and the INBOX, which is packed as they are.
+    EXPECT_EQ(Rows(*folders->model()),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("INBOX")}));
+    QComboBox* sortBy = nullptr;
+    for (QComboBox* c : w.findChildren<QComboBox*>())
+      if (c->isVisible()) sortBy = c;
+    ASSERT_NE(sortBy, nullptr);
+    EXPECT_EQ(sortBy->currentText(), QStringLiteral("Date"));
+    EXPECT_TRUE(WithText<QCheckBox>(w, QStringLiteral("Repair Defects"))->isChecked());
+    QTest::mouseClick(WithText<QPushButton>(w, QStringLiteral("OK")), Qt::LeftButton);
+  });
+  std::optional<PackChoice> pack = window->PackDatabase();
+  ASSERT_TRUE(pack);
+  EXPECT_EQ(pack->fileName, "ALPHA.DB");
+  ExpectDialog("ROUTER", [](ui::Dialog&, QDialog& w) {
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Mail Router"));
+    EXPECT_NE(WithText<QPushButton>(w, QStringLiteral("New DB")), nullptr);
+    QTest::mouseClick(WithText<QCheckBox>(w, QStringLiteral("Route to generic inbox")),
+                      Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(WithText<QPushButton>(w, QStringLiteral("OK")), Qt::LeftButton);
+  });
+  std::optional<RouteChoice> route = window->RouteMail();
+  ASSERT_TRUE(route);
+  EXPECT_TRUE(route->genericInbox);
 }
 
 // The one-line input dialog takes no more characters than asked for.

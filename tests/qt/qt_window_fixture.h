@@ -125,6 +125,7 @@ class QtWindowTest : public ::testing::Test {
     // A home the program has run in before has its tagline file.
     if (!FileExists(home / "wr.tag"))
       WriteFile(home / "wr.tag", std::string(kTestTagline) + "\r\n");
+    if (!FileExists(home / "wr.spl")) WriteFile(home / "wr.spl", kTestWords);
     window->SetUp();
     QApplication::processEvents();
   }

@@ -84,6 +84,7 @@ void WindowTest::StartUp(bool withTaglineFile) {
   // A home the program has run in before has its tagline file.
   if (withTaglineFile && !FileExists(home / "wr.tag"))
     WriteFile(home / "wr.tag", std::string(kTestTagline) + "\r\n");
+  if (withTaglineFile && !FileExists(home / "wr.spl")) WriteFile(home / "wr.spl", kTestWords);
   window->SetUp();
 }
 

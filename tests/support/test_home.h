@@ -41,14 +41,16 @@ dos::WriteFault DiskFullAfter(std::size_t bytes);
 
 // The one line of the tagline file the fixtures' homes hold.
 inline constexpr std::string_view kTestTagline = "Tested by the suite";
+// The word list the fixtures' homes hold, so a start-up finds one.
+inline constexpr std::string_view kTestWords = "SUITE\r\nTESTED\r\n";
 
 // The usual fixture: a home directory, a scripted host, and a MainWindow started there.
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest();
   void TearDown() override;
-  // Runs the main window's set-up (the whole start-up), with wr.tag in the home directory
-  // unless told otherwise (a first start shows the missing file's message).
+  // Runs the main window's set-up (the whole start-up), with wr.tag and wr.spl in the home
+  // directory unless told otherwise (a first start shows the missing files' messages).
   void StartUp(bool withTaglineFile = true);
   MainWindow& W() { return *window; }
   std::string Home(std::string_view name = {}) const;

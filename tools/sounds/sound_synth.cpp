@@ -59,7 +59,7 @@ const std::map<std::string_view, std::vector<Note>>& Table() {
       {"nbcolor.wav",
        {{392, 392, 0.14, V::Sine, 1, 8},
         {659, 659, 0.14, V::Sine, 1, 8},
-        {523, 523, 0.22, V::Sine, 1, 6}}},
+        {523, 523, 0.18, V::Sine, 1, 6}}},
       // Conferences: steps out of order.
       {"outorder.wav",
        {{700, 700, 0.05, V::Square, 0.5},

@@ -147,8 +147,10 @@ int ScriptedHost::RunDialog(ui::Dialog& dialog) {
   return dialog.Result();
 }
 
-std::optional<std::string> ScriptedHost::FileOpenDialog(std::string_view title, std::string_view,
-                                                        std::string_view) {
+std::optional<std::string> ScriptedHost::FileOpenDialog(std::string_view title,
+                                                        std::string_view directory,
+                                                        std::string_view mask) {
+  fileOpens.emplace_back(directory, mask);
   return Next(Step::FileOpen, title).result;
 }
 

@@ -64,6 +64,8 @@ class ScriptedHost : public ui::Host {
     std::size_t maxLength = 0;
   };
   std::vector<InputAsked> inputs;
+  // The file-open dialogs asked: directory and mask.
+  std::vector<std::pair<std::string, std::string>> fileOpens;
   std::vector<std::pair<int, int>> timers;
   std::vector<int> droppedDown;
   int editBoxFocused = 0;

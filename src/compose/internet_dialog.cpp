@@ -1,0 +1,47 @@
+// The Internet Address dialog.
+#include "compose/internet_dialog.h"
+
+#include "resources/dialogs.h"
+#include "shell/main_window.h"
+
+namespace wm {
+
+namespace {
+
+const std::vector<std::string> kInternetHelp = {
+    "If the system you call supports interenet and internet type addresses,",
+    "check off and fill out the fields you wish placed at top of message.", "",
+    "Wrenmail will remember these fields.", ""};
+
+}  // namespace
+
+InternetDialog::InternetDialog(MainWindow& window)
+    : ui::Dialog(window.host, resources::InternetDialog()), window_(window) {}
+
+// Every opening starts with the boxes off and the fields empty.
+void InternetDialog::SetUp() {
+  for (int row = 0; row < kInternetRows; ++row) {
+    Button(internet_dialog::CheckBox(row)).SetChecked(false);
+    Text(internet_dialog::Field(row)).SetText("");
+  }
+}
+
+void InternetDialog::Command(int id) {
+  if (id == internet_dialog::kHelp)
+    window_.ShowHelp(kInternetHelp);
+  else
+    ui::Dialog::Command(id);
+}
+
+void InternetDialog::Ok() {
+  InternetAddress a;
+  for (int row = 0; row < kInternetRows; ++row) {
+    auto& f = a.fields[static_cast<std::size_t>(row)];
+    f.use = Button(internet_dialog::CheckBox(row)).Checked();
+    f.text = Text(internet_dialog::Field(row)).Text();
+  }
+  address_ = std::move(a);
+  End(ui::kDialogOk);
+}
+
+}  // namespace wm

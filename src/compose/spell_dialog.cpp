@@ -1,0 +1,115 @@
+// The Setup SpellCheck dialog.
+#include "compose/spell_dialog.h"
+
+#include "compose/spelling.h"
+#include "resources/dialogs.h"
+#include "shell/main_window.h"
+
+namespace wm {
+
+namespace {
+
+const std::vector<std::string> kSpellHelp = {
+    "If you know the unknown word is correct, click on ADD.",
+    "If you see the correct word in the list, click on it.",
+    "To delete a word from dictionary, type it and then ERASE",
+    "To skip the operation and leave the word unchanged, just click OK.",
+    "Click on USE to replace your word with suggested word."};
+
+// The field's text, at most `limit` characters, ending before any line break: a word of
+// the dictionary is one line of wr.spl.
+std::string FieldWord(std::string_view text, std::size_t limit) {
+  text = text.substr(0, limit);
+  return std::string(text.substr(0, text.find_first_of("\r\n")));
+}
+
+}  // namespace
+
+SpellDialog::SpellDialog(MainWindow& window, std::string unknownWord)
+    : ui::Dialog(window.host, resources::SpellDialog()),
+      window_(window),
+      unknown_(std::move(unknownWord)),
+      suggestions_(AddList({spell_dialog::kSuggestions,
+                            ui::ControlKind::ListBox,
+                            "",
+                            {16, 78, 134, 152},
+                            ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
+
+void SpellDialog::SetUp() {
+  Text(spell_dialog::kWord).SetText(unknown_);
+  Button(spell_dialog::kWhileTyping).SetChecked(window_.settings.spellWhileTyping == 1);
+  Button(spell_dialog::kWhenSending).SetChecked(window_.settings.spellWhenSending == 1);
+  ShowWordCount();
+  suggestions_.Clear();
+  for (const std::string& s : Suggestions(window_.compose.dictionary, unknown_))
+    suggestions_.Add(s);
+  if (suggestions_.Count() > 0) suggestions_.Select(0);
+}
+
+void SpellDialog::Command(int id) {
+  switch (id) {
+    case spell_dialog::kAdd:
+      window_.Guarded([&] { Add(); });
+      break;
+    case spell_dialog::kErase:
+      window_.Guarded([&] { Erase(); });
+      break;
+    case spell_dialog::kUse:
+      Use();
+      break;
+    case spell_dialog::kHelp:
+      window_.ShowHelp(kSpellHelp);
+      break;
+    default:
+      ui::Dialog::Command(id);
+      break;
+  }
+}
+
+void SpellDialog::Tell(std::string_view text) {
+  window_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
+}
+
+void SpellDialog::ShowWordCount() {
+  Text(spell_dialog::kWordCount).SetText(std::to_string(window_.compose.dictionary.Count()));
+}
+
+void SpellDialog::Add() {
+  std::string typed = FieldWord(Text(spell_dialog::kWord).Text(), kMaxAddedWord);
+  if (typed.empty()) return Tell("Nothing to add!");
+  std::string word = ToCapitals(typed);
+  ui::ListControl& dictionary = window_.compose.dictionary;
+  if (dictionary.FindPrefix(word) >= 0) return Tell(typed + " is already in the dictionary!");
+  dictionary.Add(word);
+  suggestions_.Select(suggestions_.Add(word));
+  ShowWordCount();
+  window_.SaveDictionary();
+}
+
+void SpellDialog::Erase() {
+  std::string typed = FieldWord(Text(spell_dialog::kWord).Text(), kMaxErasedWord);
+  if (typed.empty()) return Tell("Nothing to delete!");
+  ui::ListControl& dictionary = window_.compose.dictionary;
+  int found = dictionary.FindPrefix(typed);
+  if (found < 0) return Tell("Not found in dictionary!");
+  dictionary.Delete(found);
+  ShowWordCount();
+  window_.SaveDictionary();
+}
+
+// The check selects the word it stopped at in the edit box, in either view, so Use puts
+// the suggestion in place of that word.
+void SpellDialog::Use() {
+  ui::EditControl& edit = window_.edit;
+  if (edit.SelectionStart() == edit.SelectionEnd())
+    return Tell("No text selected in edit window to replace!");
+  int chosen = suggestions_.Selection();
+  if (chosen < 0) return;
+  std::string word = ToSmallLetters(suggestions_.Text(chosen).substr(0, kMaxUsedWord));
+  // The word's own place in its line: word wrap stays out of the change.
+  window_.compose.editBusy = true;
+  edit.ReplaceSelection(word);
+  window_.compose.editBusy = false;
+}
+
+}  // namespace wm

@@ -1,0 +1,37 @@
+#pragma once
+// The Setup SpellCheck dialog (SPELL): the unknown word, its suggestions, and the upkeep of
+// the dictionary (Add, Erase), and Use, which puts a suggestion in place of the word.
+
+#include <string>
+
+#include "platform/ui/dialog.h"
+
+namespace wm {
+
+class MainWindow;
+
+namespace spell_dialog {
+constexpr int kWord = 461, kSuggestions = 460, kAdd = 522, kErase = 523, kUse = 531,
+              kWhileTyping = 451, kWhenSending = 452, kWordCount = 450, kHelp = 206;
+}
+
+class SpellDialog : public ui::Dialog {
+ public:
+  // The word the check stopped at (as the dictionary is asked for it); empty from the menu.
+  SpellDialog(MainWindow& window, std::string unknownWord);
+  void SetUp() override;
+  void Command(int id) override;
+
+ private:
+  void Add();
+  void Erase();
+  void Use();
+  void Tell(std::string_view text);
+  void ShowWordCount();
+
+  MainWindow& window_;
+  std::string unknown_;
+  ui::ListControl& suggestions_;
+};
+
+}  // namespace wm

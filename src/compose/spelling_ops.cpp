@@ -1,0 +1,92 @@
+// The spell checker: the dictionary read at start-up and rewritten after a change, the
+// check of the edit box word by word, and the Setup SpellCheck dialog.
+#include "compose/line_file.h"
+#include "compose/spell_dialog.h"
+#include "compose/spelling.h"
+#include "shell/main_window.h"
+
+namespace wm {
+
+// A missing wr.spl leaves the dictionary empty, and every word of a check then opens the
+// dialog; the first Add makes the file.
+void MainWindow::LoadDictionary() {
+  std::string home = settings.homeDir.str();
+  std::string path = dos::FileSystem::Join(home, kDictionaryFile);
+  if (!fs.FileExists(path)) {
+    host.MessageBox(kNoDictionaryFile, kCaption, ui::Buttons::Ok);
+    return;
+  }
+  fs.ChangeDir(home);
+  FillDictionary(compose.dictionary, fs.ReadAll(path).value_or(std::string()));
+}
+
+void MainWindow::SaveDictionary() {
+  SaveLineFile(fs, settings.homeDir.view(), kDictionaryFile, compose.dictionary);
+}
+
+void MainWindow::RunSpellDialog(std::string unknownWord) {
+  SpellDialog dialog(*this, std::move(unknownWord));
+  host.RunDialog(dialog);
+}
+
+void MainWindow::SetupSpelling() {
+  PlayWave("lotlearn.wav");
+  RunSpellDialog({});
+}
+
+// Every word is selected in the edit box while it is looked up, in the colour view too, so
+// Use in the dialog acts on that word. What the user sees of an unknown word: the edit box
+// shows its selection; the colour view inverts the word's cells (compose.spellMark).
+void MainWindow::CheckSpelling() {
+  if (!AskYesNo(kCheckQuestion)) return;
+  int caret = -1;  // after the last word looked at
+  for (int k = 0; k < edit.LineCount(); ++k) {
+    std::string line = edit.Line(k).substr(0, kMaxCheckedLine);
+    std::size_t at = 0;
+    while (std::optional<WordSpan> word = NextWord(line, at)) {
+      int start = edit.LineIndex(k) + static_cast<int>(word->start);
+      int end = start + static_cast<int>(word->length);
+      edit.SetSelection(start, end);
+      caret = end;
+      at = word->start + word->length;
+      std::string_view text = std::string_view(line).substr(word->start, word->length);
+      if (IsKnownWord(compose.dictionary, text)) continue;
+
+      int lengthBefore = edit.Length();
+      if (view.colorTextView) {
+        MessageScroll scroll = MessageScrollRange();
+        if (k < scroll.first || k >= scroll.first + scroll.page) ScrollMessageArea(k);
+        compose.spellMark = ComposeState::SpellMark{k, static_cast<int>(word->start),
+                                                    static_cast<int>(word->length)};
+        host.RepaintMainWindow();
+      } else {
+        host.FocusEditBox();
+      }
+      RunSpellDialog(LookupKey(text));
+      compose.spellMark.reset();
+      RefreshMessageArea();
+      // Use put a word of another length in place of this one: the rest of the line moved
+      // by the difference, so it is read again and the walk goes on after the new word.
+      int moved = edit.Length() - lengthBefore;
+      if (moved != 0 && k < edit.LineCount()) {
+        line = edit.Line(k).substr(0, kMaxCheckedLine);
+        long after = static_cast<long>(at) + moved;
+        at = static_cast<std::size_t>(
+            std::clamp(after, static_cast<long>(word->start), static_cast<long>(line.size())));
+        caret = edit.LineIndex(k) + static_cast<int>(at);
+      }
+    }
+  }
+  if (caret >= 0) edit.SetSelection(caret, caret);
+}
+
+// The word the check stopped at, inverted cell by cell where the colour view paints its line.
+void MainWindow::PaintSpellMark(ui::Canvas& canvas) {
+  if (!compose.spellMark) return;
+  const ComposeState::SpellMark& m = *compose.spellMark;
+  int row = m.line - view.firstLine;
+  if (row < 0) return;
+  canvas.Invert({3 + 8 * m.column, 70 + 12 * row, 8 * m.length, 12});
+}
+
+}  // namespace wm
