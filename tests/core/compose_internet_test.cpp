@@ -1,5 +1,6 @@
 // The Internet fields: wr.int read back and its odd forms, and the "Name: value" lines at
 // the top of a reply written to the OUTBOX.
+#include "compose/internet_dialog.h"
 #include "compose/internet_fields.h"
 #include "compose/send_dialog.h"
 #include "packets/qwk.h"
@@ -94,6 +95,34 @@ TEST_F(InternetReply, WithNoBoxOnTheTextIsAsTyped) {
   W().choices.internet[0] = {false, "jane@example.org"};
   std::string text = SendText("Hello board.");
   EXPECT_EQ(text.substr(0, 13), "Hello board.\xE3");
+}
+
+TEST_F(InternetReply, TheDialogRemembersItsFieldsInWrIntAndTheReplyCarriesThem) {
+  host.ExpectDialog("INTERNET", [](ui::Dialog& d) {
+    EXPECT_EQ(d.Text(internet_dialog::Field(0)).Text(), "");
+    d.Button(internet_dialog::CheckBox(0)).SetChecked(true);
+    d.Text(internet_dialog::Field(0)).SetText("jane@example.org");
+    d.Text(internet_dialog::Field(6)).SetText("offline mail");  // its box stays off
+    d.Command(ui::kDialogOk);
+  });
+  W().Command(menu::kInternet);
+  EXPECT_EQ(ReadFile(Home("wr.int")).substr(0, 25), "TO:\tOn\tjane@example.org\r\n");
+  // Opened again: as left; Cancel changes nothing.
+  host.ExpectDialog("INTERNET", [](ui::Dialog& d) {
+    EXPECT_TRUE(d.Button(internet_dialog::CheckBox(0)).Checked());
+    EXPECT_EQ(d.Text(internet_dialog::Field(0)).Text(), "jane@example.org");
+    EXPECT_FALSE(d.Button(internet_dialog::CheckBox(6)).Checked());
+    EXPECT_EQ(d.Text(internet_dialog::Field(6)).Text(), "offline mail");
+    d.Text(internet_dialog::Field(0)).SetText("changed@example.org");
+    d.Command(ui::kDialogCancel);
+  });
+  W().Command(menu::kInternet);
+  // The next start reads them back.
+  W().choices.internet = {};
+  W().LoadDialogChoices();
+  EXPECT_EQ(W().choices.internet[0].value, "jane@example.org");
+  std::string text = SendText("Hi.");
+  EXPECT_EQ(text.substr(0, 26), "To: jane@example.org\xE3\xE3Hi.\xE3");
 }
 
 }  // namespace
