@@ -3,6 +3,7 @@
 #include "packets/qwk.h"
 #include "setup/conference_groups.h"
 #include "setup/group_files.h"
+#include "setup/networks_dialog.h"
 #include "setup/sound_switches.h"
 #include "store/message_scanner.h"
 #include "store_test_fixture.h"
@@ -87,6 +88,54 @@ TEST_F(GroupFiles, WithoutAPacketNoRequestIsWritten) {
   host.ExpectMessage("There is no OUTBOX yet: it comes with the first mail packet read.");
   EXPECT_EQ(W().SendDoorRequests({{9, kAddRequest}}), 0);
   EXPECT_EQ(ListDir(Work()), std::vector<std::string>{});
+}
+
+TEST_F(GroupFiles, TheConferencesDialogKeepsItsGroupAndAsksTheDoorForTheChanges) {
+  namespace nd = networks_dialog;
+  Conferences({{"0", "Main"}, {"1", "Chat"}, {"9", "Code"}});
+  W().packet.outboxName = "MYBBS.MSG";
+  W().settings.controlInfo.packetId.set("1,MYBBS");
+  WriteFile(Home("Fidonet.grp"), "Fidonet\r\n2\r\nChat - 1\r\nGone - 77\r\n");
+  host.ExpectDialog("NETWORKS", [this](ui::Dialog& d) {
+    EXPECT_EQ(Entries(d.List(nd::kNetworks)), (std::vector<std::string>{"All", "Fidonet"}));
+    EXPECT_EQ(d.List(nd::kNetworks).Selection(), 1);
+    // The group's conference the packet has is selected; the one it lacks is passed over.
+    EXPECT_EQ(Entries(d.List(nd::kSelected)), std::vector<std::string>{"Chat - 1"});
+    d.List(nd::kUnselected).Select(0);  // Code - 9
+    d.Command(nd::kMoveRight);
+    d.List(nd::kSelected).Select(0);  // Chat - 1
+    d.Command(nd::kMoveLeft);
+    host.ExpectMessage("Put 2 add and drop requests for the mail door into the OUTBOX?",
+                       ui::Answer::Yes);
+    d.Command(ui::kDialogOk);
+  });
+  W().Command(menu::kSelectConferences);
+  EXPECT_EQ(ReadFile(Home("Fidonet.grp")), "Fidonet\r\n1\r\nCode - 9\r\n");
+  std::vector<std::pair<std::string, int>> requests;
+  MemorySource source(ReadFile(Work("MYBBS.MSG")));
+  ScanCallbacks callbacks;
+  callbacks.message = [&](const ScannedMessage& m) {
+    MessageHeader h = MessageHeader::Read(m.header);
+    requests.emplace_back(TrimRight(h.subject), h.conference);
+  };
+  ScanMessages(source, false, callbacks);
+  EXPECT_EQ(requests, (std::vector<std::pair<std::string, int>>{{"ADD", 9}, {"DROP", 1}}));
+  // A group deleted in the dialog loses its file; No sends nothing.
+  host.ExpectDialog("NETWORKS", [this](ui::Dialog& d) {
+    d.List(nd::kNetworks).Select(1);
+    host.ExpectMessage("Delete group Fidonet ?", ui::Answer::Ok);
+    d.Command(nd::kDelete);
+    d.List(nd::kSelected).Select(0);
+    d.Command(nd::kMoveLeft);
+    host.ExpectMessage("Put 1 add or drop request for the mail door into the OUTBOX?",
+                       ui::Answer::No);
+    d.Command(ui::kDialogOk);
+  });
+  W().Command(menu::kSelectConferences);
+  EXPECT_FALSE(FileExists(Home("Fidonet.grp")));
+  EXPECT_EQ(ReadFile(Home("All.grp")), "All\r\n0\r\n");
+  EXPECT_EQ(ReadFile(Work("MYBBS.MSG")).size(), 128u + 4 * 128u);
+  EXPECT_TRUE(host.Unused().empty());
 }
 
 // ---- sound switches ----
