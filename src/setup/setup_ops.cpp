@@ -24,10 +24,13 @@ void MainWindow::SetupSystem() {
 }
 
 // The dialog only shows the events; what it held at OK changes no sound.
+// OK keeps every event's file and switch, and the switch of all sounds, in wr.snd.
 void MainWindow::SetupSounds() {
   PlayWave("command.wav");
   SoundsDialog dialog(*this);
-  host.RunDialog(dialog);
+  if (host.RunDialog(dialog) != ui::kDialogOk) return;
+  choices.sounds = dialog.Choice().switches;
+  SaveSoundSwitches();
 }
 
 // The dialog works on its own lists; neither OK nor Cancel stores or sends anything.
