@@ -10,5 +10,11 @@ const ui::DialogTemplate& InfoDialog();     // "INFO", the packet's control info
 const ui::DialogTemplate& ParuseDialog();   // "PARUSE", the progress of a database load
 const ui::DialogTemplate& ColorsDialog();   // "COLORS", the four message colours
 const ui::DialogTemplate& MessageDialog();  // "MESSAGE", the Send Message dialog
+// Text files, printing, help and about (setup/).
+const ui::DialogTemplate& BulletinsDialog();  // "BULLETINS", the packet's bulletins
+const ui::DialogTemplate& PrintDialog();      // "PRINT", Print Buffer's options
+const ui::DialogTemplate& HelpDialog();       // "WRHELP", the five lines behind every Help
+const ui::DialogTemplate& AboutDialog();      // "ABOUT", the About box
+const ui::DialogTemplate& SupportDialog();    // "BBSINFO", about the support board
 
 }  // namespace wm::resources

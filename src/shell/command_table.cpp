@@ -41,6 +41,26 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kColors, &W::SetupColors},
       // Help
       {N::Menu, menu::kAbout, &W::ShowAbout},
+      // Text files, printing, the Run menu and help (setup/)
+      {N::Menu, menu::kImportAscii, &W::ImportAscii},
+      {N::Menu, menu::kExportAscii, &W::ExportAscii},
+      {N::Menu, menu::kPrintBuffer, &W::PrintBuffer},
+      {N::Menu, menu::kBulletins, &W::ShowBulletins},
+      {N::Menu, menu::kNews, &W::ShowNews},
+      {N::Menu, menu::kNewFiles, &W::ShowNewFiles},
+      {N::Menu, menu::kGoodbye, &W::ShowGoodbye},
+      {N::Menu, menu::kCalendar, &W::RunCalendar},
+      {N::Menu, menu::kFileManager, &W::RunFileManager},
+      {N::Menu, menu::kProgramManager, &W::RunProgramManager},
+      {N::Menu, menu::kNotepad, &W::RunNotepad},
+      {N::Menu, menu::kCalculator, &W::RunCalculator},
+      {N::Menu, menu::kTaskManager, &W::RunTaskManager},
+      {N::Menu, menu::kControlPanel, &W::RunControlPanel},
+      {N::Menu, menu::kUserTelecom, &W::RunUserTelecom},
+      {N::Menu, menu::kUserEditor, &W::RunUserEditor},
+      {N::Menu, menu::kItem3, &W::AskItem3},
+      {N::Menu, menu::kHelpIndex, &W::HelpIndex},
+      {N::Menu, menu::kWriteHelp, &W::WriteHelp},
 
       // The button bar: its own actions, or a menu command's.
       {N::Button, ids::kNextButton, &W::NextMessage},
@@ -68,13 +88,6 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
 
 const std::vector<int>& MainWindow::NotBuiltYet() {
   static const std::vector<int> items = {
-      menu::kImportAscii,
-      menu::kExportAscii,
-      menu::kPrintBuffer,
-      menu::kBulletins,
-      menu::kNews,
-      menu::kNewFiles,
-      menu::kGoodbye,
       menu::kCharacterPicker,
       menu::kPhoneList,
       menu::kSearchQuery,
@@ -90,18 +103,6 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
       menu::kTaglines,
       menu::kTwits,
       menu::kSpelling,
-      menu::kCalendar,
-      menu::kFileManager,
-      menu::kProgramManager,
-      menu::kNotepad,
-      menu::kCalculator,
-      menu::kTaskManager,
-      menu::kControlPanel,
-      menu::kUserTelecom,
-      menu::kUserEditor,
-      menu::kItem3,
-      menu::kHelpIndex,
-      menu::kWriteHelp,
   };
   return items;
 }

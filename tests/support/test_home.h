@@ -42,7 +42,8 @@ dos::WriteFault DiskFullAfter(std::size_t bytes);
 // The one line of the tagline file the fixtures' homes hold.
 inline constexpr std::string_view kTestTagline = "Tested by the suite";
 
-// The usual fixture: a home directory, a scripted host, and a MainWindow started there.
+// The usual fixture: a home directory, a scripted host, and a MainWindow started there. The
+// About box that every start shows is closed with OK unless the script names it.
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest();

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 #include <QUrl>
 
 #include "platform/qt/cp437.h"
+#include "platform/qt/cups_spooler.h"
+#include "platform/qt/help_window.h"
 #include "platform/qt/main_view.h"
 
 namespace wm::qt {
@@ -192,13 +195,30 @@ int QtHost::RunDialog(ui::Dialog& dialog) {
 std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
                                                   std::string_view directory,
                                                   std::string_view mask) {
+  return FileDialog(false, title, directory, mask);
+}
+
+std::optional<std::string> QtHost::FileSaveDialog(std::string_view title,
+                                                  std::string_view directory,
+                                                  std::string_view mask) {
+  return FileDialog(true, title, directory, mask);
+}
+
+std::optional<std::string> QtHost::FileDialog(bool save, std::string_view title,
+                                              std::string_view directory, std::string_view mask) {
   if (guard_.Failed()) return std::nullopt;
   if (answerFileOpen) return answerFileOpen(title, directory, mask);
   QString masks = FromCp437(mask);
   QFileDialog dialog(DialogParent(), FromCp437(title), FromPath(directory));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilter(masks + QStringLiteral(" (") + CaseFreePatterns(masks) + u')');
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // The user may always pick any file, whatever the pattern the dialog starts with.
+  QStringList filters{masks + QStringLiteral(" (") + CaseFreePatterns(masks) + u')'};
+  if (masks != QStringLiteral("*") && masks != QStringLiteral("*.*"))
+    filters += QStringLiteral("All files (*)");
+  dialog.setNameFilters(filters);
+  dialog.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return ToPath(dialog.selectedFiles().front());
 }
@@ -306,8 +326,33 @@ bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
   QStringList words;
   QString whyNot;
   QString program = ProgramOf(launch, words, whyNot);
-  return !program.isEmpty() &&
-         QProcess::startDetached(program, words, FromPath(launch.workingDirectory));
+  if (program.isEmpty()) return false;
+  // Not detached at once: a launcher that finds no program for its job ends at once with a
+  // failure, and that is a program that could not be started.
+  auto* process = new QProcess;
+  process->setWorkingDirectory(FromPath(launch.workingDirectory));
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  process->start(program, words);
+  if (!process->waitForStarted()) {
+    delete process;
+    return false;
+  }
+  QElapsedTimer waited;
+  waited.start();
+  while (process->state() != QProcess::NotRunning && waited.elapsed() < startCheckMilliseconds)
+    if (!process->waitForFinished(20))
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  if (process->state() == QProcess::NotRunning) {
+    bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return ok;
+  }
+  // Still running: it runs on its own, and outlives the program if it must (a QProcess
+  // would end it when deleted, so this one is deleted only once it has ended).
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  return true;
 }
 
 int QtHost::StartWaitedProgram(const ui::ProgramLaunch& launch) {
@@ -371,24 +416,36 @@ void QtHost::CloseWave() {
   sound->deleteLater();
 }
 
-bool QtHost::SpoolFile(std::string_view) {
-  return false;  // no print spooler yet
+ui::PrintResult QtHost::SpoolFile(const ui::PrintJob& job) {
+  if (guard_.Failed()) return {false, 0, "the program has ended"};
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ui::PrintResult result = PrintWithCups(job);
+  QApplication::restoreOverrideCursor();
+  return result;
 }
 
-void QtHost::ShowHelp(std::string_view, const std::vector<std::string>& lines) {
+std::vector<std::string> QtHost::Printers() {
+  if (guard_.Failed()) return {};
+  return CupsPrinters();
+}
+
+void QtHost::OpenHelpFile(std::string_view path) {
   if (guard_.Failed()) return;
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  if (answerMessageBox) {
-    answerMessageBox(text, "Wrenmail Help", ui::Buttons::Ok);
+  QFile file(FromPath(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowMessageBox(
+        "The manual " + std::string(path) + " could not be opened: " + ToCp437(file.errorString()),
+        "Wrenmail Help", ui::Buttons::Ok, ui::Icon::Exclamation);
     return;
   }
-  QMessageBox box(DialogParent());
-  box.setWindowTitle(QStringLiteral("Wrenmail Help"));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(FromCp437(text));
-  box.setIcon(QMessageBox::Information);
-  box.exec();
+  QString html = QString::fromUtf8(file.readAll());
+  HelpWindow window(html, QFileInfo(file).absolutePath(), DialogParent());
+  if (onHelpWindowShown) {
+    window.show();
+    onHelpWindowShown(window);
+    return;
+  }
+  window.exec();
 }
 
 void QtHost::SetClipboardText(std::string_view bytes) {
