@@ -28,6 +28,10 @@ ui::PrintResult PrintWithCups(const ui::PrintJob& job) {
   if (!dest) {
     result.reason = wanted ? "there is no printer named " + job.destination
                            : std::string("no default printer is set up");
+    // Most often the print server itself is not there.
+    if (dests.count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+      if (const char* why = cupsLastErrorString(); why && *why)
+        result.reason += std::string(" (the print server says: ") + why + ")";
     return result;
   }
   cups_option_t* options = nullptr;

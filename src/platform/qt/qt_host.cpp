@@ -217,7 +217,9 @@ std::optional<std::string> QtHost::FileDialog(bool save, std::string_view title,
   if (masks != QStringLiteral("*") && masks != QStringLiteral("*.*"))
     filters += QStringLiteral("All files (*)");
   dialog.setNameFilters(filters);
-  dialog.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  // Folders whatever the pattern, and hidden files too.
+  dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot |
+                   QDir::Hidden | QDir::System);
   if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return ToPath(dialog.selectedFiles().front());
