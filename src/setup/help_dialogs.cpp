@@ -1,13 +1,15 @@
 // The help dialog, the About box and the support-board information dialog.
 #include "setup/help_dialogs.h"
 
+#include <utility>
+
 #include "resources/dialogs.h"
 #include "shell/main_window.h"
 
 namespace wm {
 
-HelpDialog::HelpDialog(MainWindow& window, const std::vector<std::string>& lines)
-    : ui::Dialog(window.host, resources::HelpDialog()), window_(window), lines_(lines) {}
+HelpDialog::HelpDialog(MainWindow& window, std::vector<std::string> lines)
+    : ui::Dialog(window.host, resources::HelpDialog()), window_(window), lines_(std::move(lines)) {}
 
 void HelpDialog::SetUp() {
   // Always five lines: those a caller left out are blank.

@@ -21,7 +21,7 @@ constexpr int kSupport = 515;
 // Five lines about the dialog it was opened from; "Help!" opens the manual over it.
 class HelpDialog : public ui::Dialog {
  public:
-  HelpDialog(MainWindow& window, const std::vector<std::string>& lines);
+  HelpDialog(MainWindow& window, std::vector<std::string> lines);
   void SetUp() override;
   void Command(int id) override;
 

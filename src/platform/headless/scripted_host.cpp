@@ -139,15 +139,12 @@ int ScriptedHost::RunDialog(ui::Dialog& dialog) {
                   steps_.front().text == dialog.Name();
   // The help dialog is closed with OK unless a step plays it; its lines are recorded.
   bool help = dialog.Name() == "WRHELP";
-  if (help && !scripted) {
-    action = PressOk();
-  } else if (scripted || (!always_.contains(dialog.Name()) && !answerAll)) {
+  if (scripted || (!help && !always_.contains(dialog.Name()) && !answerAll))
     action = Next(Step::Dialog, dialog.Name()).action;
-  } else if (always_.contains(dialog.Name())) {
+  else if (!help && always_.contains(dialog.Name()))
     action = always_[dialog.Name()];
-  } else {
+  else
     action = PressOk();
-  }
   dialog.onUpdateNow = [this, &dialog] { dialog.Paint(dialogCanvas); };
   dialog.SetUp();
   if (help) {
