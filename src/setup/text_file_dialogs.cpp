@@ -58,6 +58,10 @@ void BulletinsDialog::Command(int id) {
   ui::Dialog::Command(id);
 }
 
+void BulletinsDialog::ListDoubleClicked(int id) {
+  if (id == bulletins_dialog::kList) Ok();
+}
+
 void BulletinsDialog::Ok() {
   int selected = list_.Selection();
   if (selected >= 0 && selected < static_cast<int>(files_.size()))

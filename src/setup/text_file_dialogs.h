@@ -21,6 +21,7 @@ class BulletinsDialog : public ui::Dialog {
   void SetUp() override;
   void Shown() override;
   void Command(int id) override;
+  void ListDoubleClicked(int id) override;  // a double click chooses the entry
   void Ok() override;
   // The file of the entry chosen with OK; empty when none was.
   const std::string& Chosen() const { return chosen_; }

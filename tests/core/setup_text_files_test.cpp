@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "setup/text_file_dialogs.h"
 #include "setup/text_files.h"
 #include "store_test_fixture.h"
+#include "support/child_process.h"
 
 namespace wm::testing {
 namespace {
@@ -354,6 +357,39 @@ TEST_F(AsciiFiles, AFailedFileStepIsToldAndTheReplyStays) {
 
   EXPECT_EQ(W().edit.Text(), "my reply\r\n");
   EXPECT_FALSE(W().Closed());
+}
+
+// Files the user may not read or write: told with the reason, the reply kept.
+TEST_F(AsciiFiles, NoPermissionIsToldAndTheReplyStays) {
+  namespace fsys = std::filesystem;
+  const auto open = fsys::perms::owner_all | fsys::perms::group_read | fsys::perms::group_exec |
+                    fsys::perms::others_read | fsys::perms::others_exec;
+  fsys::permissions(Home(), open);
+  MakeDirs(Home("locked"));
+  fsys::permissions(Home("locked"), open);  // nobody may look, not write
+  WriteFile(Home("secret.txt"), "not yours\r\n");
+  fsys::permissions(Home("secret.txt"), fsys::perms::owner_read | fsys::perms::owner_write);
+  W().edit.SetText("my reply\r\n");
+  std::string why;
+  auto outcome = InChild(
+      Unprivileged,
+      [&] {
+        host.answerAll = true;  // the boxes are read back from host.messages
+        host.ExpectFileOpen(Home("secret.txt"));
+        host.ExpectFileSave(Home("locked/out.txt"));
+        W().Command(menu::kImportAscii);
+        W().Command(menu::kExportAscii);
+        std::string told;
+        for (const auto& m : host.messages) told += m.text + "|";
+        return told + (W().Closed() ? "closed" : "running") + "|" + W().edit.Text();
+      },
+      why);
+  if (!outcome) GTEST_SKIP() << why;
+  EXPECT_EQ(*outcome, "The file " + Home("secret.txt") +
+                          " could not be read:\r\nPermission denied|The file " +
+                          Home("locked/out.txt") +
+                          " could not be written:\r\nPermission denied|running|my reply\r\n");
+  EXPECT_FALSE(FileExists(Home("locked/out.txt")));
 }
 
 // ---- Print Buffer ----

@@ -10,7 +10,9 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <chrono>
 #include <cstdlib>
@@ -261,6 +263,44 @@ TEST(HelpSections, ComeFromTheHeadingsWithAnId) {
   EXPECT_EQ(sections[1].anchor, QStringLiteral("a"));
   EXPECT_EQ(sections[1].title, QStringLiteral("Reading mail"));
   EXPECT_EQ(sections[2].title, QStringLiteral("Keys and more"));
+}
+
+}  // namespace
+}  // namespace wm::testing
+
+namespace wm::testing {
+namespace {
+
+// ---- the bulletins ----
+
+using BulletinsView = QtWindowTest;
+
+TEST_F(BulletinsView, TheListShowsTheBulletinsAndADoubleClickOpensOne) {
+  MakeDirs(home / "WORK");
+  window->settings.pathTable.workDir.set(home / "WORK");
+  window->lists.conferenceNumbers.Append("0");
+  window->lists.conferenceNames.Append("Main - 0");
+  WriteFile(home / "WORK/BLT-0.1", "@X1EFirst bulletin\r\n");
+  WriteFile(home / "WORK/BLT-0.2", "Second bulletin\r\n");
+  QStringList rows;
+  ExpectDialog("BULLETINS", [&](ui::Dialog& d, QDialog& w) {
+    auto* list = w.findChild<QListView*>();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+      rows += list->model()->index(i, 0).data().toString();
+    QModelIndex second = list->model()->index(1, 0);
+    QRect at = list->visualRect(second);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+    if (!d.Ended()) {
+      ADD_FAILURE() << "the double click did not choose";
+      d.Command(ui::kDialogCancel);
+    }
+  });
+  window->Command(menu::kBulletins);
+  EXPECT_EQ(rows, (QStringList{QStringLiteral("Main - 0 - Bulletin 1"),
+                               QStringLiteral("Main - 0 - Bulletin 2")}));
+  EXPECT_EQ(window->edit.Text(), "Second bulletin\r\n");
 }
 
 }  // namespace
