@@ -168,6 +168,32 @@ TEST_F(TextFiles, ALongNewFilesListShowsWhole) {
   EXPECT_GT(W().edit.Length(), ui::EditControl::kUserLimit);
 }
 
+// A screen the user may not read is told; the message area keeps what it showed.
+TEST_F(TextFiles, AnUnreadableScreenIsToldAndTheProgramGoesOn) {
+  namespace fsys = std::filesystem;
+  fsys::permissions(Home(),
+                    fsys::perms::owner_all | fsys::perms::others_read | fsys::perms::others_exec);
+  fsys::permissions(Work(),
+                    fsys::perms::owner_all | fsys::perms::others_read | fsys::perms::others_exec);
+  WriteFile(Work("NEWS.TXT"), "only for the sysop\r\n");
+  fsys::permissions(Work("NEWS.TXT"), fsys::perms::owner_read);
+  W().edit.SetText("my reply\r\n");
+  std::string why;
+  auto outcome = InChild(
+      Unprivileged,
+      [&] {
+        host.answerAll = true;  // the boxes are read back from host.messages
+        W().Command(menu::kNews);
+        std::string told;
+        for (const auto& m : host.messages) told += m.text + "|";
+        return told + (W().Closed() ? "closed" : "running") + "|" + W().edit.Text();
+      },
+      why);
+  if (!outcome) GTEST_SKIP() << why;
+  EXPECT_EQ(*outcome, "The file " + Work("NEWS.TXT") +
+                          " could not be read:\r\nPermission denied|running|my reply\r\n");
+}
+
 // ---- bulletins ----
 
 // Plays the bulletin dialog: the entries it lists, then the entry chosen (none: Cancel).
