@@ -1,5 +1,10 @@
 #include "platform/qt/qt_host.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
@@ -113,6 +118,7 @@ QtHost::QtHost(std::string_view commandDir, QString lockPath)
 
 QtHost::~QtHost() {
   QtHost::CloseWave();
+  ReapStartedPrograms();  // those still running go on after the program
 }
 
 QString QtHost::DefaultLockPath() {
@@ -325,36 +331,55 @@ QString QtHost::ProgramOf(const ui::ProgramLaunch& launch, QStringList& words,
 
 bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
   if (guard_.Failed()) return false;
+  ReapStartedPrograms();
   QStringList words;
   QString whyNot;
   QString program = ProgramOf(launch, words, whyNot);
   if (program.isEmpty()) return false;
-  // Not detached at once: a launcher that finds no program for its job ends at once with a
-  // failure, and that is a program that could not be started.
-  auto* process = new QProcess;
-  process->setWorkingDirectory(FromPath(launch.workingDirectory));
-  process->setStandardInputFile(QProcess::nullDevice());
-  process->setStandardOutputFile(QProcess::nullDevice());
-  process->setStandardErrorFile(QProcess::nullDevice());
-  process->start(program, words);
-  if (!process->waitForStarted()) {
-    delete process;
-    return false;
-  }
+  // Started in a session of its own, on /dev/null, and not detached at once: a launcher
+  // that finds no program for its job ends at once with a failure, and that is a program
+  // that could not be started.
+  std::vector<std::string> args{ToPath(program)};
+  args.reserve(static_cast<std::size_t>(words.size()) + 1);
+  for (const QString& w : words) args.push_back(ToPath(w));
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string dir = launch.workingDirectory;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd <= 2; ++fd)
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return false;
   QElapsedTimer waited;
   waited.start();
-  while (process->state() != QProcess::NotRunning && waited.elapsed() < startCheckMilliseconds)
-    if (!process->waitForFinished(20))
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-  if (process->state() == QProcess::NotRunning) {
-    bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    delete process;
-    return ok;
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (waited.elapsed() >= startCheckMilliseconds) break;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    ::usleep(20'000);
   }
-  // Still running: it runs on its own, and outlives the program if it must (a QProcess
-  // would end it when deleted, so this one is deleted only once it has ended).
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  // Still running: it runs on its own and is never ended here; its end is collected later.
+  started_.push_back(pid);
   return true;
+}
+
+void QtHost::ReapStartedPrograms() {
+  std::erase_if(started_, [](pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
 }
 
 int QtHost::StartWaitedProgram(const ui::ProgramLaunch& launch) {

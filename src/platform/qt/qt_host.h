@@ -119,6 +119,9 @@ class QtHost : public ui::Host {
   bool anotherInstance_ = false;
   std::map<int, std::unique_ptr<QTimer>> timers_;
   std::map<int, std::unique_ptr<QProcess>> waited_;
+  // Programs StartProgram left running, whose ends are collected (never caused) here.
+  std::vector<int> started_;
+  void ReapStartedPrograms();
   int lastProgram_ = 0;
   QString lastStartFailure_;
   QSoundEffect* sound_ = nullptr;  // deleted later: it may be closed from its own notice
