@@ -110,6 +110,12 @@ void PrintDialog::Ok() {
     return;  // the dialog stays open
   }
   choice_.header = Button(print_dialog::kHeader).Checked();
+  choice_.body = Button(print_dialog::kBody).Checked();
+  if (!choice_.header && !choice_.body) {
+    window_.host.MessageBox("Check Print Message Header or Print Message Body to print.", kCaption,
+                            ui::Buttons::Ok);
+    return;
+  }
   choice_.copies = copies;
   int selected = printer_.Selection();
   choice_.printer = selected >= 0 ? printer_.TextCopy(selected) : std::string();

@@ -39,9 +39,10 @@ constexpr int kHeader = 104, kBody = 107, kDatabase = 108, kCopies = 106, kPrint
 constexpr int kMaxCopies = 99;
 }  // namespace print_dialog
 
-// What to print: the message's header or not, how many copies, on which printer.
+// What to print: the message's header, the text, or both; how many copies, on which printer.
 struct PrintChoice {
   bool header = false;
+  bool body = true;
   int copies = 1;
   std::string printer;  // empty: the spooler's default
 };

@@ -44,9 +44,11 @@ std::string WithCrLf(std::string_view bytes) {
   return out;
 }
 
-std::string PrintText(std::string_view boxText, const std::vector<std::string>& headerLines) {
+std::string PrintText(std::string_view boxText, const std::vector<std::string>& headerLines,
+                      bool withBody) {
   std::string out;
   for (const std::string& line : headerLines) out += line + "\r\n";
+  if (!withBody) return out.empty() ? std::string("\r\n") : out;
   if (!headerLines.empty()) out += "\r\n";
   // The last line ends too, and an empty box is one empty line on paper.
   std::string body = WithCrLf(boxText);

@@ -42,7 +42,8 @@ std::string ImportMaskFor(std::string_view path);
 std::string WithCrLf(std::string_view bytes);
 
 // What Print Buffer puts into print.txt: the message's header lines first when asked, then
-// the box's lines; an empty box prints one empty line.
-std::string PrintText(std::string_view boxText, const std::vector<std::string>& headerLines);
+// the box's lines unless only the header is wanted; an empty box prints one empty line.
+std::string PrintText(std::string_view boxText, const std::vector<std::string>& headerLines,
+                      bool withBody = true);
 
 }  // namespace wm

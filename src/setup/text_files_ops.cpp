@@ -122,7 +122,7 @@ void MainWindow::PrintBuffer() {
   // name.
   std::string path = dos::FileSystem::Join(settings.homeDir.view(), "print.txt");
   try {
-    fs.WriteReplacing(path, PrintText(edit.Text(), header));
+    fs.WriteReplacing(path, PrintText(edit.Text(), header, choice.body));
   } catch (const dos::IoError& e) {
     ReportFileProblem(path, "written", e);
     return;

@@ -84,6 +84,8 @@ TEST(PrintText, EndsEveryLineAndPutsTheHeaderFirst) {
             "To:   ALL\r\nSubj: Hi\r\n\r\nbody\r\n");
   std::string longLine(600, 'y');
   EXPECT_EQ(PrintText(longLine, {}), longLine + "\r\n") << "whole, for the printer to wrap";
+  EXPECT_EQ(PrintText("body", {"To:   ALL"}, false), "To:   ALL\r\n") << "the header alone";
+  EXPECT_EQ(PrintText("body", {}, false), "\r\n") << "no header to print: one empty line";
 }
 
 // ---- the board's screens ----
@@ -471,6 +473,27 @@ TEST_F(Print, TheHeaderIsPrintedWhenAsked) {
   EXPECT_NE(text.find("From: MARY SMITH\r\nTo:   JOHN DOE\r\nSubj: Bikes\r\n"), std::string::npos)
       << text;
   EXPECT_TRUE(text.ends_with("\r\n\r\nDo you ride?\r\n")) << text;
+}
+
+TEST_F(Print, TheHeaderAloneWhenTheBodyIsNotWantedAndNothingIsNoChoice) {
+  TestMessage m;
+  m.from = "MARY SMITH";
+  m.lines = {"Do you ride?"};
+  LoadInbox(MessageFile({m}));
+  Show(1);
+  host.ExpectDialog("PRINT", [](ui::Dialog& d) {
+    d.Button(pd::kBody).SetChecked(false);
+    d.Command(ui::kDialogOk);
+    EXPECT_FALSE(d.Ended()) << "neither header nor body";
+    d.Button(pd::kHeader).SetChecked(true);
+    d.Command(ui::kDialogOk);
+  });
+  host.ExpectMessage("Check Print Message Header or Print Message Body to print.");
+  host.ExpectMessage(kHint);
+  W().Command(menu::kPrintBuffer);
+  ASSERT_EQ(host.spooledText.size(), 1u);
+  EXPECT_TRUE(host.spooledText[0].starts_with("Date: ")) << host.spooledText[0];
+  EXPECT_EQ(host.spooledText[0].find("Do you ride?"), std::string::npos);
 }
 
 TEST_F(Print, AnEmptyBoxPrintsOneEmptyLineOnTheDefaultPrinter) {
