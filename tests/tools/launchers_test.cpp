@@ -161,6 +161,18 @@ TEST_F(Launchers, WriteOpensTheInstalledManual) {
   EXPECT_NE(missing.said.find("there is no document nothere.wri"), std::string::npos);
 }
 
+// A launcher becomes the program it found, so a dispatcher that fails behind it (a default
+// application that will not start, a browser dispatcher with no browser) fails the launcher.
+TEST_F(Launchers, ADispatcherThatFailsFailsTheLauncher) {
+  Script("sensible-browser", "#!/bin/sh\necho 'no browser' >&2\nexit 2\n");
+  Ran browser = Run("write", "wr.wri");
+  EXPECT_EQ(browser.exitCode, 2);
+  EXPECT_EQ(browser.said, "no browser\n");
+  Script("xdg-mime", "#!/bin/sh\necho some.desktop\n");
+  Script("xdg-open", "#!/bin/sh\nexit 4\n");
+  EXPECT_EQ(Run("winfile").exitCode, 4);
+}
+
 // Without a program for its job a launcher fails at once, so Wrenmail says "... failed".
 TEST_F(Launchers, WithNothingInstalledEachFailsAtOnceSayingWhy) {
   struct Case {

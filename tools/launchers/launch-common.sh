@@ -1,20 +1,16 @@
-# What the launchers share. Each launcher stands for a program of the Run menu: it starts
-# the desktop's own program for the job and exits 0 at once, or exits 1 at once when the
-# desktop has none, so Wrenmail shows its failure message. Only the shell's builtins are
-# used here: the launchers work whatever PATH holds.
+# What the launchers share. Each launcher stands for a program of the Run menu: it becomes
+# the desktop's own program for the job (exec), or exits 1 at once when the desktop has
+# none. Wrenmail counts a program that ends at once with a failure as one that did not
+# start, so a dispatcher that finds nothing behind it (xdg-open, sensible-browser) gives
+# the failure message too. Only the shell's builtins are used here: the launchers work
+# whatever PATH holds.
 
 # have NAME: a program of that name is on PATH.
 have() { command -v "$1" >/dev/null 2>&1; }
 
-# start PROGRAM ARGUMENTS...: starts it on its own, in a session of its own where there is
-# setsid, and ends the launcher.
+# start PROGRAM ARGUMENTS...: becomes that program.
 start() {
-  if have setsid; then
-    setsid "$@" </dev/null >/dev/null 2>&1 &
-  else
-    "$@" </dev/null >/dev/null 2>&1 &
-  fi
-  exit 0
+  exec "$@"
 }
 
 # start_first PROGRAMS...: starts the first of them found on PATH, without arguments.
