@@ -287,6 +287,9 @@ bool OpenOnce(OpenRun& run, const fsys::path& packet, Times& times, ShowWatcher&
   wm::qt::MainView view(window, host);
   host.answerMessageBox = [&](std::string_view text, std::string_view, wm::ui::Buttons buttons) {
     if (run.opening && text == "When PKUnzip finishes click on OK") return wm::ui::Answer::Ok;
+    // The packet has no welcome screen, and a fresh home no tagline file.
+    if (run.opening && text == "No welcome file found!") return wm::ui::Answer::Ok;
+    if (text.starts_with("Tagline file 'wr.tag' not found.")) return wm::ui::Answer::Ok;
     run.unexpected.push_back("message box \"" + std::string(text) + "\"");
     return buttons == wm::ui::Buttons::YesNo ? wm::ui::Answer::No
            : buttons == wm::ui::Buttons::Ok  ? wm::ui::Answer::Ok
@@ -319,6 +322,9 @@ bool OpenOnce(OpenRun& run, const fsys::path& packet, Times& times, ShowWatcher&
       run.info = Clock::now();
       if (ClickButton(w, QStringLiteral("OK"))) return;
       run.unexpected.push_back("Packet Info without its OK");
+    } else if (name == "ABOUT") {  // every start-up shows it
+      if (ClickButton(w, QStringLiteral("OK"))) return;
+      run.unexpected.push_back("About box without its OK");
     } else {
       run.unexpected.push_back("dialog " + name);
     }

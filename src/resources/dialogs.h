@@ -30,6 +30,12 @@ const ui::DialogTemplate& SpellDialog();     // "SPELL", Setup SpellCheck
 const ui::DialogTemplate& InternetDialog();  // "INTERNET", the Internet Address dialog
 const ui::DialogTemplate& AsciiDialog();     // "ASCII", the character picker
 const ui::DialogTemplate& PhoneDialog();     // "PHONE", the phone list
+// Text files, printing, help and about (setup/).
+const ui::DialogTemplate& BulletinsDialog();  // "BULLETINS", the packet's bulletins
+const ui::DialogTemplate& PrintDialog();      // "PRINT", Print Buffer's options
+const ui::DialogTemplate& HelpDialog();       // "WRHELP", the five lines behind every Help
+const ui::DialogTemplate& AboutDialog();      // "ABOUT", the About box
+const ui::DialogTemplate& SupportDialog();    // "BBSINFO", about the support board
 
 // The pack of a database, repair and sort.
 const ui::DialogTemplate& PackingDialog();  // "PACKING", the progress of a pack

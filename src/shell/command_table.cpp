@@ -61,6 +61,26 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kTwits, &W::SetupTwits},
       {N::Menu, menu::kTaglines, &W::SetupTaglines},
       {N::Button, ids::kStealButton, &W::StealMarkedText},
+      // Text files, printing, the Run menu and help (setup/)
+      {N::Menu, menu::kImportAscii, &W::ImportAscii},
+      {N::Menu, menu::kExportAscii, &W::ExportAscii},
+      {N::Menu, menu::kPrintBuffer, &W::PrintBuffer},
+      {N::Menu, menu::kBulletins, &W::ShowBulletins},
+      {N::Menu, menu::kNews, &W::ShowNews},
+      {N::Menu, menu::kNewFiles, &W::ShowNewFiles},
+      {N::Menu, menu::kGoodbye, &W::ShowGoodbye},
+      {N::Menu, menu::kCalendar, &W::RunCalendar},
+      {N::Menu, menu::kFileManager, &W::RunFileManager},
+      {N::Menu, menu::kProgramManager, &W::RunProgramManager},
+      {N::Menu, menu::kNotepad, &W::RunNotepad},
+      {N::Menu, menu::kCalculator, &W::RunCalculator},
+      {N::Menu, menu::kTaskManager, &W::RunTaskManager},
+      {N::Menu, menu::kControlPanel, &W::RunControlPanel},
+      {N::Menu, menu::kUserTelecom, &W::RunUserTelecom},
+      {N::Menu, menu::kUserEditor, &W::RunUserEditor},
+      {N::Menu, menu::kItem3, &W::AskItem3},
+      {N::Menu, menu::kHelpIndex, &W::HelpIndex},
+      {N::Menu, menu::kWriteHelp, &W::WriteHelp},
 
       // The button bar: its own actions, or a menu command's.
       {N::Button, ids::kNextButton, &W::NextMessage},
@@ -90,25 +110,6 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
   // One item a line, so each feature takes its own line out.
   // clang-format off
   static const std::vector<int> items = {
-      menu::kImportAscii,
-      menu::kExportAscii,
-      menu::kPrintBuffer,
-      menu::kBulletins,
-      menu::kNews,
-      menu::kNewFiles,
-      menu::kGoodbye,
-      menu::kCalendar,
-      menu::kFileManager,
-      menu::kProgramManager,
-      menu::kNotepad,
-      menu::kCalculator,
-      menu::kTaskManager,
-      menu::kControlPanel,
-      menu::kUserTelecom,
-      menu::kUserEditor,
-      menu::kItem3,
-      menu::kHelpIndex,
-      menu::kWriteHelp,
   };
   // clang-format on
   return items;

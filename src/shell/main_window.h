@@ -233,6 +233,32 @@ class MainWindow {
   void ShowWelcome();  // menu command 252
   void ShowAbout();    // menu command 902
   void SetupColors();  // menu command 707
+  // Text files, printing, the Run menu, help (setup/).
+  void ShowNews();           // menu command 257
+  void ShowNewFiles();       // menu command 254
+  void ShowGoodbye();        // menu command 255
+  void ShowBulletins();      // menu command 253
+  void ImportAscii();        // menu command 102
+  void ExportAscii();        // menu command 103
+  void PrintBuffer();        // menu command 104
+  void RunCalendar();        // menu command 801
+  void RunFileManager();     // menu command 802
+  void RunProgramManager();  // menu command 803
+  void RunNotepad();         // menu command 804
+  void RunCalculator();      // menu command 805
+  void RunTaskManager();     // menu command 806
+  void RunControlPanel();    // menu command 807
+  void RunUserTelecom();     // menu command 810
+  void RunUserEditor();      // menu command 811
+  void AskItem3();           // menu command 812
+  void HelpIndex();          // menu command 901
+  void WriteHelp();          // menu command 903
+  // The manual, installed with the program; the help window shows it.
+  std::string ManualPath() const;
+  // A failed file step of a command that leaves the program running: the file's name and
+  // the reason, in a message box.
+  // ("The file /home/me/notes.txt could not be written: No space left on device").
+  void ReportFileProblem(std::string_view file, std::string_view step, const dos::IoError& error);
 
   // ---- Setup Paths, System, Sounds; search and results; conference groups (setup/) ----
   void SetupPaths();         // menu command 701

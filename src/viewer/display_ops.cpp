@@ -1,6 +1,7 @@
 // The message display: the text split into the edit box, the header panel, the colour view
 // and its scrolling, the cues after a message is shown, and the board's text files.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "packets/qwk.h"
@@ -128,12 +129,20 @@ void MainWindow::AfterShowCues() {
 }
 
 void MainWindow::ShowTextFile(std::string_view name) {
-  compose.editBusy = true;
   fs.ChangeDir(settings.pathTable.workDir.view());
+  // The file was found by a search a moment ago; one gone since shows as empty. One that
+  // cannot be read is told, and what the message area showed stays.
+  std::optional<std::string> bytes;
+  try {
+    bytes = fs.ReadAll(name);
+  } catch (const dos::IoError& e) {
+    ReportFileProblem(fs.Resolve(name), "read", e);
+    return;
+  }
+  compose.editBusy = true;
   edit.Show(false);
   edit.Clear();
-  // The file was found by a search a moment ago; one gone since shows as empty.
-  std::vector<std::string> lines = SplitTextFile(fs.ReadAll(name).value_or(std::string()));
+  std::vector<std::string> lines = SplitTextFile(bytes.value_or(std::string()));
   view.hasAtCodes = view.hasAnsiCodes = false;
   for (const std::string& line : lines) {
     // A board's screens are coloured with either kind of code.

@@ -134,6 +134,7 @@ TEST_F(SettingsFiles, WindowDefaultsFollowTheScreen) {
     headless::ScriptedHost h;
     h.screen = c.screen;
     h.ConfirmLoads();
+    h.AlwaysDialog("ABOUT", headless::PressOk());
     TempDir dir;
     WriteFile(dir / "wr.tag", "A tagline\r\n");
     WriteFile(dir / "wr.spl", kTestWords);

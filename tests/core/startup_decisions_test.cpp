@@ -50,13 +50,14 @@ TEST_F(StartUpDecisions, NeitherInboxNorPacketOpensTheTutorial) {
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
   EXPECT_EQ(W().settings.databaseFile.view(), "TUTORIAL.DB");
   EXPECT_TRUE(host.programs.empty());
-  EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PARUSE"}));
+  EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PARUSE", "ABOUT"}));
 }
 
 TEST_F(StartUpDecisions, InboxAndPacketAnsweredNoKeepsTheInbox) {
   PutInbox();
   WriteFile(Home("QWK/MYBBS.QWK"), "PK");
   host.ExpectMessage(kBothQuestion, ui::Answer::No);
+  host.ExpectMessage("No welcome file found!");  // an INBOX without its welcome screen
   host.ExpectDialog("INFO", headless::PressOk());
   StartUp();
   EXPECT_TRUE(FileExists(Home("WORK/MESSAGES.DAT")));
@@ -73,6 +74,7 @@ TEST_F(StartUpDecisions, InboxAndPacketAnsweredYesMovesTheInboxAndOpensThePacket
   host.ExpectMessage(kBothQuestion, ui::Answer::Yes);
   host.ExpectDialog("PACKET", PickFirstPacket());
   host.ExpectMessage("When PKUnzip finishes click on OK");
+  host.ExpectMessage("No welcome file found!");  // an INBOX without its welcome screen
   host.ExpectDialog("INFO", headless::PressOk());
   StartUp();
   EXPECT_EQ(ReadFile(Home("BACKUPS/MESSAGES.DAT")).size(), 384u);
@@ -126,6 +128,7 @@ TEST_F(StartUpDecisions, InboxWithoutPacketOpensTheFolderOpenAtLastExit) {
     w.database.currentNumber = 2;
     w.SaveSettings();
   }
+  host.ExpectMessage("No welcome file found!");  // an INBOX without its welcome screen
   host.ExpectDialog("INFO", headless::PressOk());
   StartUp();
   EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
@@ -138,6 +141,7 @@ TEST_F(StartUpDecisions, ReplyPacketQuestionMovesOnlyTheBoardsOwnPacket) {
   WriteFile(Home("REP/OTHER.REP"), "PK");
   WriteFile(Home("REP/MYBBS.REP"), "PK");
   WriteFile(Home("WORK/MYBBS.MSG"), std::string(128, ' '));
+  host.ExpectMessage("No welcome file found!");  // an INBOX without its welcome screen
   host.ExpectDialog("INFO", headless::PressOk());
   host.ExpectMessage(kRepQuestion, ui::Answer::Yes);
   host.ExpectMessage(kOutboxQuestion, ui::Answer::No);

@@ -75,6 +75,7 @@ TEST_F(TutorialAtStart, APacketWaitingStillOpensThePacketNotTheTutorial) {
   m.subject = "Packet mail";
   WriteFile(Home("WORK/CONTROL.DAT"), ControlDat({}));
   WriteFile(Home("WORK/MESSAGES.DAT"), MessageFile({m}));
+  host.ExpectMessage("No welcome file found!");  // an INBOX without its welcome screen
   host.ExpectDialog("INFO", headless::PressOk());
   StartUp();
   EXPECT_TRUE(FileExists(Home("TUTORIAL.DB"))) << "copied for later";

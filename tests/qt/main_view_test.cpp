@@ -486,10 +486,11 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   MakeDirs(home / "WORK");
   WriteFile(home / "WORK/CONTROL.DAT", ControlDat(control));
   WriteFile(home / "WORK/MESSAGES.DAT", MessageFile({first, second}));
-  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  ExpectBox("No welcome file found!");  // the packet has no welcome screen
+  ExpectDialog("PARUSE", PressOk());    // the INBOX loads
   ExpectDialog("INFO", PressOk());
   StartUp();
-  EXPECT_EQ(dialogs, (std::vector<std::string>{"PARUSE", "INFO"}));
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"PARUSE", "INFO", "ABOUT"}));
 
   struct Shown {
     int id;

@@ -3,7 +3,8 @@
 // from a script: a test names the message boxes (text and answer), the dialogs (name and
 // what the user does there) and the file dialogs it expects, in order. Anything else fails
 // the test with its text and gets the safest answer (No, Cancel, the Cancel button), so a
-// test never waits for a user; steps left unused fail the test at its end.
+// test never waits for a user; steps left unused fail the test at its end. The About box
+// that every start shows is closed with OK unless the script names it.
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,12 @@ class QtWindowTest : public ::testing::Test {
 
   void PlayDialog(ui::Dialog& dialog, QDialog& w) {
     dialogs.push_back(dialog.Name());
+    bool aboutScripted =
+        !steps.empty() && steps.front().kind == Step::Dialog && steps.front().text == dialog.Name();
+    if (dialog.Name() == "ABOUT" && !aboutScripted) {
+      dialog.Command(ui::kDialogOk);
+      return;
+    }
     if (std::optional<Step> s = Take(Step::Dialog, dialog.Name()); s && s->action) {
       s->action(dialog, w);
       if (dialog.Ended()) return;

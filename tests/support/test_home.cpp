@@ -73,6 +73,8 @@ dos::WriteFault DiskFullAfter(std::size_t bytes) {
 WindowTest::WindowTest() {
   ::setenv("TZ", "UTC", 1);
   window = std::make_unique<MainWindow>(host, home.Path());
+  // Every start shows the About box; a test that looks at it scripts it.
+  host.AlwaysDialog("ABOUT", headless::PressOk());
 }
 
 void WindowTest::TearDown() {

@@ -44,7 +44,8 @@ inline constexpr std::string_view kTestTagline = "Tested by the suite";
 // The word list the fixtures' homes hold, so a start-up finds one.
 inline constexpr std::string_view kTestWords = "SUITE\r\nTESTED\r\n";
 
-// The usual fixture: a home directory, a scripted host, and a MainWindow started there.
+// The usual fixture: a home directory, a scripted host, and a MainWindow started there. The
+// About box that every start shows is closed with OK unless the script names it.
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest();

@@ -58,6 +58,7 @@ class FirstStart : public ::testing::Test {
     dataDir.resize(dataDir.rfind('/'));
     WriteFile(home / "wr.tag", std::string(kTestTagline) + "\r\n");
     host.ConfirmLoads();
+    host.AlwaysDialog("ABOUT", headless::PressOk());  // every start shows the About box
     window = std::make_unique<MainWindow>(host, home.Path(), ProgramPaths{"", dataDir});
     window->Resized(712, 474, false);
     window->SetUp();

@@ -153,6 +153,7 @@ TEST_F(TutorialLoad, FirstStartWithoutAPacketOpensTheTutorial) {
   w.Resized(712, 474, false);
   // A first start makes the tagline file too, and says so.
   user.ExpectMessage(std::string(kTaglineFileMissing));
+  user.ExpectDialog("ABOUT", headless::PressOk());
   w.SetUp();
   EXPECT_EQ(ReadFile(fresh / "TUTORIAL.DB"), BuiltFolder());
   EXPECT_TRUE(FileExists(fresh / "wr.tag"));

@@ -1,12 +1,14 @@
 #include "platform/headless/scripted_host.h"
 
+#include <cstdio>
+
 namespace wm::headless {
 
 namespace {
 
 const char* KindName(int kind) {
-  static const char* const names[] = {"message box", "message box", "dialog", "file dialog",
-                                      "input dialog"};
+  static const char* const names[] = {"message box", "message box",    "dialog",
+                                      "file dialog", "save-as dialog", "input dialog"};
   return names[kind];
 }
 
@@ -64,6 +66,10 @@ void ScriptedHost::ExpectDialog(std::string name, DialogAction action) {
 
 void ScriptedHost::ExpectFileOpen(std::optional<std::string> result) {
   steps_.push_back({Step::FileOpen, "", {}, {}, std::move(result)});
+}
+
+void ScriptedHost::ExpectFileSave(std::optional<std::string> result) {
+  steps_.push_back({Step::FileSave, "", {}, {}, std::move(result)});
 }
 
 void ScriptedHost::ExpectInput(std::optional<std::string> result) {
@@ -131,15 +137,21 @@ int ScriptedHost::RunDialog(ui::Dialog& dialog) {
   DialogAction action;
   bool scripted = !steps_.empty() && steps_.front().kind == Step::Dialog &&
                   steps_.front().text == dialog.Name();
-  if (scripted || (!always_.contains(dialog.Name()) && !answerAll)) {
+  // The help dialog is closed with OK unless a step plays it; its lines are recorded.
+  bool help = dialog.Name() == "WRHELP";
+  if (scripted || (!help && !always_.contains(dialog.Name()) && !answerAll))
     action = Next(Step::Dialog, dialog.Name()).action;
-  } else if (always_.contains(dialog.Name())) {
+  else if (!help && always_.contains(dialog.Name()))
     action = always_[dialog.Name()];
-  } else {
+  else
     action = PressOk();
-  }
   dialog.onUpdateNow = [this, &dialog] { dialog.Paint(dialogCanvas); };
   dialog.SetUp();
+  if (help) {
+    std::vector<std::string> lines;
+    for (int id = 150; id <= 154; ++id) lines.push_back(dialog.Text(id).Text());
+    helpShown.push_back(std::move(lines));
+  }
   if (!dialog.Ended()) dialog.Shown();
   if (!dialog.Ended() && action) action(dialog);
   dialog.onUpdateNow = nullptr;
@@ -151,7 +163,15 @@ std::optional<std::string> ScriptedHost::FileOpenDialog(std::string_view title,
                                                         std::string_view directory,
                                                         std::string_view mask) {
   fileOpens.emplace_back(directory, mask);
+  fileDialogDirs.emplace_back(directory);
   return Next(Step::FileOpen, title).result;
+}
+
+std::optional<std::string> ScriptedHost::FileSaveDialog(std::string_view title,
+                                                        std::string_view directory,
+                                                        std::string_view) {
+  fileDialogDirs.emplace_back(directory);
+  return Next(Step::FileSave, title).result;
 }
 
 std::optional<std::string> ScriptedHost::InputDialog(std::string_view caption,
@@ -188,13 +208,17 @@ bool ScriptedHost::PlayWave(std::string_view path) {
   return true;
 }
 
-bool ScriptedHost::SpoolFile(std::string_view path) {
-  spooled.emplace_back(path);
-  return true;
-}
-
-void ScriptedHost::ShowHelp(std::string_view, const std::vector<std::string>& lines) {
-  helpShown.push_back(lines);
+ui::PrintResult ScriptedHost::SpoolFile(const ui::PrintJob& job) {
+  spooled.push_back(job);
+  std::string text;
+  if (FILE* f = std::fopen(job.path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  spooledText.push_back(std::move(text));
+  return onSpool ? onSpool(job) : ui::PrintResult{true, static_cast<int>(spooled.size()), ""};
 }
 
 ScriptedHost::DialogAction PressButton(int id) {

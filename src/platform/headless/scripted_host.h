@@ -41,6 +41,8 @@ class ScriptedHost : public ui::Host {
   // A dialog by resource name; the action plays the user and must end it (press a button).
   void ExpectDialog(std::string name, DialogAction action);
   void ExpectFileOpen(std::optional<std::string> result);
+  // The Save As dialog.
+  void ExpectFileSave(std::optional<std::string> result);
   void ExpectInput(std::optional<std::string> result);
   // A dialog that may come any number of times, outside the ordered script (the progress
   // dialog of every load, for instance).
@@ -55,7 +57,10 @@ class ScriptedHost : public ui::Host {
   std::vector<std::string> titles;
   std::vector<std::string> sounds;
   std::vector<ui::ProgramLaunch> programs;
-  std::vector<std::string> spooled;
+  std::vector<ui::PrintJob> spooled;
+  std::vector<std::string> spooledText;  // the file of each job, read as it was handed over
+  // The five lines of every help dialog (WRHELP) shown; unless a step plays it, the dialog
+  // is closed with OK.
   std::vector<std::vector<std::string>> helpShown;
   // The input dialogs asked, in order (the answer is given as scripted, even past the limit,
   // so a test sees what the core does with a long one).
@@ -66,6 +71,8 @@ class ScriptedHost : public ui::Host {
   std::vector<InputAsked> inputs;
   // The file-open dialogs asked: directory and mask.
   std::vector<std::pair<std::string, std::string>> fileOpens;
+  std::vector<std::string> helpFilesOpened;
+  std::vector<std::string> fileDialogDirs;  // the directory each file dialog started in
   std::vector<std::pair<int, int>> timers;
   std::vector<int> droppedDown;
   int editBoxFocused = 0;
@@ -81,6 +88,9 @@ class ScriptedHost : public ui::Host {
   std::uint32_t seed = 12345;
   ui::Size screen{1024, 768};
   bool anotherInstance = false;
+  std::vector<std::string> printers{"Office"};
+  // What the spooler says of each job; without it, every job is taken.
+  std::function<ui::PrintResult(const ui::PrintJob&)> onSpool;
   // Runs for every program started (a test may run the real unarchiver here); false means
   // it could not be started.
   std::function<bool(const ui::ProgramLaunch&)> onStartProgram;
@@ -96,6 +106,8 @@ class ScriptedHost : public ui::Host {
                         ui::Icon icon) override;
   int RunDialog(ui::Dialog& dialog) override;
   std::optional<std::string> FileOpenDialog(std::string_view title, std::string_view directory,
+                                            std::string_view mask) override;
+  std::optional<std::string> FileSaveDialog(std::string_view title, std::string_view directory,
                                             std::string_view mask) override;
   std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
                                          std::string_view initial,
@@ -114,8 +126,9 @@ class ScriptedHost : public ui::Host {
   ui::ProgramEnd WaitForProgram(int id) override;
   bool PlayWave(std::string_view path) override;
   void CloseWave() override {}
-  bool SpoolFile(std::string_view path) override;
-  void ShowHelp(std::string_view helpFile, const std::vector<std::string>& lines) override;
+  ui::PrintResult SpoolFile(const ui::PrintJob& job) override;
+  std::vector<std::string> Printers() override { return printers; }
+  void OpenHelpFile(std::string_view path) override { helpFilesOpened.emplace_back(path); }
   void SetClipboardText(std::string_view bytes) override { clipboard = bytes; }
   std::string ClipboardText() override { return clipboard; }
   ui::DateTime Now() override { return now; }
@@ -125,7 +138,7 @@ class ScriptedHost : public ui::Host {
 
  private:
   struct Step {
-    enum Kind { Message, MessagePart, Dialog, FileOpen, Input } kind;
+    enum Kind { Message, MessagePart, Dialog, FileOpen, FileSave, Input } kind;
     std::string text;
     std::optional<ui::Answer> answer;  // unset: the box must have OK alone
     DialogAction action;

@@ -273,8 +273,10 @@ class Builder {
       case ControlKind::StaticText: {
         auto* l = new QLabel(LabelText(t.text), &window_);
         l->setTextFormat(Qt::PlainText);
-        l->setAlignment((t.style & ui::style::kRightAligned) ? Qt::AlignRight | Qt::AlignVCenter
-                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+        Qt::Alignment across = (t.style & ui::style::kRightAligned) ? Qt::AlignRight
+                               : (t.style & ui::style::kCentred)    ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
+        l->setAlignment(across | Qt::AlignVCenter);
         Bind<ui::TextControl>(*l, t, [l](ui::TextControl& m) { l->setText(LabelText(m.Text())); });
         break;
       }

@@ -1,9 +1,15 @@
 #include "platform/qt/qt_host.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,6 +27,8 @@
 #include <QUrl>
 
 #include "platform/qt/cp437.h"
+#include "platform/qt/cups_spooler.h"
+#include "platform/qt/help_window.h"
 #include "platform/qt/main_view.h"
 
 namespace wm::qt {
@@ -111,6 +119,7 @@ QtHost::QtHost(std::string_view commandDir, QString lockPath)
 
 QtHost::~QtHost() {
   QtHost::CloseWave();
+  ReapStartedPrograms();  // those still running go on after the program
 }
 
 QString QtHost::DefaultLockPath() {
@@ -193,13 +202,32 @@ int QtHost::RunDialog(ui::Dialog& dialog) {
 std::optional<std::string> QtHost::FileOpenDialog(std::string_view title,
                                                   std::string_view directory,
                                                   std::string_view mask) {
+  return FileDialog(false, title, directory, mask);
+}
+
+std::optional<std::string> QtHost::FileSaveDialog(std::string_view title,
+                                                  std::string_view directory,
+                                                  std::string_view mask) {
+  return FileDialog(true, title, directory, mask);
+}
+
+std::optional<std::string> QtHost::FileDialog(bool save, std::string_view title,
+                                              std::string_view directory, std::string_view mask) {
   if (guard_.Failed()) return std::nullopt;
   if (answerFileOpen) return answerFileOpen(title, directory, mask);
   QString masks = FromCp437(mask);
   QFileDialog dialog(DialogParent(), FromCp437(title), FromPath(directory));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilter(masks + QStringLiteral(" (") + CaseFreePatterns(masks) + u')');
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // The user may always pick any file, whatever the pattern the dialog starts with.
+  QStringList filters{masks + QStringLiteral(" (") + CaseFreePatterns(masks) + u')'};
+  if (masks != QStringLiteral("*") && masks != QStringLiteral("*.*"))
+    filters += QStringLiteral("All files (*)");
+  dialog.setNameFilters(filters);
+  // Folders whatever the pattern, and hidden files too.
+  dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot |
+                   QDir::Hidden | QDir::System);
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return ToPath(dialog.selectedFiles().front());
 }
@@ -307,11 +335,55 @@ QString QtHost::ProgramOf(const ui::ProgramLaunch& launch, QStringList& words,
 
 bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
   if (guard_.Failed()) return false;
+  ReapStartedPrograms();
   QStringList words;
   QString whyNot;
   QString program = ProgramOf(launch, words, whyNot);
-  return !program.isEmpty() &&
-         QProcess::startDetached(program, words, FromPath(launch.workingDirectory));
+  if (program.isEmpty()) return false;
+  // Started in a session of its own, on /dev/null, and not detached at once: a launcher
+  // that finds no program for its job ends at once with a failure, and that is a program
+  // that could not be started.
+  std::vector<std::string> args{ToPath(program)};
+  args.reserve(static_cast<std::size_t>(words.size()) + 1);
+  for (const QString& w : words) args.push_back(ToPath(w));
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string dir = launch.workingDirectory;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd <= 2; ++fd)
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return false;
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (waited.elapsed() >= startCheckMilliseconds) break;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    ::usleep(20'000);
+  }
+  // Still running: it runs on its own and is never ended here; its end is collected later.
+  started_.push_back(pid);
+  return true;
+}
+
+void QtHost::ReapStartedPrograms() {
+  std::erase_if(started_, [](pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, WNOHANG) != 0;
+  });
 }
 
 int QtHost::StartWaitedProgram(const ui::ProgramLaunch& launch) {
@@ -375,24 +447,36 @@ void QtHost::CloseWave() {
   sound->deleteLater();
 }
 
-bool QtHost::SpoolFile(std::string_view) {
-  return false;  // no print spooler yet
+ui::PrintResult QtHost::SpoolFile(const ui::PrintJob& job) {
+  if (guard_.Failed()) return {false, 0, "the program has ended"};
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ui::PrintResult result = PrintWithCups(job);
+  QApplication::restoreOverrideCursor();
+  return result;
 }
 
-void QtHost::ShowHelp(std::string_view, const std::vector<std::string>& lines) {
+std::vector<std::string> QtHost::Printers() {
+  if (guard_.Failed()) return {};
+  return CupsPrinters();
+}
+
+void QtHost::OpenHelpFile(std::string_view path) {
   if (guard_.Failed()) return;
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  if (answerMessageBox) {
-    answerMessageBox(text, "Wrenmail Help", ui::Buttons::Ok);
+  QFile file(FromPath(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowMessageBox(
+        "The manual " + std::string(path) + " could not be opened: " + ToCp437(file.errorString()),
+        "Wrenmail Help", ui::Buttons::Ok, ui::Icon::Exclamation);
     return;
   }
-  QMessageBox box(DialogParent());
-  box.setWindowTitle(QStringLiteral("Wrenmail Help"));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(FromCp437(text));
-  box.setIcon(QMessageBox::Information);
-  box.exec();
+  QString html = QString::fromUtf8(file.readAll());
+  HelpWindow window(html, QFileInfo(file).absolutePath(), DialogParent());
+  if (onHelpWindowShown) {
+    window.show();
+    onHelpWindowShown(window);
+    return;
+  }
+  window.exec();
 }
 
 void QtHost::SetClipboardText(std::string_view bytes) {

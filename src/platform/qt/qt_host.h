@@ -58,11 +58,18 @@ class QtHost : public ui::Host {
   std::function<std::optional<std::string>(std::string_view caption, std::string_view prompt)>
       answerInput;
   DialogHook onDialogShown;
+  // When set, the help window is handed to it once it shows, instead of waiting for the
+  // user; it is closed afterwards.
+  std::function<void(QDialog& window)> onHelpWindowShown;
+  // How long StartProgram waits for a program that may end at once saying it failed.
+  int startCheckMilliseconds = 1500;
 
   ui::Answer MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
                         ui::Icon icon = ui::Icon::None) override;
   int RunDialog(ui::Dialog& dialog) override;
   std::optional<std::string> FileOpenDialog(std::string_view title, std::string_view directory,
+                                            std::string_view mask) override;
+  std::optional<std::string> FileSaveDialog(std::string_view title, std::string_view directory,
                                             std::string_view mask) override;
   std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
                                          std::string_view initial,
@@ -83,8 +90,9 @@ class QtHost : public ui::Host {
   ui::ProgramEnd WaitForProgram(int id) override;
   bool PlayWave(std::string_view path) override;
   void CloseWave() override;
-  bool SpoolFile(std::string_view path) override;
-  void ShowHelp(std::string_view helpFile, const std::vector<std::string>& lines) override;
+  ui::PrintResult SpoolFile(const ui::PrintJob& job) override;
+  std::vector<std::string> Printers() override;
+  void OpenHelpFile(std::string_view path) override;
   void SetClipboardText(std::string_view bytes) override;
   std::string ClipboardText() override;
   ui::DateTime Now() override;
@@ -102,6 +110,8 @@ class QtHost : public ui::Host {
   // The program file a launch names, its arguments in words; an empty file (whyNot set)
   // when there is no such program.
   QString ProgramOf(const ui::ProgramLaunch& launch, QStringList& words, QString& whyNot) const;
+  std::optional<std::string> FileDialog(bool save, std::string_view title,
+                                        std::string_view directory, std::string_view mask);
 
   MainView* view_ = nullptr;
   QString commandDir_;
@@ -110,6 +120,9 @@ class QtHost : public ui::Host {
   bool anotherInstance_ = false;
   std::map<int, std::unique_ptr<QTimer>> timers_;
   std::map<int, std::unique_ptr<QProcess>> waited_;
+  // Programs StartProgram left running, whose ends are collected (never caused) here.
+  std::vector<int> started_;
+  void ReapStartedPrograms();
   int lastProgram_ = 0;
   QString lastStartFailure_;
   QSoundEffect* sound_ = nullptr;  // deleted later: it may be closed from its own notice

@@ -33,6 +33,22 @@ struct ProgramLaunch {
   bool minimised = true;
 };
 
+// A file handed to the print spooler: its full name, the job's name, the printer (empty:
+// the spooler's default) and the copies wanted.
+struct PrintJob {
+  std::string path;
+  std::string title;
+  std::string destination;
+  int copies = 1;
+};
+
+// What the spooler said: a job it took, or why it refused.
+struct PrintResult {
+  bool accepted = false;
+  int jobId = 0;
+  std::string reason;
+};
+
 // How a program the caller waited for ended.
 struct ProgramEnd {
   bool started = false;  // false: it could not be started, and reason says why
@@ -53,6 +69,10 @@ class Host {
   // The standard file-open dialog on a directory and a mask; the full path chosen, or
   // nullopt on Cancel.
   virtual std::optional<std::string> FileOpenDialog(std::string_view title,
+                                                    std::string_view directory,
+                                                    std::string_view mask) = 0;
+  // The standard Save As dialog, alike; an existing file chosen is to be overwritten.
+  virtual std::optional<std::string> FileSaveDialog(std::string_view title,
                                                     std::string_view directory,
                                                     std::string_view mask) = 0;
   // The one-line input dialog, taking at most maxLength characters; nullopt on Cancel.
@@ -76,6 +96,8 @@ class Host {
   virtual void FocusEditBox() = 0;
 
   // ---- the system ----
+  // Starts a program that runs on its own; false when it could not be started, or when it
+  // ended at once saying it failed (a launcher that found no program for its job).
   virtual bool StartProgram(const ProgramLaunch& launch) = 0;
   // Starts a program whose end the caller waits for, as it does for the archive commands:
   // the id to wait for, or 0 when it could not be started.
@@ -86,8 +108,12 @@ class Host {
   // Opens and plays a .wav file; the end-of-play notice comes back as MainWindow::SoundDone.
   virtual bool PlayWave(std::string_view path) = 0;
   virtual void CloseWave() = 0;
-  virtual bool SpoolFile(std::string_view path) = 0;
-  virtual void ShowHelp(std::string_view helpFile, const std::vector<std::string>& lines) = 0;
+  // Hands a file to the print spooler and says whether it took the job.
+  virtual PrintResult SpoolFile(const PrintJob& job) = 0;
+  // The printers the spooler offers, by name.
+  virtual std::vector<std::string> Printers() = 0;
+  // Shows the program's manual (an HTML file) in a help window with its index.
+  virtual void OpenHelpFile(std::string_view path) = 0;
   virtual void SetClipboardText(std::string_view bytes) = 0;
   virtual std::string ClipboardText() = 0;
   virtual DateTime Now() = 0;

@@ -48,6 +48,7 @@ constexpr std::uint32_t kDisabled = 1u << 4;
 constexpr std::uint32_t kMultiLine = 1u << 5;
 constexpr std::uint32_t kPixels = 1u << 6;    // geometry in pixels, not dialog units
 constexpr std::uint32_t kEditable = 1u << 7;  // a combo box whose field the user types in
+constexpr std::uint32_t kCentred = 1u << 8;   // a static text centred in its place
 }  // namespace style
 
 struct ControlTemplate {
