@@ -63,8 +63,9 @@ void MainWindow::SetTwitFilter(bool on) {
 
 void MainWindow::ApplyTwitFilter(TwitFilter filter) {
   if (filter == choices.twits) return;
-  // Entries added or erased while the filter is off change no list.
-  const bool relist = filter.on || choices.twits.on;
+  // Entries added or erased while the filter is off change no list, nor does switching off
+  // a filter that hid nothing.
+  const bool relist = filter.on || database.twitsHidden > 0;
   choices.twits = std::move(filter);
   SaveTwitFilter();
   if (!relist) return;
