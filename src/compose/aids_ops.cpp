@@ -10,7 +10,7 @@
 namespace wm {
 
 void MainWindow::CharacterPicker() {
-  PlayWave("homes.wav");
+  PlayEventSound("Character Picker");  // homes.wav unless Setup Sounds says otherwise
   PickerDialog dialog(*this);
   host.RunDialog(dialog);
 }

@@ -24,6 +24,7 @@ std::string Padded(std::string_view text) {
 }  // namespace
 
 void MainWindow::SendReply() {
+  PlayEventSound("+ Send Button");  // silent unless Setup Sounds gives it a file
   // Without a packet read there is no board to name the OUTBOX after.
   if (packet.outboxName.empty()) {
     host.MessageBox(

@@ -96,7 +96,7 @@ std::uint64_t OffsetOf(std::string_view text) {
 }  // namespace
 
 void MainWindow::AskSearchQuery() {
-  PlayWave("trekdoor.wav");
+  PlayEventSound("DB Query");  // trekdoor.wav unless Setup Sounds says otherwise
   SearchDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
   host.RepaintMainWindow();

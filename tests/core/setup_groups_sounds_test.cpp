@@ -181,6 +181,11 @@ TEST_F(GroupFiles, SoundSwitchesDecideWhatPlays) {
   s.events[static_cast<std::size_t>(SoundEventIndex("Pack"))].file = "pack.wav";
   W().PlayEventSound("Pack");
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"quack.wav", "kaboom.wav", "pack.wav"}));
+  // Twits and the Character Picker share homes.wav; each event keeps its own switch.
+  s.events[static_cast<std::size_t>(SoundEventIndex("Twits"))].on = false;
+  W().PlayEventSound("Character Picker");
+  EXPECT_EQ(host.sounds.back(), "homes.wav");
+  host.sounds.pop_back();
   s.allOn = false;  // silence in one switch
   W().PlayWave("kaboom.wav");
   W().PlayWave("homes.wav");
