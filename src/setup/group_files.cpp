@@ -48,7 +48,8 @@ std::optional<ConferenceGroup> ParseGroupFile(std::string_view bytes) {
     long value = 0;
     if (ParseDecimal(lines[1], value) && value >= 0) count = value;
   }
-  if (count >= 0 && static_cast<std::size_t>(count) < lines.size() - 2) wanted = 2 + count;
+  if (count >= 0 && static_cast<std::size_t>(count) < lines.size() - 2)
+    wanted = 2 + static_cast<std::size_t>(count);
   for (std::size_t i = 2; i < std::min(wanted, lines.size()); ++i)
     if (!lines[i].empty() && !HasControl(lines[i])) group.conferences.push_back(Cut(lines[i]));
   return group;

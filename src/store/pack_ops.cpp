@@ -11,7 +11,7 @@ namespace wm {
 namespace {
 
 // From this size on a pack shows its progress.
-constexpr std::uint64_t kPackProgressFrom = 256 * 1024;
+constexpr std::uint64_t kPackProgressFrom = std::uint64_t{256} * 1024;
 
 }  // namespace
 

@@ -60,8 +60,8 @@ std::optional<std::int64_t> MessageMoment(std::string_view date, std::string_vie
         !Digits(t.substr(3, 2), minute) || hour > 23 || minute > 59)
       return std::nullopt;
   }
-  return ((static_cast<std::int64_t>(year) * 100 + month) * 100 + day) * 10000 + hour * 100 +
-         minute;
+  return ((static_cast<std::int64_t>(year) * 100 + month) * 100 + day) * 10000 +
+         static_cast<std::int64_t>(hour) * 100 + minute;
 }
 
 SortKey SortKeyOf(const std::uint8_t* header, SortField field) {

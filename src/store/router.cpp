@@ -26,6 +26,7 @@ std::vector<RouteRule> ParseRouterRules(std::string_view bytes) {
 
 std::string RouterRulesText(const std::vector<RouteRule>& rules) {
   std::vector<TextRecord> records;
+  records.reserve(rules.size());
   for (const RouteRule& r : rules) records.push_back({r.board, r.conference, r.folder});
   return FormatRecords(records);
 }

@@ -32,7 +32,7 @@ std::vector<TextRecord> ParseRecords(std::string_view bytes, std::size_t minFiel
     while (true) {
       std::size_t tab = line.find('\t', from);
       record.emplace_back(
-          line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
+          line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
       if (tab == std::string_view::npos) break;
       from = tab + 1;
     }

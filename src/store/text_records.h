@@ -16,7 +16,7 @@ namespace wm {
 using TextRecord = std::vector<std::string>;
 
 // At most this much of a settings file is read; what lies beyond is not ours to trust.
-constexpr std::size_t kRecordFileLimit = 64 * 1024;
+constexpr std::size_t kRecordFileLimit = std::size_t{64} * 1024;
 constexpr std::size_t kRecordLineLimit = 255;
 
 // The records of a file: each line (ended by LF, a CR before it dropped, the last one

@@ -67,13 +67,12 @@ bool AddTwit(TwitFilter& filter, TwitField field, std::string_view text) {
 
 bool IsTwit(const TwitFilter& filter, const std::uint8_t* header) {
   if (!filter.on) return false;
-  for (const TwitEntry& e : filter.entries) {
+  return std::any_of(filter.entries.begin(), filter.entries.end(), [&](const TwitEntry& e) {
     header::Field f = e.field == TwitField::FromUser ? header::From
                       : e.field == TwitField::ToUser ? header::To
                                                      : header::Subject;
-    if (ContainsNoCase(HeaderField(header, f), e.text)) return true;
-  }
-  return false;
+    return ContainsNoCase(HeaderField(header, f), e.text);
+  });
 }
 
 }  // namespace wm
