@@ -117,5 +117,25 @@ TEST_F(Twits, AFilterThatHidesEveryMessageSaysSo) {
   EXPECT_TRUE(host.Unused().empty());
 }
 
+TEST_F(Twits, SearchAllLeavesOutWhatTheFilterHidesAndOpensTheVeryMessage) {
+  TestMessage loud = Mail("LOUD MOUTH", "ALL", "Rides");
+  loud.lines = {"My ride is best."};
+  TestMessage ann = Mail("ANN", "BOB", "Kept");
+  ann.lines = {"A ride kept in a folder."};
+  WriteFile(Home("KEEP.DB"), MessageFile({loud, ann}, "Keep"));
+  AddTwit(W().choices.twits, TwitField::FromUser, "loud");
+  LoadInbox(inbox);
+  W().FillDatabaseList();
+  auto& q = W().setup.query;
+  q.useFrom = q.useTo = q.useSubject = false;
+  q.useBody = q.matchAll = q.searchAll = true;
+  W().setup.bodyText = "ride";
+  std::vector<SearchResult> results = W().EvaluateSearch();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].number, 1);  // its place among the messages the filter lets through
+  W().OpenSearchResult(results[0]);
+  EXPECT_EQ(TrimRight(W().settings.currentHeader.from.view()), "ANN");
+}
+
 }  // namespace
 }  // namespace wm::testing
