@@ -112,7 +112,8 @@ TEST_F(GroupFiles, TheConferencesDialogKeepsItsGroupAndAsksTheDoorForTheChanges)
   W().Command(menu::kSelectConferences);
   EXPECT_EQ(ReadFile(Home("Fidonet.grp")), "Fidonet\r\n1\r\nCode - 9\r\n");
   std::vector<std::pair<std::string, int>> requests;
-  MemorySource source(ReadFile(Work("MYBBS.MSG")));
+  const std::string outbox = ReadFile(Work("MYBBS.MSG"));
+  MemorySource source(outbox);
   ScanCallbacks callbacks;
   callbacks.message = [&](const ScannedMessage& m) {
     MessageHeader h = MessageHeader::Read(m.header);
