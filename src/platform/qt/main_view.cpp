@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QThread>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "platform/qt/button_pictures.h"
@@ -62,6 +64,21 @@ class ClientArea : public QWidget {
     bool right = event->button() == Qt::RightButton;
     guard_.Run([&] { window_.MouseDown(right, at.x(), at.y()); });
   }
+  // The header panel's tooltip: every value whole, in the message's character set.
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    std::string text;
+    if (help->pos().y() < kPanelHeight) guard_.Run([&] { text = window_.HeaderPanelTooltip(); });
+    if (text.empty()) {
+      QToolTip::hideText();
+      event->ignore();
+      return true;
+    }
+    QString shown = window_.currentMessage.longFields.utf8 ? FromUtf8Text(text) : FromCp437(text);
+    QToolTip::showText(help->globalPos(), shown, this);
+    return true;
+  }
   void resizeEvent(QResizeEvent*) override {
     guard_.Run([&] { window_.Resized(width(), height(), window()->isMinimized()); });
   }
@@ -103,6 +120,7 @@ class ClientArea : public QWidget {
   }
 
  private:
+  static constexpr int kPanelHeight = 66;
   static constexpr int kMessageTop = 67, kButtonBarWidth = 64, kCombosHeight = 24;
 
   void ScrollTo(int first) {

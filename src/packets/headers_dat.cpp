@@ -1,0 +1,125 @@
+// The reader of HEADERS.DAT: sections named by hexadecimal header offsets, "Key: value" or
+// "Key = value" lines, continuation lines.
+#include "packets/headers_dat.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/ui/controls.h"
+
+namespace wm {
+
+namespace {
+
+bool Blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The next line of the bytes from `at`, without its line end; `at` moves past it.
+std::string_view NextLine(std::string_view bytes, std::size_t& at) {
+  const std::size_t start = at;
+  const char* begin = bytes.data() + start;
+  std::size_t left = bytes.size() - start;
+  const void* lf = std::memchr(begin, '\n', left);
+  std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
+  std::string_view line(begin, length);
+  at = start + length + (lf ? 1 : 0);
+  // A CR before the LF belongs to the line end; a lone CR ends a line of its own.
+  if (std::size_t cr = line.find('\r'); cr != std::string_view::npos) {
+    if (cr + 1 < line.size()) at = start + cr + 1;
+    line = line.substr(0, cr);
+  }
+  return line;
+}
+
+// "[80]" gives 0x80; anything but 1 to 8 hex digits between the brackets gives nothing.
+bool SectionOffset(std::string_view line, std::uint32_t& offset) {
+  line = Trim(line);
+  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+  std::string_view digits = Trim(line.substr(1, line.size() - 2));
+  if (digits.empty() || digits.size() > 8) return false;
+  std::uint32_t value = 0;
+  for (char c : digits) {
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
+    if (d < 0) return false;
+    value = value * 16 + static_cast<std::uint32_t>(d);
+  }
+  offset = value;
+  return true;
+}
+
+}  // namespace
+
+void ForEachHeadersSection(
+    std::string_view bytes,
+    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>&
+        section) {
+  std::vector<HeadersField> fields;
+  bool inSection = false;
+  std::uint32_t offset = 0;
+  auto flush = [&] {
+    if (inSection) section(offset, fields);
+    fields.clear();
+  };
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::string_view line = NextLine(bytes, at);
+    if (!line.empty() && line.front() == '[') {
+      flush();
+      inSection = SectionOffset(line, offset);
+      continue;
+    }
+    if (!inSection || Trim(line).empty()) continue;
+    if (Blank(line.front())) {
+      // A continuation: the value above runs on to the end of this line.
+      if (!fields.empty() && !fields.back().value.empty()) {
+        std::string_view rest = Trim(line);
+        HeadersField& last = fields.back();
+        last.value = std::string_view(
+            last.value.data(),
+            static_cast<std::size_t>(rest.data() + rest.size() - last.value.data()));
+        last.continued = true;
+      }
+      continue;
+    }
+    std::size_t colon = line.find(':'), equals = line.find('=');
+    std::size_t split = std::min(colon, equals);
+    if (split == std::string_view::npos) continue;  // no key: a stray line
+    std::string_view key = Trim(line.substr(0, split));
+    if (key.empty()) continue;
+    fields.push_back({key, Trim(line.substr(split + 1)), false});
+  }
+  flush();
+}
+
+std::string UnfoldValue(const HeadersField& field) {
+  if (!field.continued) return std::string(field.value);
+  std::string out;
+  std::string_view v = field.value;
+  for (std::size_t at = 0; at < v.size();) {
+    std::string_view line = Trim(NextLine(v, at));
+    if (line.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out.append(line);
+  }
+  return out;
+}
+
+bool IsKey(std::string_view key, std::string_view name) {
+  return ui::CompareNoCase(key, name) == 0;
+}
+
+bool TrueValue(std::string_view value) {
+  value = Trim(value);
+  return IsKey(value, "true") || IsKey(value, "yes") || IsKey(value, "on") || value == "1";
+}
+
+}  // namespace wm
