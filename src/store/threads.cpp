@@ -94,10 +94,10 @@ ThreadTree BuildThreads(std::span<const ThreadMessage> messages) {
   return tree;
 }
 
-std::string ThreadIndent(std::uint16_t depth) {
+std::string ThreadIndent(std::uint16_t depth, bool utf8) {
   if (depth == 0) return {};
   std::string out(2u * std::min<std::uint16_t>(depth, 8), ' ');
-  out += "\xC0 ";
+  out += utf8 ? "\xE2\x94\x94 " : "\xC0 ";
   return out;
 }
 

@@ -27,9 +27,10 @@ std::string_view BaseSubject(std::string_view subject);
 // Never a cycle: a message whose chain of parents leads back to itself becomes a root.
 ThreadTree BuildThreads(std::span<const ThreadMessage> messages);
 
-// The summary line as the thread view lists it: two blanks a level and a corner before
-// each reply ("  \xC0 " at depth 1), at most 8 levels deep.
-std::string ThreadIndent(std::uint16_t depth);
+// What the thread view puts before a summary line: two blanks a level and a corner before
+// each reply, at most 8 levels deep. The corner is written in the line's own character set
+// ("  \xC0 " at depth 1 in the DOS set, "  \xE2\x94\x94 " in UTF-8), so it shows as one.
+std::string ThreadIndent(std::uint16_t depth, bool utf8 = false);
 
 // The subject of a summary line: what follows the " : " after its " > ".
 std::string_view SubjectOfSummary(std::string_view line);

@@ -88,6 +88,12 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     file.Close();
   }
   database.longFields.Finish();
+  // The summary line of a UTF-8 message is shown as UTF-8; offsetList runs beside it.
+  lists.summaryList.utf8Entry = [this](int i) {
+    long offset = 0;
+    return i < lists.offsetList.Count() && ParseDecimal(lists.offsetList.Text(i), offset) &&
+           offset >= 0 && database.longFields.Find(static_cast<std::uint32_t>(offset)).utf8;
+  };
   std::string count = std::to_string(database.messageCount);
   progress.Text(105).SetText(count);
   settings.controlInfo.messages.set(count);

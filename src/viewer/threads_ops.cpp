@@ -21,6 +21,7 @@ void MainWindow::ArrangeThreads(bool threads) {
   std::vector<std::uint8_t> indent;
   if (threads) {
     std::vector<ThreadMessage> messages(lines.size());
+    std::vector<bool> utf8(lines.size());
     for (int i = 0; i < n; ++i) {
       auto k = static_cast<std::size_t>(i);
       long offset = 0;
@@ -28,12 +29,13 @@ void MainWindow::ArrangeThreads(bool threads) {
       if (ParseDecimal(lists.offsetList.Text(i), offset) && offset >= 0)
         f = database.longFields.Find(static_cast<std::uint32_t>(offset));
       messages[k] = {f.id, f.replyTo, SubjectOfSummary(lists.summaryList.Text(i))};
+      utf8[k] = f.utf8;
     }
     ThreadTree tree = BuildThreads(messages);
     order = std::move(tree.order);
     indent.resize(order.size());
     for (std::size_t p = 0; p < order.size(); ++p) {
-      std::string prefix = ThreadIndent(tree.depth[p]);
+      std::string prefix = ThreadIndent(tree.depth[p], utf8[order[p]]);
       indent[p] = static_cast<std::uint8_t>(prefix.size());
       lines[p] = prefix + lists.summaryList.TextCopy(static_cast<int>(order[p]));
       offsets[p] = lists.offsetList.TextCopy(static_cast<int>(order[p]));

@@ -219,6 +219,7 @@ TEST(Threads, RepliesUnderWhatTheyAnswer) {
   EXPECT_EQ(SubjectOfSummary("A B > C : Re: x : y"), "Re: x : y");
   EXPECT_EQ(ThreadIndent(0), "");
   EXPECT_EQ(ThreadIndent(1), "  \xC0 ");
+  EXPECT_EQ(ThreadIndent(2, true), "    \xE2\x94\x94 ");
 }
 
 // ---- cells of UTF-8 text in the painters ----

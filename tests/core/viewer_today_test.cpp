@@ -103,6 +103,11 @@ TEST_F(Today, LongFieldsInTheListsAndTheHeaderPanel) {
     EXPECT_GE(FindExact(W().lists.nameList, kLongFrom), 0);
     EXPECT_GE(FindExact(W().lists.subjectList, kLongSubject), 0);
   }
+  // The platform shows the UTF-8 message's line as UTF-8, the others in the DOS set.
+  ASSERT_TRUE(W().lists.summaryList.utf8Entry);
+  EXPECT_FALSE(W().lists.summaryList.utf8Entry(0));
+  EXPECT_TRUE(W().lists.summaryList.utf8Entry(1));
+  EXPECT_FALSE(W().lists.summaryList.utf8Entry(2));
   // The header blocks are as the board sent them.
   EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), MessageFile(messages));
 
@@ -187,12 +192,12 @@ TEST_F(Today, EachTextInItsCharacterSet) {
 TEST_F(Today, ThreadViewListsWhoAnsweredWhomAndNextFollowsIt) {
   LoadPacket();
   W().Command(menu::kThreadView);
-  EXPECT_EQ(
-      Entries(W().lists.summaryList),
-      (std::vector<std::string>{"Somebody With > All : " + kLongSubject,
-                                "  \xC0 Ren\xC3\xA9  > ALL  : Cr\xC3\xA8me                   ",
-                                "  \xC0 JOHN DOE > Somebody With : Re: " + kLongSubject,
-                                "SYSOP  > ALL  : Frames                   "}));
+  EXPECT_EQ(Entries(W().lists.summaryList),
+            (std::vector<std::string>{
+                "Somebody With > All : " + kLongSubject,
+                "  \xE2\x94\x94 Ren\xC3\xA9  > ALL  : Cr\xC3\xA8me                   ",
+                "  \xC0 JOHN DOE > Somebody With : Re: " + kLongSubject,
+                "SYSOP  > ALL  : Frames                   "}));
   auto offsets = HeaderOffsets(messages);
   EXPECT_EQ(Entries(W().lists.offsetList),
             (std::vector<std::string>{std::to_string(offsets[0]), std::to_string(offsets[1]),
