@@ -61,8 +61,20 @@ bool SectionOffset(std::string_view line, std::uint32_t& offset) {
 
 void ForEachHeadersSection(
     std::string_view bytes,
-    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>&
-        section) {
+    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
+    std::string_view initials) {
+  bool wanted[256];
+  for (int c = 0; c < 256; ++c) wanted[c] = initials.empty();
+  for (char c : initials) {
+    auto u = static_cast<unsigned char>(c);
+    wanted[u] = true;
+    if (u >= 'a' && u <= 'z') wanted[u - 'a' + 'A'] = true;
+    if (u >= 'A' && u <= 'Z') wanted[u - 'A' + 'a'] = true;
+  }
+  // Lines that may begin a section or continue a value are always read.
+  wanted[static_cast<unsigned char>('[')] = wanted[' '] = wanted['\t'] = true;
+  wanted['\r'] = wanted['\n'] = true;
+  bool skippedLast = false;  // the line above was stepped over: its continuations go too
   std::vector<HeadersField> fields;
   bool inSection = false;
   std::uint32_t offset = 0;
@@ -71,7 +83,25 @@ void ForEachHeadersSection(
     fields.clear();
   };
   for (std::size_t at = 0; at < bytes.size();) {
+    if (!wanted[static_cast<unsigned char>(bytes[at])]) {
+      // A key of no interest: to the end of its line, no further.
+      const void* lf = std::memchr(bytes.data() + at, '\n', bytes.size() - at);
+      std::size_t end =
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) : bytes.size();
+      // A lone CR inside ends a line too; such files are read line by line below.
+      const void* cr = std::memchr(bytes.data() + at, '\r', end - at);
+      if (cr && static_cast<const char*>(cr) + 1 < bytes.data() + end) {
+        NextLine(bytes, at);
+      } else {
+        at = end + (lf ? 1 : 0);
+      }
+      skippedLast = true;
+      continue;
+    }
     std::string_view line = NextLine(bytes, at);
+    const bool continuation = !line.empty() && Blank(line.front());
+    if (continuation && skippedLast) continue;
+    skippedLast = false;
     if (!line.empty() && line.front() == '[') {
       flush();
       inSection = SectionOffset(line, offset);
@@ -90,9 +120,9 @@ void ForEachHeadersSection(
       }
       continue;
     }
-    std::size_t colon = line.find(':'), equals = line.find('=');
-    std::size_t split = std::min(colon, equals);
-    if (split == std::string_view::npos) continue;  // no key: a stray line
+    std::size_t split = 0;
+    while (split < line.size() && line[split] != ':' && line[split] != '=') ++split;
+    if (split == line.size()) continue;  // no key: a stray line
     std::string_view key = Trim(line.substr(0, split));
     if (key.empty()) continue;
     fields.push_back({key, Trim(line.substr(split + 1)), false});

@@ -24,10 +24,13 @@ struct HeadersField {
 };
 
 // Calls `section` for every section whose name is a hexadecimal offset below 4 GiB, with
-// its fields in file order. The fields point into `bytes`.
+// its fields in file order. The fields point into `bytes`. With `initials` given, only keys
+// that begin with one of those letters (without regard to case) are handed on, and the other
+// lines are stepped over unread: "TFS" for To, From and Subject.
 void ForEachHeadersSection(
     std::string_view bytes,
-    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section);
+    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
+    std::string_view initials = {});
 
 // A value's continuation lines joined with one blank each: "Re: a long\r\n  subject" gives
 // "Re: a long subject". A value that was not continued comes back as it is.

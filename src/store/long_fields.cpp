@@ -44,41 +44,91 @@ void LongFieldsTable::Push(std::vector<Entry>& into, std::string& arena, std::ui
 }
 
 void LongFieldsTable::ReadHeadersDat(std::string_view bytes) {
-  std::string unfolded[kFields];
-  ForEachHeadersSection(bytes, [&](std::uint32_t offset, std::span<const HeadersField> fields) {
-    std::string_view values[kFields];
-    bool fromKey = false, utf8 = false;
-    auto take = [&](Field f, const HeadersField& field) {
-      if (!values[f].empty()) return;
-      if (field.continued) {
-        unfolded[f] = UnfoldValue(field);
-        values[f] = unfolded[f];
-      } else {
-        values[f] = field.value;
-      }
-    };
-    for (const HeadersField& field : fields) {
-      if (IsKey(field.key, "To")) {
-        take(kTo, field);
-      } else if (IsKey(field.key, "From")) {
-        if (!fromKey) values[kFrom] = {};
-        fromKey = true;
-        take(kFrom, field);
-      } else if (IsKey(field.key, "Sender")) {
-        if (!fromKey) take(kFrom, field);
-      } else if (IsKey(field.key, "Subject")) {
-        take(kSubject, field);
-      } else if (IsKey(field.key, "Message-ID")) {
-        take(kId, field);
-      } else if (IsKey(field.key, "In-Reply-To")) {
-        take(kReplyTo, field);
-      } else if (IsKey(field.key, "Utf8")) {
-        utf8 = TrueValue(field.value);
-      }
-    }
-    Push(entries_, arena_, offset, values, utf8 ? kUtf8 : 0);
-  });
+  AddSections(bytes);
   Compact(false);
+}
+
+void LongFieldsTable::ReadHeadersDat(
+    const std::function<std::size_t(char* out, std::size_t n)>& read) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string buffer;
+  for (;;) {
+    std::size_t kept = buffer.size();
+    buffer.resize(kept + kPiece);
+    std::size_t got = read(buffer.data() + kept, kPiece);
+    buffer.resize(kept + got);
+    if (got == 0) break;
+    // Whole sections go now: up to the last line that begins a section.
+    std::size_t cut = buffer.size();
+    while (cut > 0) {
+      cut = buffer.rfind('[', cut - 1);
+      if (cut == std::string::npos || cut == 0) break;
+      if (buffer[cut - 1] == '\n' || buffer[cut - 1] == '\r') break;
+    }
+    if (cut == std::string::npos || cut == 0) continue;  // one section so far: read on
+    AddSections(std::string_view(buffer).substr(0, cut));
+    buffer.erase(0, cut);
+  }
+  AddSections(buffer);
+  Compact(false);
+}
+
+namespace {
+
+// Keys compared without regard to case, quickly: most keys are none of ours.
+bool KeyIs(std::string_view key, std::string_view name) {
+  if (key.size() != name.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    char c = key[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char n = name[i];
+    if (n >= 'a' && n <= 'z') n = static_cast<char>(n - 'a' + 'A');
+    if (c != n) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void LongFieldsTable::AddSections(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  std::string unfolded[kFields];
+  ForEachHeadersSection(
+      bytes,
+      [&](std::uint32_t offset, std::span<const HeadersField> fields) {
+        std::string_view values[kFields];
+        bool fromKey = false, utf8 = false;
+        auto take = [&](Field f, const HeadersField& field) {
+          if (!values[f].empty()) return;
+          if (field.continued) {
+            unfolded[f] = UnfoldValue(field);
+            values[f] = unfolded[f];
+          } else {
+            values[f] = field.value;
+          }
+        };
+        for (const HeadersField& field : fields) {
+          if (KeyIs(field.key, "To"sv)) {
+            take(kTo, field);
+          } else if (KeyIs(field.key, "From"sv)) {
+            if (!fromKey) values[kFrom] = {};
+            fromKey = true;
+            take(kFrom, field);
+          } else if (KeyIs(field.key, "Sender"sv)) {
+            if (!fromKey) take(kFrom, field);
+          } else if (KeyIs(field.key, "Subject"sv)) {
+            take(kSubject, field);
+          } else if (KeyIs(field.key, "Message-ID"sv)) {
+            take(kId, field);
+          } else if (KeyIs(field.key, "In-Reply-To"sv)) {
+            take(kReplyTo, field);
+          } else if (KeyIs(field.key, "Utf8"sv)) {
+            utf8 = TrueValue(field.value);
+          }
+        }
+        Push(entries_, arena_, offset, values, utf8 ? kUtf8 : 0);
+      },
+      "TFSMIU");
 }
 
 LongFields LongFieldsTable::View(const Entry& e) const {
@@ -123,6 +173,17 @@ void LongFieldsTable::Finish() {
 }
 
 void LongFieldsTable::Compact(bool metOnly) {
+  // Boards write the sections in file order, once each, and every one has its message: then
+  // the table is filed as it stands.
+  bool filed = true;
+  for (std::size_t i = 0; i < entries_.size() && filed; ++i)
+    filed = (i == 0 || entries_[i - 1].offset < entries_[i].offset) &&
+            (!metOnly || (entries_[i].flags & kMet)) && !(entries_[i].flags & kSupplied);
+  if (filed) {
+    entries_.shrink_to_fit();
+    arena_.shrink_to_fit();
+    return;
+  }
   std::stable_sort(entries_.begin(), entries_.end(),
                    [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
   std::vector<Entry> kept;

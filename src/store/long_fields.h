@@ -9,6 +9,7 @@
 // entry (20 bytes) beside the bytes of its values; messages without long fields cost nothing.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ class LongFieldsTable {
   // Takes the sections of a HEADERS.DAT. The first value of a key counts; a section that
   // comes twice adds only the fields the first lacked. "From" wins over "Sender".
   void ReadHeadersDat(std::string_view bytes);
+  // The same, read piece by piece (`read` fills up to n bytes, 0 at the end): a big file then
+  // costs a small buffer, not a copy of itself in memory.
+  void ReadHeadersDat(const std::function<std::size_t(char* out, std::size_t n)>& read);
   // The fields HEADERS.DAT gave the message at this header offset (none: all empty), and
   // marks them as met by a message.
   LongFields Take(std::uint32_t headerOffset);
@@ -59,6 +63,8 @@ class LongFieldsTable {
   static constexpr std::uint8_t kUtf8 = 1, kMet = 2, kSupplied = 4;
 
   LongFields View(const Entry& e) const;
+  // Takes the sections of whole sections' bytes, without filing them yet.
+  void AddSections(std::string_view bytes);
   // Appends an entry whose values are these, each cut as kMaxValue says.
   void Push(std::vector<Entry>& into, std::string& arena, std::uint32_t offset,
             const std::string_view (&values)[kFields], std::uint8_t flags);

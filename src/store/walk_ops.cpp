@@ -37,9 +37,17 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
   std::string path = ExistingDatabaseFile(*this);
   if (!path.empty()) {
     // HEADERS.DAT speaks of MESSAGES.DAT's offsets only. A missing or damaged one is no error.
-    if (settings.Kind() == DatabaseKind::Inbox)
-      if (std::optional<std::string> headers = fs.ReadAll("HEADERS.DAT"))
-        database.longFields.ReadHeadersDat(*headers);
+    // One that cannot be read is passed over like a missing one: the messages still load.
+    if (settings.Kind() == DatabaseKind::Inbox && fs.FileExists("HEADERS.DAT")) {
+      try {
+        dos::File headers = fs.Open("HEADERS.DAT");
+        database.longFields.ReadHeadersDat(
+            [&](char* out, std::size_t n) { return headers.Read(out, n); });
+        headers.Close();
+      } catch (const dos::IoError&) {
+        database.longFields.Clear();
+      }
+    }
     dos::File file = fs.Open(path);
     FileSource source(file);
     database.previousConference = -1;
