@@ -2,6 +2,7 @@
 // "Key = value" lines, continuation lines.
 #include "packets/headers_dat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -21,21 +22,30 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// The next line of the bytes from `at`, without its line end; `at` moves past it.
+// The next line of the bytes from `at`, without its line end (CR LF, LF or a lone CR);
+// `at` moves past it. Searched a window at a time, so a file of lone CRs costs no more than
+// one of LFs.
 std::string_view NextLine(std::string_view bytes, std::size_t& at) {
   const std::size_t start = at;
-  const char* begin = bytes.data() + start;
-  std::size_t left = bytes.size() - start;
-  const void* lf = std::memchr(begin, '\n', left);
-  std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : left;
-  std::string_view line(begin, length);
-  at = start + length + (lf ? 1 : 0);
-  // A CR before the LF belongs to the line end; a lone CR ends a line of its own.
-  if (std::size_t cr = line.find('\r'); cr != std::string_view::npos) {
-    if (cr + 1 < line.size()) at = start + cr + 1;
-    line = line.substr(0, cr);
+  const char* data = bytes.data();
+  for (std::size_t from = start, window = 128; from < bytes.size(); from += window, window *= 2) {
+    std::size_t n = std::min(window, bytes.size() - from);
+    const void* lf = std::memchr(data + from, '\n', n);
+    std::size_t stop =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : from + n;
+    const void* cr = std::memchr(data + from, '\r', stop - from);
+    if (cr) {
+      std::size_t c = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      at = c + 1 < bytes.size() && data[c + 1] == '\n' ? c + 2 : c + 1;
+      return bytes.substr(start, c - start);
+    }
+    if (lf) {
+      at = stop + 1;
+      return bytes.substr(start, stop - start);
+    }
   }
-  return line;
+  at = bytes.size();
+  return bytes.substr(start);
 }
 
 // "[80]" gives 0x80; anything but 1 to 8 hex digits between the brackets gives nothing.
@@ -84,17 +94,7 @@ void ForEachHeadersSection(
   };
   for (std::size_t at = 0; at < bytes.size();) {
     if (!wanted[static_cast<unsigned char>(bytes[at])]) {
-      // A key of no interest: to the end of its line, no further.
-      const void* lf = std::memchr(bytes.data() + at, '\n', bytes.size() - at);
-      std::size_t end =
-          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) : bytes.size();
-      // A lone CR inside ends a line too; such files are read line by line below.
-      const void* cr = std::memchr(bytes.data() + at, '\r', end - at);
-      if (cr && static_cast<const char*>(cr) + 1 < bytes.data() + end) {
-        NextLine(bytes, at);
-      } else {
-        at = end + (lf ? 1 : 0);
-      }
+      NextLine(bytes, at);  // a key of no interest: to the end of its line, no further
       skippedLast = true;
       continue;
     }

@@ -3,6 +3,8 @@
 // of a reply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -119,6 +121,41 @@ TEST(LongFields, HugeValuesAreCutAndNeverInsideACharacter) {
   EXPECT_EQ(f.subject, subject.substr(0, LongFieldsTable::kMaxValue - 1));
   EXPECT_EQ(f.to, "a");  // up to its zero byte
   EXPECT_LT(table.MemoryBytes(), 1024u);
+}
+
+TEST(LongFields, ReadInPiecesAsFromTheWhole) {
+  // Sections across the 1 MB pieces, one section bigger than a piece, reads that return
+  // little at a time, and LF, CR LF and lone CR line ends.
+  std::string file;
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  for (int i = 0; i < 30000; ++i) {
+    const char* end = ends[i % 3];
+    char name[16];
+    std::snprintf(name, sizeof name, "[%x]", 128 * (i + 1));
+    file += name + std::string(end) +
+            "X-Filler: " + std::string(static_cast<std::size_t>(i % 50), 'f') + end +
+            "Subject: Subject " + std::to_string(i) + end + "  continued" + end + "Message-ID: <" +
+            std::to_string(i) + "@b>" + end;
+    if (i == 15000) file += "X-Big: " + std::string(1500000, 'b') + end;
+  }
+  ASSERT_GT(file.size(), 3u << 20);
+  LongFieldsTable whole, pieces;
+  whole.ReadHeadersDat(file);
+  std::size_t at = 0;
+  pieces.ReadHeadersDat([&](char* out, std::size_t n) {
+    std::size_t take = std::min({n, file.size() - at, std::size_t{70001}});
+    std::copy_n(file.data() + at, take, out);
+    at += take;
+    return take;
+  });
+  ASSERT_EQ(whole.Count(), 30000u);
+  ASSERT_EQ(pieces.Count(), 30000u);
+  for (std::uint32_t i : {0u, 1u, 2u, 8191u, 14999u, 15000u, 15001u, 29999u}) {
+    LongFields a = whole.Find(128 * (i + 1)), b = pieces.Find(128 * (i + 1));
+    EXPECT_EQ(a.subject, "Subject " + std::to_string(i) + " continued") << i;
+    EXPECT_EQ(b.subject, a.subject) << i;
+    EXPECT_EQ(b.id, a.id) << i;
+  }
 }
 
 // ---- the top of a text ----
