@@ -323,7 +323,7 @@ std::string FitCells(std::string_view text, std::size_t cells, bool utf8) {
 
 namespace {
 
-constexpr int kValueX = 75, kRightLabelX = 300, kRightValueGap = 65, kRightValueCells = 33;
+constexpr int kValueX = 75, kRightLabelX = 300, kRightValueGap = 65, kRightValueCells = 26;
 
 }  // namespace
 

@@ -117,7 +117,8 @@ struct HeaderPanelValues {
 
 // Where the right-hand column of the panel (Num, Conf, Ref, Status) stands: at x 300, or,
 // when a To, From or Subject value is longer than the 27 cells before it, as far right as
-// the value needs and the panel allows, keeping the right column's 33 cells of values.
+// the value needs and the panel allows, keeping the right column's 26 cells of values (a conference
+// name is at most 25).
 int HeaderRightColumn(const HeaderPanelValues& values);
 
 // "Public, Read" for "-", "Private, Unread" for "+", "Private, Read" for "*", otherwise

@@ -124,7 +124,7 @@ TEST_F(Today, LongFieldsInTheListsAndTheHeaderPanel) {
   // Narrow: cut with "...", the right column as far right as its values allow.
   W().Resized(712, 474, false);
   RecordingCanvas narrow = Painted();
-  const int rightNarrow = 712 - 64 - 65 - 8 * 33;
+  const int rightNarrow = 712 - 64 - 65 - 8 * 26;
   ASSERT_NE(narrow.TextAt(rightNarrow, 7), nullptr);
   EXPECT_EQ(narrow.TextAt(rightNarrow, 7)->text, "Num");
   const std::string cut = narrow.TextAt(75, 49)->text;

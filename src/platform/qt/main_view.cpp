@@ -39,6 +39,9 @@ class ClientArea : public QWidget {
     setPalette(palette);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::ClickFocus);
+    // The header panel's tooltip shows while another window has the focus too.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setMouseTracking(true);
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->hide();
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
