@@ -35,7 +35,7 @@ std::string_view NextLine(std::string_view bytes, std::size_t& at) {
         lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : from + n;
     const void* cr = std::memchr(data + from, '\r', stop - from);
     if (cr) {
-      std::size_t c = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      auto c = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
       at = c + 1 < bytes.size() && data[c + 1] == '\n' ? c + 2 : c + 1;
       return bytes.substr(start, c - start);
     }
@@ -74,7 +74,7 @@ void ForEachHeadersSection(
     const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
     std::string_view initials) {
   bool wanted[256];
-  for (int c = 0; c < 256; ++c) wanted[c] = initials.empty();
+  std::fill(std::begin(wanted), std::end(wanted), initials.empty());
   for (char c : initials) {
     auto u = static_cast<unsigned char>(c);
     wanted[u] = true;
@@ -82,8 +82,7 @@ void ForEachHeadersSection(
     if (u >= 'A' && u <= 'Z') wanted[u - 'A' + 'a'] = true;
   }
   // Lines that may begin a section or continue a value are always read.
-  wanted[static_cast<unsigned char>('[')] = wanted[' '] = wanted['\t'] = true;
-  wanted['\r'] = wanted['\n'] = true;
+  for (unsigned char u : {'[', ' ', '\t', '\r', '\n'}) wanted[u] = true;
   bool skippedLast = false;  // the line above was stepped over: its continuations go too
   std::vector<HeadersField> fields;
   bool inSection = false;

@@ -66,8 +66,8 @@ class LongFieldsTable {
   // Takes the sections of whole sections' bytes, without filing them yet.
   void AddSections(std::string_view bytes);
   // Appends an entry whose values are these, each cut as kMaxValue says.
-  void Push(std::vector<Entry>& into, std::string& arena, std::uint32_t offset,
-            const std::string_view (&values)[kFields], std::uint8_t flags);
+  static void Push(std::vector<Entry>& into, std::string& arena, std::uint32_t offset,
+                   const std::string_view (&values)[kFields], std::uint8_t flags);
   // Sorts by offset (keeping the order of equal ones), merges entries of one offset (the
   // first value of each field counts) and rebuilds the buffer to fit; `metOnly` drops
   // entries no message met.

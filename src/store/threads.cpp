@@ -78,7 +78,7 @@ ThreadTree BuildThreads(std::span<const ThreadMessage> messages) {
   std::vector<std::pair<std::uint32_t, std::uint16_t>> stack;
   for (std::uint32_t root = 0; root < n; ++root) {
     if (parent[root] != kNone) continue;
-    stack.push_back({root, 0});
+    stack.emplace_back(root, 0);
     while (!stack.empty()) {
       auto [m, d] = stack.back();
       stack.pop_back();
@@ -88,7 +88,7 @@ ThreadTree BuildThreads(std::span<const ThreadMessage> messages) {
       std::vector<std::uint32_t> kids;
       for (std::uint32_t c = firstChild[m]; c != kNone; c = nextSibling[c]) kids.push_back(c);
       auto deeper = static_cast<std::uint16_t>(std::min<int>(d + 1, 0xFFFF));
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, deeper});
+      for (std::size_t k = kids.size(); k-- > 0;) stack.emplace_back(kids[k], deeper);
     }
   }
   return tree;
@@ -96,7 +96,7 @@ ThreadTree BuildThreads(std::span<const ThreadMessage> messages) {
 
 std::string ThreadIndent(std::uint16_t depth, bool utf8) {
   if (depth == 0) return {};
-  std::string out(2u * std::min<std::uint16_t>(depth, 8), ' ');
+  std::string out(std::size_t{2} * std::min<std::uint16_t>(depth, 8), ' ');
   out += utf8 ? "\xE2\x94\x94 " : "\xC0 ";
   return out;
 }

@@ -40,9 +40,9 @@ void MainWindow::PrepareText() {
   const auto& h = settings.currentHeader;
   TextTop top = ReadTextTop(std::string_view(currentMessage.text.data(), length), h.to.view(),
                             h.from.view(), h.subject.view());
-  for (auto it = top.qwkeLines.rbegin(); it != top.qwkeLines.rend(); ++it)
-    if (*it < split.lines.size())
-      split.lines.erase(split.lines.begin() + static_cast<std::ptrdiff_t>(*it));
+  for (std::size_t k = top.qwkeLines.size(); k-- > 0;)  // from the last, so numbers hold
+    if (top.qwkeLines[k] < split.lines.size())
+      split.lines.erase(split.lines.begin() + static_cast<std::ptrdiff_t>(top.qwkeLines[k]));
   FillEditBox(edit, split.lines);
   compose.replyStarted = false;  // the box holds a message read, not yet a reply
   compose.editBusy = false;
