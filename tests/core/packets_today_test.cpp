@@ -51,7 +51,8 @@ TEST(HeadersDat, SectionsKeysAndLineEnds) {
 }
 
 TEST(HeadersDat, DamagedInputIsSteppedOver) {
-  const std::string binary("\0\x01\xFF\xFE[zz]\r\n\0Subject: lost\r\n", 28);
+  static constexpr char kBinary[] = "\0\x01\xFF\xFE[zz]\r\n\0Subject: lost\r\n";
+  const std::string binary(kBinary, sizeof kBinary - 1);
   auto got = Read(binary +
                   "[not hex]\r\nTo: lost\r\n[123456789]\r\nTo: too big\r\n"
                   "stray line without a key\r\n[  80 ]\r\n: no key\r\n"

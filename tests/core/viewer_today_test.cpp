@@ -151,7 +151,8 @@ TEST_F(Today, KludgeLinesOutOfSightUnlessAsked) {
   // The edit box keeps them; the colour view leaves them out.
   EXPECT_EQ(W().edit.Text(),
             "@MSGID: 1.general@testbbs\r\nHello all.\r\n@VIA: testbbs 1/2\r\n\x01PID: x\r\n");
-  auto texts = AreaTexts(Painted());
+  RecordingCanvas hidden = Painted();  // the texts point into it
+  auto texts = AreaTexts(hidden);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->text, "Hello all.");
   W().Command(menu::kKludgeLines);
