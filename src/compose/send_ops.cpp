@@ -89,9 +89,19 @@ void MainWindow::SendReply() {
   fs.ChangeDir(workDir);
   std::vector<std::string> lines = SplitEditBoxText(edit.Text());
   lines.insert(lines.begin(), top.begin(), top.end());
-  AppendOutcome outcome =
-      AppendReply(fs, dos::FileSystem::Join(workDir, packet.outboxName),
-                  BBSID(settings.controlInfo.packetId.view()), fields, host.Now(), lines);
+  // Where the reply's header goes: the end of the OUTBOX, or after block 0 of a new one. A
+  // new OUTBOX starts a new HEADERS.DAT for the reply packet too: the old one's offsets were
+  // another OUTBOX's.
+  const std::string outboxPath = dos::FileSystem::Join(workDir, packet.outboxName);
+  const std::string headersDir = dos::FileSystem::Join(workDir, kReplyHeadersDir);
+  const std::string headersPath = dos::FileSystem::Join(headersDir, "HEADERS.DAT");
+  std::uint64_t replyOffset = kBlockSize;
+  if (fs.FileExists(outboxPath))
+    replyOffset = fs.Open(outboxPath).Size();
+  else if (fs.FileExists(headersPath))
+    fs.Delete(headersPath);
+  AppendOutcome outcome = AppendReply(fs, outboxPath, BBSID(settings.controlInfo.packetId.view()),
+                                      fields, host.Now(), lines);
   if (outcome.status != AppendOutcome::Status::Written) {
     // The OUTBOX is as it was; the reply stays in the edit box to be sent again.
     compose.editBusy = true;
@@ -114,8 +124,34 @@ void MainWindow::SendReply() {
     host.MessageBox(kInvalidSizeMessage, kCaption, ui::Buttons::Ok);
   }
   packet.outboxPresent = true;
+  const std::string section = ReplyHeadersSection(
+      static_cast<std::uint32_t>(replyOffset), compose.replyAnswersId,
+      whole(compose.replyLongTo, h.to.view()), whole(compose.replyLongSubject, h.subject.view()));
+  if (packet.replyHeaders && !section.empty()) {
+    try {
+      if (!fs.Exists(headersDir)) fs.MakeDir(headersDir);
+      dos::File file =
+          fs.FileExists(headersPath) ? fs.OpenForAppend(headersPath) : fs.Create(headersPath);
+      file.Write(section);
+      file.Close();
+    } catch (const dos::IoError& e) {
+      // The reply is in the OUTBOX; the board reads its QWKE lines all the same.
+      host.MessageBox("The reply's HEADERS.DAT section could not be written: " +
+                          std::string(std::strerror(e.code)) + ".",
+                      kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+  }
   view.colorTextView = true;
   host.RepaintMainWindow();
+}
+
+void MainWindow::ReplyHeaders() {
+  packet.replyHeaders = !packet.replyHeaders;
+  host.MessageBox(packet.replyHeaders
+                      ? "Replies get a HEADERS.DAT section in the reply packet too, for boards "
+                        "that read one."
+                      : "Replies carry their long fields in QWKE lines only.",
+                  kCaption, ui::Buttons::Ok);
 }
 
 }  // namespace wm

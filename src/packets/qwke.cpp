@@ -1,6 +1,7 @@
 // QWKE lines and kludge lines at the top of message texts, and those of a reply.
 #include "packets/qwke.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "packets/qwk.h"
@@ -117,6 +118,18 @@ std::vector<std::string> ReplyTopLines(std::string_view replyTo, std::string_vie
   }
   if (qwke) lines.emplace_back();
   return lines;
+}
+
+std::string ReplyHeadersSection(std::uint32_t offset, std::string_view replyTo,
+                                std::string_view longTo, std::string_view longSubject) {
+  std::string fields;
+  if (longTo.size() > kHeaderField) fields += "To: " + std::string(longTo) + "\r\n";
+  if (longSubject.size() > kHeaderField) fields += "Subject: " + std::string(longSubject) + "\r\n";
+  if (!replyTo.empty()) fields += "In-Reply-To: " + std::string(replyTo) + "\r\n";
+  if (fields.empty()) return {};
+  char name[16];
+  std::snprintf(name, sizeof name, "[%x]\r\n", offset);
+  return name + fields + "\r\n";
 }
 
 }  // namespace wm

@@ -6,6 +6,7 @@
 //   "@VIA: ...", "@TZ: c12c", and FidoNet lines that begin with the byte 0x01 ("\x01PID: ...").
 // And what a reply carries back the same way. Pure: texts in, texts out.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,10 @@ TextTop ReadTextTop(std::string_view text, std::string_view headerTo, std::strin
 // reply with neither, so a board that knows none of this sees the reply as before.
 std::vector<std::string> ReplyTopLines(std::string_view replyTo, std::string_view longTo,
                                        std::string_view longSubject);
+
+// The HEADERS.DAT section of a reply whose header lies at `offset` in the OUTBOX: its long
+// addressee and subject and the id it answers, those it has; empty when it has none of them.
+std::string ReplyHeadersSection(std::uint32_t offset, std::string_view replyTo,
+                                std::string_view longTo, std::string_view longSubject);
 
 }  // namespace wm

@@ -33,7 +33,7 @@ constexpr int kWelcome = 252, kBulletins = 253, kNews = 257, kNewFiles = 254, kG
               kPacketInfo = 250, kCharacterPicker = 251, kPhoneList = 256, kColorText = 258,
               kEditBoxView = 259;
 // View: today's packets (kludge lines shown or hidden, the thread view)
-constexpr int kKludgeLines = 260, kThreadView = 261;
+constexpr int kKludgeLines = 260, kThreadView = 261, kReplyHeaders = 262;
 // Messages
 constexpr int kPersonal = 401, kAll = 402, kOther = 403, kSearchQuery = 201, kResults = 202,
               kForward = 408, kInternet = 407, kFirstMessage = 404, kLastMessage = 405,

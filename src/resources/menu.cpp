@@ -41,7 +41,8 @@ const ui::MenuTemplate& MainMenu() {
                  Item(menu::kColorText, "&Color Text"), Item(menu::kEditBoxView, "&Edit Box"),
                  // Today's packets.
                  Separator(), Item(menu::kKludgeLines, "&Kludge Lines"),
-                 Item(menu::kThreadView, "&Thread View")}),
+                 Item(menu::kThreadView, "&Thread View"),
+                 Item(menu::kReplyHeaders, "HEADERS.DAT in &Replies")}),
           Popup("&Messages",
                 {Item(menu::kPersonal, "&Personal"), Item(menu::kAll, "&All"),
                  Item(menu::kOther, "&Other"), Separator(),

@@ -31,6 +31,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       // Today's packets.
       {N::Menu, menu::kKludgeLines, &W::ShowKludgeLines},
       {N::Menu, menu::kThreadView, &W::ThreadView},
+      {N::Menu, menu::kReplyHeaders, &W::ReplyHeaders},
       // Messages, Conferences, Database
       {N::Menu, menu::kPersonal, &W::PersonalView},
       {N::Menu, menu::kAll, &W::ToAllView},

@@ -175,6 +175,7 @@ class MainWindow {
   // ---- today's packets: long fields, kludge lines, threads (viewer/) ----
   void ShowKludgeLines();  // menu command 260: the colour view shows kludge lines, or not
   void ThreadView();       // menu command 261: the message list as a thread tree, or not
+  void ReplyHeaders();     // menu command 262: replies get a HEADERS.DAT section, or not
   // Puts summaryList and offsetList into thread order, or back into file order.
   void ArrangeThreads(bool threads);
   // The lines the colour view shows: the edit box's, kludge lines left out unless shown.

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 #include "compose/send_dialog.h"
 #include "packets/qwk.h"
 #include "platform/headless/recording_canvas.h"
+#include "store/long_fields.h"
 #include "store/message_scanner.h"
 #include "store_test_fixture.h"
 
@@ -247,6 +250,52 @@ TEST_F(Today, ReplyCarriesTheIdAndTheLongFieldsAndReadsBack) {
   EXPECT_EQ(W().currentMessage.longFields.replyTo, "<1@testbbs>");
   EXPECT_EQ(W().currentMessage.longFields.to, kLongFrom);
   EXPECT_TRUE(W().edit.Text().starts_with("@REPLY: <1@testbbs>\r\nSW> @MSGID:"));
+}
+
+TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
+  LoadPacket();
+  host.ExpectMessageContaining("HEADERS.DAT section");
+  W().Command(menu::kReplyHeaders);
+  auto reply = [&] {
+    Show(1);
+    W().edit.SetSelection(0, W().edit.Length());
+    W().ButtonClicked(ids::kQuoteButton);
+    host.ExpectDialog("MESSAGE", [](ui::Dialog& d) { d.Command(ui::kDialogOk); });
+    W().ButtonClicked(ids::kSendButton);
+  };
+  reply();
+  reply();
+  const std::string section =
+      "To: " + kLongFrom + "\r\nSubject: " + kLongSubject + "\r\nIn-Reply-To: <1@testbbs>\r\n\r\n";
+  const std::string outbox = ReadFile(Work("MYBBS.MSG"));
+  const std::size_t second =
+      128 + 128 * static_cast<std::size_t>(BlockCount(outbox.substr(128 + 116, 6)));
+  char name[32];
+  std::snprintf(name, sizeof name, "[%zx]\r\n", second);
+  EXPECT_EQ(ReadFile(Work("REPLY/HEADERS.DAT")), "[80]\r\n" + section + name + section);
+  // The project's own reader finds both replies in it.
+  LongFieldsTable table;
+  table.ReadHeadersDat(ReadFile(Work("REPLY/HEADERS.DAT")));
+  EXPECT_EQ(table.Find(128).subject, kLongSubject);
+  EXPECT_EQ(table.Find(static_cast<std::uint32_t>(second)).replyTo, "<1@testbbs>");
+
+  // The archiver gets it beside the OUTBOX.
+  W().packet.repName = "MYBBS.REP";
+  W().settings.pathTable.repDir.set(Home("REP"));
+  W().settings.pathTable.archiver.set("PKZIP");
+  host.ExpectMessage("The OUTBOX contains messages.\r\nExport them to a reply packet?",
+                     ui::Answer::Yes);
+  host.ExpectMessage("PKZip failed!");  // the scripted archiver makes no packet
+  W().ExportOutbox();
+  ASSERT_EQ(host.programs.size(), 1u);
+  EXPECT_EQ(host.programs[0].extraArguments,
+            (std::vector<std::string>{Home("REP") + "/MYBBS.REP", Work("MYBBS.MSG"),
+                                      Work("REPLY/HEADERS.DAT")}));
+
+  // A new OUTBOX starts a new HEADERS.DAT: the old offsets were the old OUTBOX's.
+  std::filesystem::remove(Work("MYBBS.MSG"));
+  reply();
+  EXPECT_EQ(ReadFile(Work("REPLY/HEADERS.DAT")), "[80]\r\n" + section);
 }
 
 TEST_F(Today, WithoutAnyOfThisARepliesIsAsBefore) {
