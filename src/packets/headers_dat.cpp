@@ -3,6 +3,7 @@
 #include "packets/headers_dat.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -127,6 +128,34 @@ void ForEachHeadersSection(
     fields.push_back({key, Trim(line.substr(split + 1)), false});
   }
   flush();
+}
+
+std::string RenumberHeadersDat(
+    std::string_view bytes,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber) {
+  std::string out;
+  out.reserve(bytes.size());
+  bool keep = true;  // lines before the first section, and sections not named by an offset
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t start = at;
+    std::string_view line = NextLine(bytes, at);
+    std::string_view raw = bytes.substr(start, at - start);
+    std::uint32_t offset = 0;
+    if (!line.empty() && line.front() == '[' && SectionOffset(line, offset)) {
+      std::optional<std::uint32_t> moved = renumber(offset);
+      keep = moved.has_value();
+      if (keep) {
+        char name[16];
+        std::snprintf(name, sizeof name, "[%x]", *moved);
+        out += name;
+        out += raw.substr(line.size());  // its own line end
+      }
+      continue;
+    }
+    if (!line.empty() && line.front() == '[') keep = true;
+    if (keep) out += raw;
+  }
+  return out;
 }
 
 std::string UnfoldValue(const HeadersField& field) {

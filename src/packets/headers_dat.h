@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ void ForEachHeadersSection(
     std::string_view bytes,
     const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
     std::string_view initials = {});
+
+// The file again with each section named by the new offset `renumber` gives its old one,
+// and the sections it gives none left out (with their lines); every other byte as it was.
+// After a message is removed from MESSAGES.DAT the messages after it move up, and their
+// sections must move with them.
+std::string RenumberHeadersDat(
+    std::string_view bytes,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber);
 
 // A value's continuation lines joined with one blank each: "Re: a long\r\n  subject" gives
 // "Re: a long subject". A value that was not continued comes back as it is.

@@ -176,8 +176,10 @@ class MainWindow {
   void ShowKludgeLines();  // menu command 260: the colour view shows kludge lines, or not
   void ThreadView();       // menu command 261: the message list as a thread tree, or not
   void ReplyHeaders();     // menu command 262: replies get a HEADERS.DAT section, or not
-  // Puts summaryList and offsetList into thread order, or back into file order.
-  void ArrangeThreads(bool threads);
+  // Puts summaryList and offsetList into thread order, or back into file order; the current
+  // message stays current unless `samePosition` keeps the current number as it is (a reload
+  // in the thread view, where it already counts in thread order).
+  void ArrangeThreads(bool threads, bool samePosition = false);
   // The lines the colour view shows: the edit box's, kludge lines left out unless shown.
   std::vector<std::string> ShownLines() const;
   // Every value of the header panel whole, one a line, for its tooltip.

@@ -74,7 +74,7 @@ void MainWindow::LoadDatabase() {
   // A walk lists in file order; the thread view stays on across loads.
   database.threadOrder.clear();
   database.threadIndent.clear();
-  if (database.threadView) ArrangeThreads(true);
+  if (database.threadView) ArrangeThreads(true, true);
 }
 
 // Only the addressee counts, without regard to case: boards send "Test User" to the user

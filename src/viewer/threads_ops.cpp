@@ -11,7 +11,7 @@
 
 namespace wm {
 
-void MainWindow::ArrangeThreads(bool threads) {
+void MainWindow::ArrangeThreads(bool threads, bool samePosition) {
   const bool arranged = !database.threadOrder.empty();
   if (threads == arranged) return;
   const int n = lists.offsetList.Count();
@@ -49,7 +49,7 @@ void MainWindow::ArrangeThreads(bool threads) {
     }
   }
   // The message shown stays the current one of the list.
-  if (database.viewMode == ViewMode::AllMessages && database.currentNumber >= 1 &&
+  if (!samePosition && database.viewMode == ViewMode::AllMessages && database.currentNumber >= 1 &&
       database.currentNumber <= n) {
     auto at = static_cast<std::uint32_t>(database.currentNumber - 1);
     if (threads)

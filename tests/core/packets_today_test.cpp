@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,20 @@ TEST(HeadersDat, DamagedInputIsSteppedOver) {
   // Nothing at all, and a file that ends inside a section.
   EXPECT_TRUE(Read("").empty());
   EXPECT_EQ(Read("[80]\r\nSubj").size(), 1u);
+}
+
+TEST(HeadersDat, RenumberedSectionsKeepEverythingElse) {
+  const std::string file =
+      "; made by a board\r\n[80]\r\nSubject: one\r\nX-Kept: yes\r\n\r\n[100]\nSubject: gone\n"
+      "[zz]\r\nNot: ours\r\n[180]\r\nSubject: three\r\n";
+  std::string out =
+      RenumberHeadersDat(file, [](std::uint32_t offset) -> std::optional<std::uint32_t> {
+        if (offset == 0x100) return std::nullopt;
+        return offset == 0x180 ? 0x100 : offset;
+      });
+  EXPECT_EQ(out,
+            "; made by a board\r\n[80]\r\nSubject: one\r\nX-Kept: yes\r\n\r\n"
+            "[zz]\r\nNot: ours\r\n[100]\r\nSubject: three\r\n");
 }
 
 TEST(HeadersDat, YesOrNoValues) {

@@ -298,6 +298,29 @@ TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
   EXPECT_EQ(ReadFile(Work("REPLY/HEADERS.DAT")), "[80]\r\n" + section);
 }
 
+TEST_F(Today, DeletingFromTheInboxMovesTheHeadersDatSectionsWithTheMessages) {
+  LoadPacket();
+  Show(2);
+  host.ExpectMessage("Delete this message from database?", ui::Answer::Yes);
+  W().ButtonClicked(ids::kDeleteButton);
+  ASSERT_EQ(W().database.messageCount, 3);
+  // The message after the one deleted moved up, and so did its section: not UTF-8.
+  Show(2);
+  EXPECT_EQ(W().edit.Text(), kBoxes + "\r\n");
+  EXPECT_FALSE(W().currentMessage.longFields.utf8);
+  Show(1);
+  EXPECT_EQ(W().currentMessage.longFields.subject, kLongSubject);
+  EXPECT_EQ(W().currentMessage.longFields.id, "<1@testbbs>");
+  // The keys the program does not use are still there, and the deleted one's section is gone.
+  std::string headers = ReadFile(Work("HEADERS.DAT"));
+  EXPECT_NE(headers.find("WhenWritten: 20260701024415+0000"), std::string::npos);
+  EXPECT_EQ(headers.find("<2@testbbs>"), std::string::npos);
+  std::vector<TestMessage> left = {messages[0], messages[2], messages[3]};
+  char name[32];
+  std::snprintf(name, sizeof name, "[%x]", HeaderOffsets(left)[1]);
+  EXPECT_NE(headers.find(std::string(name) + "\r\nUtf8 = maybe"), std::string::npos) << headers;
+}
+
 TEST_F(Today, WithoutAnyOfThisARepliesIsAsBefore) {
   TestMessage plain;
   plain.from = "MARY SMITH";
