@@ -1,10 +1,14 @@
 // HEADERS.DAT from arbitrary bytes. The reader must not crash, every field it hands on must
-// lie inside the input with a key free of line ends, and the long fields kept must stay
-// within their limit and be found again for the offsets given.
+// lie inside the input with a key free of line ends, renumbering the sections to their own
+// offsets must keep every section and field, and the long fields kept must stay within their
+// limit.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "packets/headers_dat.h"
 #include "store/long_fields.h"
@@ -34,6 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(wm::UnfoldValue(f).size() <= f.value.size(), "unfolded value grew");
     }
   });
+  // Renumbering every section to itself keeps every section and field.
+  auto count = [](std::string_view b) {
+    std::size_t sections = 0, fields = 0;
+    wm::ForEachHeadersSection(b, [&](std::uint32_t, std::span<const wm::HeadersField> f) {
+      ++sections;
+      fields += f.size();
+    });
+    return std::pair{sections, fields};
+  };
+  std::string same = wm::RenumberHeadersDat(
+      bytes, [](std::uint32_t o) { return std::optional<std::uint32_t>(o); });
+  Check(count(same) == count(bytes), "renumbering to the same offsets changed the sections");
+  Check(wm::RenumberHeadersDat(bytes, [](std::uint32_t) { return std::nullopt; }).size() <=
+            bytes.size(),
+        "dropping every section grew the file");
+
   wm::LongFieldsTable table;
   table.ReadHeadersDat(bytes);
   std::size_t before = table.Count();
