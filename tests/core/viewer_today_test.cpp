@@ -14,6 +14,7 @@
 #include "store/long_fields.h"
 #include "store/message_scanner.h"
 #include "store_test_fixture.h"
+#include "support/archives.h"
 
 namespace wm::testing {
 namespace {
@@ -319,6 +320,38 @@ TEST_F(Today, DeletingFromTheInboxMovesTheHeadersDatSectionsWithTheMessages) {
   char name[32];
   std::snprintf(name, sizeof name, "[%x]", HeaderOffsets(left)[1]);
   EXPECT_NE(headers.find(std::string(name) + "\r\nUtf8 = maybe"), std::string::npos) << headers;
+}
+
+// Real packets: the long subject of a board's HEADERS.DAT, and another reader's QWKE replies
+// opened as the OUTBOX.
+TEST_F(Today, RealPacketsShowTheirLongFields) {
+  const std::string fixtures = FixturesDir();
+  if (fixtures.empty()) GTEST_SKIP() << "the shared fixtures folder is absent";
+  const std::string board = fixtures + "/vision3/TESTBBS.QWK";
+  const std::string replies = fixtures + "/multimail/mm052-EXTBBS.rep";
+  if (!std::filesystem::exists(board) || !std::filesystem::exists(replies))
+    GTEST_SKIP() << "the shared fixtures folder is absent";
+  auto member = [](const std::string& zip, std::string_view wanted) {
+    return ReadZipMember(zip, [wanted](std::string_view name) { return name == wanted; });
+  };
+  WriteFile(Work("HEADERS.DAT"), member(board, "HEADERS.DAT"));
+  LoadInbox(member(board, "MESSAGES.DAT"));
+  ASSERT_EQ(W().database.messageCount, 1);
+  EXPECT_EQ(W().lists.summaryList.TextCopy(0), "Felonius > All : This is a very long subject!!!");
+  Show(1);
+  EXPECT_EQ(W().currentMessage.longFields.id, "<4.1@testbbs>");
+
+  WriteFile(Work("MYBBS.MSG"), member(replies, "EXTBBS.MSG"));
+  Load(DatabaseKind::Outbox, "MYBBS.MSG");
+  ASSERT_EQ(W().database.messageCount, 2);
+  const std::string first = W().lists.summaryList.TextCopy(0);
+  EXPECT_TRUE(
+      first.ends_with(" : Re: Conference may for - at name compress what little first can has"))
+      << first;
+  Show(1);
+  EXPECT_FALSE(W().edit.Text().starts_with("Subject:")) << W().edit.Text().substr(0, 80);
+  // Its quoted kludge lines ("BJ> @MSGID: ...") are quotes, shown as they are.
+  EXPECT_NE(W().edit.Text().find("BJ> @MSGID: 2039.general@extbbs"), std::string::npos);
 }
 
 TEST_F(Today, WithoutAnyOfThisARepliesIsAsBefore) {
