@@ -539,6 +539,7 @@ TEST_F(MainViewTest, Utf8SummaryLinesAndTheHeaderPanelsTooltip) {
   WriteFile(home / "WORK/MESSAGES.DAT", MessageFile({utf8, dos}));
   WriteFile(home / "WORK/HEADERS.DAT",
             HeadersDat({utf8, dos}, {{0, {"Utf8 = true", "Subject: " + utf8.subject}, {}}}));
+  ExpectBox("No welcome file found!");  // the packet has no welcome screen
   ExpectDialog("PARUSE", PressOk());
   ExpectDialog("INFO", PressOk());
   StartUp();
