@@ -163,3 +163,16 @@ write("control", "no-comma.dat", control_dat(packet_id="MYBBS"))
 write("control", "ctrl-z.dat", control_dat() [:60] + b"\x1a" + control_dat()[60:])
 write("control", "cp437.dat", control_dat(name="\xb0\xb1\xb2 Caf\x82 BBS \xdb"))
 write("control", "count-beyond-lines.dat", control_dat(count=5))
+
+# ---- headers: HEADERS.DAT ----------------------------------------------------------------
+write("headers", "crlf.dat",
+      b"[80]\r\nMessage-ID: <4.1@testbbs>\r\nSubject: This is a very long subject!!!\r\n"
+      b"To: All\r\nFrom: Felonius\r\nWhenWritten: 20260701024415+0000  1000\r\n\r\n")
+write("headers", "lf-utf8.dat",
+      b"[80]\nUtf8 = true\nSubject: Caf\xc3\xa9\n[200]\nIn-Reply-To: <1@b>\n"
+      b"Subject: Re: a subject\n  continued here\n\n")
+write("headers", "disorder.dat",
+      b"[200]\nSubject: later first\n[80]\nSubject: one\n[80]\nTo: again\n"
+      b"[FFFFFFFF]\nTo: past the end\n[zz]\nTo: no\n")
+write("headers", "binary.dat",
+      b"\x00\x01[80\r\n]\rTo\r: x\r\n= y\r\n[80]\rSender: a\rUtf8: perhaps\r")

@@ -29,6 +29,10 @@ void MainWindow::QuoteMessage() {
   AddressReplyToAuthor(settings.currentHeader, settings.controlInfo.userName.view(),
                        HeaderField(settings.headerBlock, header::Number));
   compose.replyStarted = true;
+  // The reply answers the message shown: its author and subject whole, and its id.
+  compose.replyLongTo = currentMessage.longFields.from;
+  compose.replyLongSubject = currentMessage.longFields.subject;
+  compose.replyAnswersId = currentMessage.longFields.id;
   edit.SetSelection(edit.Length(), edit.Length());
   view.colorTextView = false;
   edit.Show(true);
@@ -45,6 +49,10 @@ void MainWindow::ClearEditBox() {
   edit.Clear();
   AddressNewMessage(settings.currentHeader, settings.controlInfo.userName.view());
   compose.replyStarted = true;
+  // A new message answers nothing.
+  compose.replyLongTo.clear();
+  compose.replyLongSubject.clear();
+  compose.replyAnswersId.clear();
   host.RepaintMainWindow();
   host.FocusEditBox();
   compose.editBusy = false;

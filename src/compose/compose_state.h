@@ -2,6 +2,7 @@
 // The state of the edit box as a place to write replies.
 
 #include <optional>
+#include <string>
 
 #include "compose/taglines.h"
 #include "platform/ui/controls.h"
@@ -19,6 +20,10 @@ struct ComposeState {
   // Quote or Clear began a reply since the message shown was put into the edit box: the
   // header's reference is then the reply's own (the number answered, or none).
   bool replyStarted = false;
+  // A reply begun by Quote: the author's name and the subject whole, and the id of the
+  // message answered (empty where the board gave none). The reply carries them as the board
+  // reads them (QWKE lines, a kludge line); its header holds the 25-character cut forms.
+  std::string replyLongTo, replyLongSubject, replyAnswersId;
   // The generator of the tagline pick, seeded from the host once at set-up.
   PseudoRandom random{0};
 

@@ -1,10 +1,12 @@
 // The Send command: the edit box becomes a reply in the OUTBOX.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "compose/quoting.h"
 #include "compose/send_dialog.h"
 #include "packets/qwk.h"
+#include "packets/qwke.h"
 #include "packets/reply_writer.h"
 #include "shell/main_window.h"
 #include "viewer/message_text.h"
@@ -49,8 +51,25 @@ void MainWindow::SendReply() {
   // No conference chosen: the reply goes to the conference of the message read.
   if (!settings.entryConference.empty()) ConferenceNumberOf(settings.entryConference.view());
   // Sent without Quote or Clear, the reply answers the message shown.
-  if (!compose.replyStarted)
+  if (!compose.replyStarted) {
     h.reference.set(TrimRight(HeaderField(settings.headerBlock, header::Number)));
+    compose.replyLongTo = currentMessage.longFields.from;
+    compose.replyLongSubject = currentMessage.longFields.subject;
+    compose.replyAnswersId = currentMessage.longFields.id;
+  }
+  // A long addressee or subject goes on whole while the dialog left its cut form as it was;
+  // whatever the user typed there instead is what the reply says.
+  auto whole = [](const std::string& longForm, std::string_view field) {
+    std::string_view cut = TrimRightView(field);
+    return longForm.size() > kNameWidth &&
+                   std::string_view(longForm).substr(0, kNameWidth).starts_with(cut) &&
+                   TrimRightView(std::string_view(longForm).substr(0, kNameWidth)) == cut
+               ? longForm
+               : std::string();
+  };
+  const std::vector<std::string> top =
+      ReplyTopLines(compose.replyAnswersId, whole(compose.replyLongTo, h.to.view()),
+                    whole(compose.replyLongSubject, h.subject.view()));
 
   std::string before = edit.Text();
   compose.editBusy = true;
@@ -69,12 +88,24 @@ void MainWindow::SendReply() {
   fields.logicalNumber = h.logicalNumber.str();
   std::string workDir = settings.pathTable.workDir.str();
   fs.ChangeDir(workDir);
-  // Boards that gate mail to the internet read the Internet fields at the top of the text.
-  std::vector<std::string> lines = InternetHeaderLines(choices.internet);
+  // The QWKE lines first, then the Internet fields boards that gate mail to the internet
+  // read at the top of the text, then the text.
+  std::vector<std::string> lines = top;
+  for (std::string& line : InternetHeaderLines(choices.internet)) lines.push_back(std::move(line));
   for (std::string& line : SplitEditBoxText(edit.Text())) lines.push_back(std::move(line));
-  AppendOutcome outcome =
-      AppendReply(fs, dos::FileSystem::Join(workDir, packet.outboxName),
-                  BBSID(settings.controlInfo.packetId.view()), fields, host.Now(), lines);
+  // Where the reply's header goes: the end of the OUTBOX, or after block 0 of a new one. A
+  // new OUTBOX starts a new HEADERS.DAT for the reply packet too: the old one's offsets were
+  // another OUTBOX's.
+  const std::string outboxPath = dos::FileSystem::Join(workDir, packet.outboxName);
+  const std::string headersDir = dos::FileSystem::Join(workDir, kReplyHeadersDir);
+  const std::string headersPath = dos::FileSystem::Join(headersDir, "HEADERS.DAT");
+  std::uint64_t replyOffset = kBlockSize;
+  if (fs.FileExists(outboxPath))
+    replyOffset = fs.Open(outboxPath).Size();
+  else if (fs.FileExists(headersPath))
+    fs.Delete(headersPath);
+  AppendOutcome outcome = AppendReply(fs, outboxPath, BBSID(settings.controlInfo.packetId.view()),
+                                      fields, host.Now(), lines);
   if (outcome.status != AppendOutcome::Status::Written) {
     // The OUTBOX is as it was; the reply stays in the edit box to be sent again.
     compose.editBusy = true;
@@ -97,8 +128,34 @@ void MainWindow::SendReply() {
     host.MessageBox(kInvalidSizeMessage, kCaption, ui::Buttons::Ok);
   }
   packet.outboxPresent = true;
+  const std::string section = ReplyHeadersSection(
+      static_cast<std::uint32_t>(replyOffset), compose.replyAnswersId,
+      whole(compose.replyLongTo, h.to.view()), whole(compose.replyLongSubject, h.subject.view()));
+  if (packet.replyHeaders && !section.empty()) {
+    try {
+      if (!fs.Exists(headersDir)) fs.MakeDir(headersDir);
+      dos::File file =
+          fs.FileExists(headersPath) ? fs.OpenForAppend(headersPath) : fs.Create(headersPath);
+      file.Write(section);
+      file.Close();
+    } catch (const dos::IoError& e) {
+      // The reply is in the OUTBOX; the board reads its QWKE lines all the same.
+      host.MessageBox("The reply's HEADERS.DAT section could not be written: " +
+                          std::string(std::strerror(e.code)) + ".",
+                      kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+  }
   view.colorTextView = true;
   host.RepaintMainWindow();
+}
+
+void MainWindow::ReplyHeaders() {
+  packet.replyHeaders = !packet.replyHeaders;
+  host.MessageBox(packet.replyHeaders
+                      ? "Replies get a HEADERS.DAT section in the reply packet too, for boards "
+                        "that read one."
+                      : "Replies carry their long fields in QWKE lines only.",
+                  kCaption, ui::Buttons::Ok);
 }
 
 }  // namespace wm

@@ -14,6 +14,10 @@ void MainWindow::ExportOutbox() {
   ui::ProgramLaunch launch;
   launch.commandText = settings.pathTable.archiver.str();
   launch.extraArguments = {rep, outbox};
+  // The replies' HEADERS.DAT, when they were given sections (it is stored under its own name).
+  std::string headers =
+      dos::FileSystem::Join(dos::FileSystem::Join(workDir, kReplyHeadersDir), "HEADERS.DAT");
+  if (fs.FileExists(headers)) launch.extraArguments.push_back(headers);
   launch.workingDirectory = workDir;
   launch.minimised = true;
   // Waited for (it takes a moment), so a failure is told while the user is still here and

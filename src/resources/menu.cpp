@@ -38,7 +38,11 @@ const ui::MenuTemplate& MainMenu() {
                  Item(menu::kPacketInfo, "Packet &Info..."),
                  Item(menu::kCharacterPicker, "C&haracter Picker..."),
                  Item(menu::kPhoneList, "&Phone List..."), Separator(),
-                 Item(menu::kColorText, "&Color Text"), Item(menu::kEditBoxView, "&Edit Box")}),
+                 Item(menu::kColorText, "&Color Text"), Item(menu::kEditBoxView, "&Edit Box"),
+                 // Today's packets.
+                 Separator(), Item(menu::kKludgeLines, "&Kludge Lines"),
+                 Item(menu::kThreadView, "&Thread View"),
+                 Item(menu::kReplyHeaders, "HEADERS.DAT in &Replies")}),
           Popup("&Messages",
                 {Item(menu::kPersonal, "&Personal"), Item(menu::kAll, "&All"),
                  Item(menu::kOther, "&Other"), Separator(),

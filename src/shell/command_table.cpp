@@ -28,6 +28,10 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kPacketInfo, &W::ShowPacketInfo},
       {N::Menu, menu::kColorText, &W::ShowColorText},
       {N::Menu, menu::kEditBoxView, &W::ShowEditBox},
+      // Today's packets.
+      {N::Menu, menu::kKludgeLines, &W::ShowKludgeLines},
+      {N::Menu, menu::kThreadView, &W::ThreadView},
+      {N::Menu, menu::kReplyHeaders, &W::ReplyHeaders},
       // Messages, Conferences, Database
       {N::Menu, menu::kPersonal, &W::PersonalView},
       {N::Menu, menu::kAll, &W::ToAllView},

@@ -138,7 +138,8 @@ class MainWindow {
   // ---- message store (store/) ----
   void WalkDatabase(ParuseDialog& progress);
   void ShowCurrentMessage();
-  void AddToLists(std::uint32_t headerOffset);
+  // The long fields (HEADERS.DAT, QWKE lines) stand for the header's where they are given.
+  void AddToLists(std::uint32_t headerOffset, const LongFields& longFields = {});
   void ResetLists();
   void LoadDatabase();
   void BuildViewLists();
@@ -190,6 +191,18 @@ class MainWindow {
   void AfterShowCues();
   void ShowColorText();  // menu command 258
   void ShowEditBox();    // menu command 259
+  // ---- today's packets: long fields, kludge lines, threads (viewer/) ----
+  void ShowKludgeLines();  // menu command 260: the colour view shows kludge lines, or not
+  void ThreadView();       // menu command 261: the message list as a thread tree, or not
+  void ReplyHeaders();     // menu command 262: replies get a HEADERS.DAT section, or not
+  // Puts summaryList and offsetList into thread order, or back into file order; the current
+  // message stays current unless `samePosition` keeps the current number as it is (a reload
+  // in the thread view, where it already counts in thread order).
+  void ArrangeThreads(bool threads, bool samePosition = false);
+  // The lines the colour view shows: the edit box's, kludge lines left out unless shown.
+  std::vector<std::string> ShownLines() const;
+  // Every value of the header panel whole, one a line, for its tooltip.
+  std::string HeaderPanelTooltip() const;
   // A board's text file of the WORK directory in the message area.
   void ShowTextFile(std::string_view name);
   // The colour view's scrolling: the first line shown, the last first line that still

@@ -9,12 +9,20 @@
 
 namespace wm {
 
+// The long forms of the current message's fields (HEADERS.DAT, QWKE lines), its id, the id
+// it answers and its character set; empty where it has none.
+struct MessageLongFields {
+  std::string to, from, subject, id, replyTo;
+  bool utf8 = false;
+};
+
 struct CurrentMessage {
   int blockCount = 0;               // parsed from the header's block-count field
   int currentConferenceNumber = 0;  // from the two conference bytes, low byte first
   // The message text buffer: blanks, overwritten from the start by the text blocks. It
   // holds at least 19,200 characters and grows for longer messages.
   std::string text = std::string(kBufferSize, ' ');
+  MessageLongFields longFields;
 
   static constexpr std::size_t kBufferSize = 19200;
 };

@@ -18,10 +18,14 @@ int ToIndex(long number) {
 
 // ---- building the lists ----
 
-void MainWindow::AddToLists(std::uint32_t headerOffset) {
+void MainWindow::AddToLists(std::uint32_t headerOffset, const LongFields& longFields) {
   const auto& h = settings.currentHeader;
+  auto either = [](std::string_view l, std::string_view field) { return l.empty() ? field : l; };
+  const std::string_view to = either(longFields.to, h.to.view());
+  const std::string_view from = either(longFields.from, h.from.view());
+  const std::string_view subject = either(longFields.subject, h.subject.view());
   static thread_local std::string line;  // one a walk, not one a message
-  SummaryLineInto(line, h.from.view(), h.to.view(), h.subject.view());
+  SummaryLineInto(line, from, to, subject);
   settings.summaryLine.set(line);
   char digits[16];
   auto [end, error] = std::to_chars(digits, digits + sizeof digits, headerOffset);
@@ -39,9 +43,9 @@ void MainWindow::AddToLists(std::uint32_t headerOffset) {
   lists.offsetList.Append(offset);
 
   if (database.buildNameAndSubjectLists) {
-    lists.names.Add(h.to.view());
-    lists.names.Add(h.from.view());
-    lists.subjects.Add(h.subject.view());
+    lists.names.Add(to);
+    lists.names.Add(from);
+    lists.subjects.Add(subject);
   }
 }
 
@@ -68,6 +72,10 @@ void MainWindow::LoadDatabase() {
                                                    : ViewMode::AllMessages;
   if (database.currentNumber < 1 || database.currentNumber > ViewCount())
     database.currentNumber = 1;
+  // A walk lists in file order; the thread view stays on across loads.
+  database.threadOrder.clear();
+  database.threadIndent.clear();
+  if (database.threadView) ArrangeThreads(true, true);
   if (database.twitsHidden > 0 || hiddenBefore > 0) host.SetTitle(TitleText());
   if (database.messageCount == 0 && database.twitsHidden > 0)
     host.MessageBox(
@@ -92,8 +100,9 @@ void MainWindow::SyncSelections() {
     lists.summaryList.Select(index);
   } else {
     // Offsets grow along the file, so the lookup of an offset finds that very offset.
+    // The very offset, not one that begins with it: the thread view lists them out of order.
     std::string_view offset = ViewList().Text(index);
-    if (!offset.empty()) lists.summaryList.Select(lists.offsetList.SelectPrefix(offset));
+    if (!offset.empty()) lists.summaryList.Select(FindExact(lists.offsetList, offset));
   }
   lists.dbConferenceList.SelectPrefix(settings.listLine.view());
 }
@@ -142,8 +151,7 @@ void MainWindow::ConferenceChosen() {
   int chosen = lists.dbConferenceList.Selection();
   if (chosen < 0) return;
   database.viewMode = ViewMode::AllMessages;
-  database.currentNumber =
-      lists.offsetList.SelectPrefix(lists.dbConferenceOffsets.Text(chosen)) + 1;
+  database.currentNumber = FindExact(lists.offsetList, lists.dbConferenceOffsets.Text(chosen)) + 1;
   ShowCurrentMessage();
 }
 

@@ -2,6 +2,10 @@
 // The database now loaded: its counts, the view the user reads in and the position in
 // that view. The lists themselves are the shared MessageLists.
 
+#include <cstdint>
+#include <vector>
+
+#include "store/long_fields.h"
 #include "store/message_lists.h"
 
 namespace wm {
@@ -16,6 +20,15 @@ struct LoadedDatabase {
   bool buildNameAndSubjectLists = true;
   int previousConference = -1;  // of the header walked last
   long twitsHidden = 0;         // messages of the last walk the twit filter left out
+  // Long To, From and Subject, ids and character sets, by header offset (HEADERS.DAT and
+  // the tops of the texts); filled by every walk.
+  LongFieldsTable longFields;
+  // The thread view: summaryList and offsetList in thread order, so choosing and Next and
+  // Last follow the threads. threadOrder[p] is the file position of the message at p, and
+  // threadIndent[p] the bytes its summary line got in front.
+  bool threadView = false;
+  std::vector<std::uint32_t> threadOrder;
+  std::vector<std::uint8_t> threadIndent;
 };
 
 }  // namespace wm

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "packets/qwk.h"
+#include "packets/qwke.h"
 #include "shell/main_window.h"
 #include "store/message_scanner.h"
 #include "store/paruse_dialog.h"
@@ -33,8 +34,21 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     lists.names.Start(lists.nameList);
     lists.subjects.Start(lists.subjectList);
   }
+  database.longFields.Clear();
   std::string path = ExistingDatabaseFile(*this);
   if (!path.empty()) {
+    // HEADERS.DAT speaks of MESSAGES.DAT's offsets only. A missing or damaged one is no error.
+    // One that cannot be read is passed over like a missing one: the messages still load.
+    if (settings.Kind() == DatabaseKind::Inbox && fs.FileExists("HEADERS.DAT")) {
+      try {
+        dos::File headers = fs.Open("HEADERS.DAT");
+        database.longFields.ReadHeadersDat(
+            [&](char* out, std::size_t n) { return headers.Read(out, n); });
+        headers.Close();
+      } catch (const dos::IoError&) {
+        database.longFields.Clear();
+      }
+    }
     dos::File file = fs.Open(path);
     FileSource source(file);
     database.previousConference = -1;
@@ -42,6 +56,7 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     std::uint64_t lastTextAt = 0;
     std::size_t lastTextBytes = 0;
     ScanCallbacks callbacks;
+    callbacks.readText = true;  // for the QWKE and kludge lines at its top
     callbacks.message = [&](const ScannedMessage& m) {
       // A twit's message stays in the file and out of every list.
       if (IsTwit(choices.twits, m.header)) {
@@ -52,7 +67,20 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       SplitListFields(m.header, settings.currentHeader);
       currentMessage.blockCount = m.blockCount;
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
-      AddToLists(static_cast<std::uint32_t>(m.headerOffset));
+      const auto offset = static_cast<std::uint32_t>(m.headerOffset);
+      const auto& h = settings.currentHeader;
+      LongFields given = database.longFields.Take(offset);
+      TextTop top = ReadTextTop(m.text, h.to.view(), h.from.view(), h.subject.view());
+      // The text fills only what HEADERS.DAT left open.
+      LongFields own;
+      if (given.to.empty()) own.to = given.to = top.to;
+      if (given.from.empty()) own.from = given.from = top.from;
+      if (given.subject.empty()) own.subject = given.subject = top.subject;
+      if (given.id.empty()) own.id = given.id = top.id;
+      if (given.replyTo.empty()) own.replyTo = given.replyTo = top.replyTo;
+      own.utf8 = top.utf8 && !given.utf8;
+      database.longFields.Supply(offset, own);
+      AddToLists(offset, given);
       ++database.messageCount;
       lastTextAt = m.headerOffset + kBlockSize;
       lastTextBytes = static_cast<std::size_t>(TextLength(m.blockCount));
@@ -73,6 +101,13 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     }
     file.Close();
   }
+  database.longFields.Finish();
+  // The summary line of a UTF-8 message is shown as UTF-8; offsetList runs beside it.
+  lists.summaryList.utf8Entry = [this](int i) {
+    long offset = 0;
+    return i < lists.offsetList.Count() && ParseDecimal(lists.offsetList.Text(i), offset) &&
+           offset >= 0 && database.longFields.Find(static_cast<std::uint32_t>(offset)).utf8;
+  };
   std::string count = std::to_string(database.messageCount);
   progress.Text(105).SetText(count);
   if (database.twitsHidden > 0) count += " (" + std::to_string(database.twitsHidden) + " hidden)";
@@ -113,6 +148,10 @@ void MainWindow::ShowCurrentMessage() {
   currentMessage.blockCount = BlockCount(settings.currentHeader.blocks.view());
   currentMessage.currentConferenceNumber = HeaderConference(settings.headerBlock);
   settings.listLine.set(ConferenceNameOf(lists, currentMessage.currentConferenceNumber));
+  LongFields found = database.longFields.Find(static_cast<std::uint32_t>(start));
+  currentMessage.longFields = {std::string(found.to),      std::string(found.from),
+                               std::string(found.subject), std::string(found.id),
+                               std::string(found.replyTo), found.utf8};
   // Long messages are shown whole, but never more than the file holds.
   std::uint64_t left = size > start + kBlockSize ? size - start - kBlockSize : 0;
   auto textBytes = static_cast<std::size_t>(std::min(TextLength(currentMessage.blockCount), left));

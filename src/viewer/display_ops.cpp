@@ -5,6 +5,7 @@
 #include <string>
 
 #include "packets/qwk.h"
+#include "packets/qwke.h"
 #include "shell/main_window.h"
 #include "viewer/message_text.h"
 #include "viewer/painters.h"
@@ -36,6 +37,13 @@ void MainWindow::PrepareText() {
     std::replace(currentMessage.text.begin(),
                  currentMessage.text.begin() + static_cast<std::ptrdiff_t>(length), '\0', ' ');
   }
+  // QWKE lines said what the header now shows whole: they are no part of the message.
+  const auto& h = settings.currentHeader;
+  TextTop top = ReadTextTop(std::string_view(currentMessage.text.data(), length), h.to.view(),
+                            h.from.view(), h.subject.view());
+  for (std::size_t k = top.qwkeLines.size(); k-- > 0;)  // from the last, so numbers hold
+    if (top.qwkeLines[k] < split.lines.size())
+      split.lines.erase(split.lines.begin() + static_cast<std::ptrdiff_t>(top.qwkeLines[k]));
   FillEditBox(edit, split.lines);
   compose.replyStarted = false;  // the box holds a message read, not yet a reply
   compose.editBusy = false;
@@ -48,9 +56,15 @@ void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
   values.hasMessage = database.messageCount > 0;
   values.date = h.date.view();
   values.time = h.time.view();
-  values.to = h.to.view();
-  values.from = h.from.view();
-  values.subject = h.subject.view();
+  // The long forms while the fields are the message's own; a reply begun has its own.
+  const MessageLongFields& l = currentMessage.longFields;
+  auto either = [](const std::string& longForm, std::string_view field) {
+    return longForm.empty() ? field : std::string_view(longForm);
+  };
+  values.to = either(compose.replyStarted ? compose.replyLongTo : l.to, h.to.view());
+  values.from = compose.replyStarted ? h.from.view() : either(l.from, h.from.view());
+  values.subject = either(l.subject, h.subject.view());
+  values.utf8 = l.utf8;
   values.number = h.number.view();
   values.position = database.currentNumber;
   values.count = ViewCount();
@@ -72,7 +86,7 @@ void MainWindow::RefreshMessageArea() {
 // The lines are read back from the edit box at every painting, so what the user edited or
 // quoted there is what the colour view shows.
 void MainWindow::PaintMessageArea(ui::Canvas& canvas) {
-  std::vector<std::string> lines = SplitEditBoxText(edit.Text());
+  std::vector<std::string> lines = ShownLines();
   MessagePaint paint;
   paint.lines = lines;
   paint.client = window.clientSize;
@@ -82,14 +96,29 @@ void MainWindow::PaintMessageArea(ui::Canvas& canvas) {
   view.firstLine = std::clamp(view.firstLine, 0,
                               MaxFirstLine(static_cast<int>(lines.size()), window.clientSize));
   paint.first = view.firstLine;
+  paint.utf8 = currentMessage.longFields.utf8 && !compose.replyStarted;
+  const ui::TextEncoding outer = canvas.Encoding();
+  if (paint.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
   PaintColorText(canvas, paint, view.hasAtCodes, view.hasAnsiCodes);
   PaintSpellMark(canvas);
+  canvas.SetEncoding(outer);
+}
+
+std::vector<std::string> MainWindow::ShownLines() const {
+  std::vector<std::string> lines = SplitEditBoxText(edit.Text());
+  if (!view.showKludges) std::erase_if(lines, [](const std::string& l) { return IsKludgeLine(l); });
+  return lines;
+}
+
+void MainWindow::ShowKludgeLines() {
+  view.showKludges = !view.showKludges;
+  view.firstLine = 0;
+  RefreshMessageArea();
+  host.RepaintMainWindow();
 }
 
 MainWindow::MessageScroll MainWindow::MessageScrollRange() const {
-  // As SplitEditBoxText counts them: a final line break starts no line of its own.
-  const std::string& text = edit.Text();
-  int lines = edit.LineCount() - (text.empty() || text.ends_with("\r\n") ? 1 : 0);
+  int lines = static_cast<int>(ShownLines().size());
   int last = MaxFirstLine(lines, window.clientSize);
   return {std::clamp(view.firstLine, 0, last), last, std::max(1, LinesThatFit(window.clientSize))};
 }

@@ -1,7 +1,10 @@
 #include "viewer/painters.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
+
+#include "packets/qwk.h"
 
 namespace wm {
 
@@ -256,7 +259,7 @@ void PaintPlainText(ui::Canvas& canvas, const MessagePaint& paint) {
     int color = tagStart >= 0 && k >= tagStart ? colors.tag
                 : Quoted(line, initials)       ? colors.quote
                                                : colors.message;
-    std::string_view shown = line.substr(0, columns);
+    std::string_view shown = CellPrefix(line, columns, paint.utf8);
     if (!shown.empty()) canvas.Text(3, 70 + kCellHeight * i, shown, colors.scheme[color]);
   }
 }
@@ -294,27 +297,78 @@ std::string PositionText(std::string_view number, long position, long count) {
   return out + std::to_string(position) + " of " + std::to_string(count);
 }
 
+std::size_t CellCount(std::string_view text, bool utf8) {
+  if (!utf8) return text.size();
+  std::size_t cells = 0;
+  for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
+  return cells;
+}
+
+std::string_view CellPrefix(std::string_view text, std::size_t cells, bool utf8) {
+  if (!utf8) return text.substr(0, cells);
+  std::size_t taken = 0, end = 0;
+  for (; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
+    if (taken == cells) break;
+    ++taken;
+  }
+  return text.substr(0, end);
+}
+
+std::string FitCells(std::string_view text, std::size_t cells, bool utf8) {
+  if (CellCount(text, utf8) <= cells) return std::string(text);
+  if (cells < 3) return std::string(CellPrefix("...", cells, false));
+  return std::string(CellPrefix(text, cells - 3, utf8)) + "...";
+}
+
+namespace {
+
+constexpr int kValueX = 75, kRightLabelX = 300, kRightValueGap = 65, kRightValueCells = 26;
+
+}  // namespace
+
+int HeaderRightColumn(const HeaderPanelValues& values) {
+  std::size_t longest = 0;
+  for (std::string_view v : {values.to, values.from, values.subject})
+    longest = std::max(longest, CellCount(TrimRightView(v), values.utf8));
+  const int wanted = kValueX + kCellWidth * (static_cast<int>(longest) + 1);
+  if (wanted <= kRightLabelX) return kRightLabelX;
+  const int room = values.width - 64 - kRightValueGap - kCellWidth * kRightValueCells;
+  return std::max(kRightLabelX, std::min(wanted, room));
+}
+
 void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values) {
   canvas.FillRect({0, 0, std::max(0, values.width - 64), 66}, kNavy, kNavy, 3);
-  static constexpr struct {
+  const int right = HeaderRightColumn(values);
+  const struct {
     int x, y;
     const char* text;
-  } kLabels[] = {{10, 7, "Date"}, {10, 21, "To"},    {10, 35, "From"}, {10, 49, "Subj"},
-                 {300, 7, "Num"}, {300, 21, "Conf"}, {300, 35, "Ref"}, {300, 49, "Status"}};
-  for (const auto& l : kLabels) canvas.TextOnBackground(l.x, l.y, l.text, kWhite, kNavy);
+  } labels[] = {{10, 7, "Date"},   {10, 21, "To"},      {10, 35, "From"},   {10, 49, "Subj"},
+                {right, 7, "Num"}, {right, 21, "Conf"}, {right, 35, "Ref"}, {right, 49, "Status"}};
+  for (const auto& l : labels) canvas.TextOnBackground(l.x, l.y, l.text, kWhite, kNavy);
   if (!values.hasMessage) return;
   auto value = [&](int x, int y, std::string_view text) {
     canvas.TextOnBackground(x, y, text, kYellow, kNavy);
   };
-  value(75, 7, values.date);
+  value(kValueX, 7, values.date);
   value(150, 7, values.time);
-  value(75, 21, values.to);
-  value(75, 35, values.from);
-  value(75, 49, values.subject);
-  value(365, 7, PositionText(values.number, values.position, values.count));
-  value(365, 21, values.conference);
-  value(365, 35, values.reference);
-  value(365, 49, StatusWords(values.status));
+  // The 25-character fields are drawn as stored; a longer value as much as fits.
+  const auto room = static_cast<std::size_t>((right - kValueX) / kCellWidth - 1);
+  const ui::TextEncoding outer = canvas.Encoding();
+  if (values.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
+  for (auto [y, text] :
+       {std::pair{21, values.to}, std::pair{35, values.from}, std::pair{49, values.subject}}) {
+    if (CellCount(text, values.utf8) <= room || text.size() <= 25)
+      value(kValueX, y, text);
+    else
+      value(kValueX, y, FitCells(TrimRightView(text), room, values.utf8));
+  }
+  canvas.SetEncoding(outer);
+  const int valueX = right + kRightValueGap;
+  value(valueX, 7, PositionText(values.number, values.position, values.count));
+  value(valueX, 21, values.conference);
+  value(valueX, 35, values.reference);
+  value(valueX, 49, StatusWords(values.status));
 }
 
 }  // namespace wm

@@ -42,9 +42,20 @@ struct MessagePaint {
   std::string_view to;
   // The first line shown, for scrolling; kept within 0 .. MaxFirstLine.
   int first = 0;
+  // The text is UTF-8: a character of several bytes takes one cell.
+  bool utf8 = false;
 };
 
 constexpr int kMaxLineRead = 255;
+
+// The cells a text takes: one a byte, or in UTF-8 one a character (each byte that does not
+// go on a character begun before it).
+std::size_t CellCount(std::string_view text, bool utf8);
+// The longest beginning of the text that takes at most `cells` cells, never ending inside a
+// UTF-8 character.
+std::string_view CellPrefix(std::string_view text, std::size_t cells, bool utf8);
+// The text whole when it takes at most `cells` cells, else cut with "..." so that it does.
+std::string FitCells(std::string_view text, std::size_t cells, bool utf8);
 
 // Rows and columns of the message area; never below 0 (a window too small shows nothing).
 int LinesThatFit(ui::Size client);
@@ -100,7 +111,15 @@ struct HeaderPanelValues {
   long position = 0, count = 0;  // the current number and the length of the view's list
   std::string_view conference;   // the conference name
   std::string_view reference, status;
+  // To, From and Subject are UTF-8 (HEADERS.DAT said so of the message).
+  bool utf8 = false;
 };
+
+// Where the right-hand column of the panel (Num, Conf, Ref, Status) stands: at x 300, or,
+// when a To, From or Subject value is longer than the 27 cells before it, as far right as
+// the value needs and the panel allows, keeping the right column's 26 cells of values (a conference
+// name is at most 25).
+int HeaderRightColumn(const HeaderPanelValues& values);
 
 // "Public, Read" for "-", "Private, Unread" for "+", "Private, Read" for "*", otherwise
 // "Public, Unread".
@@ -109,7 +128,8 @@ std::string_view StatusWords(std::string_view status);
 // a number of seven digits never runs into the position.
 std::string PositionText(std::string_view number, long position, long count);
 
-// The navy panel above the message area: white labels, yellow values.
+// The navy panel above the message area: white labels, yellow values. A To, From or Subject
+// value too long for the room left of the right column is cut with "...".
 void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values);
 
 }  // namespace wm

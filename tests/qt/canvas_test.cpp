@@ -2,6 +2,8 @@
 // to an 8 x 12 cell.
 #include "platform/qt/qt_canvas.h"
 
+#include "platform/qt/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -64,6 +66,24 @@ TEST(QtCanvas, TextOnBackgroundFillsItsCellsAndInvertFlips) {
   EXPECT_EQ(QColor(image.pixel(15, 11)), QColor(0, 0, 128));
   EXPECT_EQ(QColor(image.pixel(16, 0)), QColor(Qt::black)) << "two cells, no more";
   EXPECT_EQ(QColor(image.pixel(35, 5)), QColor(Qt::white));
+}
+
+TEST(QtCanvas, Utf8TextTakesACellACharacterAndBadBytesShowAsReplacements) {
+  // "\u2588" (full block) is three bytes; 0xFF and a lone 0xC3 are no UTF-8: each shows as
+  // the replacement character in a cell of its own, and nothing after them is lost.
+  const std::string text = "\xE2\x96\x88\xFF \xC3\xE2\x96\x88";
+  QImage image = Blank(8 * 8, 12);
+  {
+    QPainter p(&image);
+    QtCanvas canvas(p);
+    canvas.SetEncoding(ui::TextEncoding::Utf8);
+    canvas.TextOnBackground(0, 0, text, {255, 255, 255}, {0, 0, 128});
+  }
+  EXPECT_EQ(FromUtf8Text(text), QStringLiteral("\u2588\uFFFD \uFFFD\u2588"));
+  EXPECT_GT(LitPixels(image, QRect(0, 0, 8, 12)), 8 * 12 * 3 / 4) << "the block in cell 0";
+  EXPECT_GT(LitPixels(image, QRect(32, 0, 8, 12)), 8 * 12 * 3 / 4) << "the block in cell 4";
+  EXPECT_EQ(QColor(image.pixel(45, 5)), QColor(Qt::black)) << "five cells of background, no more";
+  EXPECT_EQ(QColor(image.pixel(36 + 1, 0)), QColor(255, 255, 255));
 }
 
 }  // namespace

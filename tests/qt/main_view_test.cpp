@@ -2,6 +2,7 @@
 // choices reach MainWindow's handlers.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 
 #include "platform/qt/cp437.h"
 #include "qt_window_fixture.h"
@@ -519,6 +521,44 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   EXPECT_EQ(window->database.currentNumber, 2);
   EXPECT_TRUE(edit->toPlainText().startsWith(QStringLiteral("Text of the second.")));
   EXPECT_EQ(view->Combo(532)->currentText(), QStringLiteral("Chat - 1"));
+}
+
+// Today's packets: a UTF-8 message's summary line shows as UTF-8 beside a CP437 one, and the
+// header panel's tooltip holds the long subject whole.
+TEST_F(MainViewTest, Utf8SummaryLinesAndTheHeaderPanelsTooltip) {
+  TestMessage utf8, dos;
+  utf8.from = "Ren\xC3\xA9";
+  utf8.to = "JOHN DOE";
+  utf8.subject =
+      "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+      "e and a subject that goes on";
+  dos.from = "SYSOP";
+  dos.subject = "Caf\x82";  // CP437
+  MakeDirs(home / "WORK");
+  WriteFile(home / "WORK/CONTROL.DAT", ControlDat(TestControl{}));
+  WriteFile(home / "WORK/MESSAGES.DAT", MessageFile({utf8, dos}));
+  WriteFile(home / "WORK/HEADERS.DAT",
+            HeadersDat({utf8, dos}, {{0, {"Utf8 = true", "Subject: " + utf8.subject}, {}}}));
+  ExpectBox("No welcome file found!");  // the packet has no welcome screen
+  ExpectDialog("PARUSE", PressOk());
+  ExpectDialog("INFO", PressOk());
+  StartUp();
+  QComboBox* summary = view->Combo(534);
+  ASSERT_EQ(summary->count(), 2);
+  EXPECT_TRUE(summary->itemText(0).startsWith(QStringLiteral("Ren\u00E9 ")));
+  EXPECT_TRUE(summary->itemText(0).endsWith(
+      QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e and a subject that goes on")));
+  EXPECT_TRUE(summary->itemText(1).contains(QStringLiteral(" : Caf\u00E9 ")));
+
+  window->database.viewMode = ViewMode::AllMessages;
+  window->database.currentNumber = 1;
+  window->ShowCurrentMessage();
+  QHelpEvent help(QEvent::ToolTip, QPoint(100, 50), view->Client()->mapToGlobal(QPoint(100, 50)));
+  QCoreApplication::sendEvent(view->Client(), &help);
+  EXPECT_TRUE(QToolTip::text().contains(
+      QStringLiteral("Subj: Cr\u00E8me br\u00FBl\u00E9e and a subject that goes on")))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
 }
 
 TEST_F(MainViewTest, SummaryComboTakesAHundredThousandLines) {

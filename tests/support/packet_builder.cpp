@@ -1,5 +1,7 @@
 #include "support/packet_builder.h"
 
+#include <cstdio>
+
 namespace wm::testing {
 
 namespace {
@@ -49,6 +51,32 @@ std::string ControlDat(const TestControl& c) {
                     std::to_string(static_cast<int>(c.conferences.size()) - 1) + e;
   for (const auto& [number, name] : c.conferences) out += number + e + name + e;
   out += "WELCOME" + e + "NEWS" + e + "GOODBYE" + e;
+  return out;
+}
+
+std::vector<std::uint32_t> HeaderOffsets(const std::vector<TestMessage>& messages) {
+  std::vector<std::uint32_t> out;
+  std::uint32_t at = 128;
+  for (const TestMessage& m : messages) {
+    out.push_back(at);
+    at += static_cast<std::uint32_t>(MessageBytes(m).size());
+  }
+  return out;
+}
+
+std::string HeadersDat(const std::vector<TestMessage>& messages,
+                       const std::vector<TestHeadersSection>& sections,
+                       const std::string& lineEnd) {
+  std::vector<std::uint32_t> offsets = HeaderOffsets(messages);
+  std::string out;
+  for (const TestHeadersSection& s : sections) {
+    std::uint32_t offset = s.offset ? *s.offset : offsets.at(static_cast<std::size_t>(s.message));
+    char name[16];
+    std::snprintf(name, sizeof name, "[%x]", offset);
+    out += name + lineEnd;
+    for (const std::string& line : s.lines) out += line + lineEnd;
+    out += lineEnd;
+  }
   return out;
 }
 

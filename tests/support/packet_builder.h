@@ -2,6 +2,7 @@
 // Builds the bytes of CONTROL.DAT and of message files from a few lines of description,
 // independently of the program's own readers and writers.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,22 @@ std::string MessageBytes(const TestMessage& m);
 // Block 0 (the text given, padded with blanks to 128) followed by the messages.
 std::string MessageFile(const std::vector<TestMessage>& messages,
                         const std::string& block0 = "Produced by the test board");
+
+// The header offset of every message of MessageFile(messages): 128 for the first.
+std::vector<std::uint32_t> HeaderOffsets(const std::vector<TestMessage>& messages);
+
+// A section of HEADERS.DAT for message `message` (its index in the file), or for a raw
+// offset when `offset` is given; its lines as "Key: value" texts.
+struct TestHeadersSection {
+  int message = 0;
+  std::vector<std::string> lines;
+  std::optional<std::uint32_t> offset;
+};
+// HEADERS.DAT as boards write it: "[hex offset]" and the lines of each section, then an
+// empty line.
+std::string HeadersDat(const std::vector<TestMessage>& messages,
+                       const std::vector<TestHeadersSection>& sections,
+                       const std::string& lineEnd = "\r\n");
 
 struct TestControl {
   std::string bbsName = "My Test BBS";

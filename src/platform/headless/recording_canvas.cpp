@@ -18,6 +18,7 @@ void RecordingCanvas::Text(int x, int y, std::string_view bytes, ui::Color color
   op.y = y;
   op.text = std::string(bytes);
   op.color = color;
+  op.encoding = Encoding();
   ops.push_back(op);
 }
 

@@ -18,6 +18,7 @@ struct DrawOp {
   int penWidth = 1;
   bool hasBackground = false;
   ui::Color background;
+  ui::TextEncoding encoding = ui::TextEncoding::Cp437;  // Text: as the canvas was set
 };
 
 class RecordingCanvas : public ui::Canvas {

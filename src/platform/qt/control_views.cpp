@@ -83,7 +83,8 @@ int ListModel::rowCount(const QModelIndex& parent) const {
 QVariant ListModel::data(const QModelIndex& index, int role) const {
   // The core tells of a removal after the fact, so a view may still ask for a row now gone.
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.Count()) return {};
-  return FromCp437(list_.Text(index.row()));
+  std::string_view text = list_.Text(index.row());
+  return list_.utf8Entry && list_.utf8Entry(index.row()) ? FromUtf8Text(text) : FromCp437(text);
 }
 
 // The list's own selection has already moved with its rows; once Qt has moved the view's,

@@ -117,4 +117,8 @@ std::string ToCp437(QStringView text) {
   return out;
 }
 
+QString FromUtf8Text(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 }  // namespace wm::qt

@@ -20,6 +20,10 @@ QString GlyphsFromCp437(std::string_view bytes);
 // glyph (so a lone CR or LF keeps its place and comes back unchanged).
 QString FromCp437(std::string_view bytes);
 
+// The bytes of a message that says it is written in UTF-8; a byte that is no part of a
+// UTF-8 character becomes the replacement character U+FFFD.
+QString FromUtf8Text(std::string_view bytes);
+
 // Text typed or pasted back to bytes: a line break (LF, CR LF, a lone CR, U+2028, U+2029)
 // becomes CR LF, a tab stays a tab, a glyph becomes its byte, anything else "?".
 std::string ToCp437(QStringView text);

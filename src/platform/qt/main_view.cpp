@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QThread>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "platform/qt/button_pictures.h"
@@ -37,6 +39,9 @@ class ClientArea : public QWidget {
     setPalette(palette);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::ClickFocus);
+    // The header panel's tooltip shows while another window has the focus too.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setMouseTracking(true);
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->hide();
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
@@ -61,6 +66,21 @@ class ClientArea : public QWidget {
     if (at.y() >= kMessageTop) setFocus(Qt::MouseFocusReason);
     bool right = event->button() == Qt::RightButton;
     guard_.Run([&] { window_.MouseDown(right, at.x(), at.y()); });
+  }
+  // The header panel's tooltip: every value whole, in the message's character set.
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    std::string text;
+    if (help->pos().y() < kPanelHeight) guard_.Run([&] { text = window_.HeaderPanelTooltip(); });
+    if (text.empty()) {
+      QToolTip::hideText();
+      event->ignore();
+      return true;
+    }
+    QString shown = window_.currentMessage.longFields.utf8 ? FromUtf8Text(text) : FromCp437(text);
+    QToolTip::showText(help->globalPos(), shown, this);
+    return true;
   }
   void resizeEvent(QResizeEvent*) override {
     guard_.Run([&] { window_.Resized(width(), height(), window()->isMinimized()); });
@@ -103,6 +123,7 @@ class ClientArea : public QWidget {
   }
 
  private:
+  static constexpr int kPanelHeight = 66;
   static constexpr int kMessageTop = 67, kButtonBarWidth = 64, kCombosHeight = 24;
 
   void ScrollTo(int first) {

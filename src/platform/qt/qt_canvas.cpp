@@ -88,6 +88,28 @@ void QtCanvas::Text(int x, int y, std::string_view bytes, ui::Color color) {
   const qreal advance = kCellWidth / cells.scaleX;
   glyphs_.clear();
   positions_.clear();
+  if (Encoding() == ui::TextEncoding::Utf8) {
+    // A character to a cell; bytes that are no UTF-8 show as the replacement character.
+    const QList<uint> characters = FromUtf8Text(bytes).toUcs4();
+    QFont outerFont = painter_.font();
+    painter_.setFont(cells.font);
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+      const char32_t c = characters[i];
+      if (c == U' ') continue;
+      QPointF at(static_cast<qreal>(i) * advance, cells.ascent);
+      QString glyph = QString::fromUcs4(&c, 1);
+      QList<quint32> index =
+          cells.raw.isValid() ? cells.raw.glyphIndexesForString(glyph) : QList<quint32>();
+      if (index.size() == 1 && index[0] != 0) {
+        glyphs_.push_back(index[0]);
+        positions_.push_back(at);
+      } else {
+        painter_.drawText(at, glyph);
+      }
+    }
+    painter_.setFont(outerFont);
+    bytes = {};
+  }
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto b = static_cast<unsigned char>(bytes[i]);
     if (!cells.drawn[b]) continue;
@@ -116,8 +138,9 @@ void QtCanvas::Text(int x, int y, std::string_view bytes, ui::Color color) {
 
 void QtCanvas::TextOnBackground(int x, int y, std::string_view bytes, ui::Color color,
                                 ui::Color background) {
-  painter_.fillRect(x, y, static_cast<int>(bytes.size()) * kCellWidth, kCellHeight,
-                    ToQColor(background));
+  const auto cells = Encoding() == ui::TextEncoding::Utf8 ? FromUtf8Text(bytes).toUcs4().size()
+                                                          : static_cast<qsizetype>(bytes.size());
+  painter_.fillRect(x, y, static_cast<int>(cells) * kCellWidth, kCellHeight, ToQColor(background));
   Text(x, y, bytes, color);
 }
 

@@ -8,9 +8,16 @@
 
 namespace wm::ui {
 
+// How the bytes of a text become glyphs: the DOS character set (code page 437), or UTF-8
+// for the messages that say they are written in it.
+enum class TextEncoding { Cp437, Utf8 };
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
+  // The encoding of the texts drawn from now on; Cp437 until set.
+  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+  TextEncoding Encoding() const { return encoding_; }
   // A rectangle filled with the brush and outlined with the pen (1 pixel black by default).
   virtual void FillRect(Rect r, Color brush, Color pen = {}, int penWidth = 1) = 0;
   // Text with its top-left corner at (x, y), in the colour, with a transparent background
@@ -20,6 +27,9 @@ class Canvas {
                                 Color background) = 0;
   virtual void Line(int x1, int y1, int x2, int y2, Color pen, int penWidth = 1) = 0;
   virtual void Invert(Rect r) = 0;
+
+ private:
+  TextEncoding encoding_ = TextEncoding::Cp437;
 };
 
 }  // namespace wm::ui

@@ -135,6 +135,11 @@ class ListControl : public Control {
 
   // Gives back the room kept for entries still to come, once a big fill is done.
   void ShrinkToFit();
+
+  // Which entries are UTF-8 text rather than the DOS character set, asked by the platform
+  // when it shows an entry; unset, none is. The owner answers (the summary lines know their
+  // messages), so the list stores nothing for it.
+  std::function<bool(int index)> utf8Entry;
   // Heap bytes held by the entries, for the benchmarks.
   std::size_t MemoryBytes() const;
 

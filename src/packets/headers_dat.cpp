@@ -1,0 +1,183 @@
+// The reader of HEADERS.DAT: sections named by hexadecimal header offsets, "Key: value" or
+// "Key = value" lines, continuation lines.
+#include "packets/headers_dat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/ui/controls.h"
+
+namespace wm {
+
+namespace {
+
+bool Blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The next line of the bytes from `at`, without its line end (CR LF, LF or a lone CR);
+// `at` moves past it. Searched a window at a time, so a file of lone CRs costs no more than
+// one of LFs.
+std::string_view NextLine(std::string_view bytes, std::size_t& at) {
+  const std::size_t start = at;
+  const char* data = bytes.data();
+  for (std::size_t from = start, window = 128; from < bytes.size(); from += window, window *= 2) {
+    std::size_t n = std::min(window, bytes.size() - from);
+    const void* lf = std::memchr(data + from, '\n', n);
+    std::size_t stop =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : from + n;
+    const void* cr = std::memchr(data + from, '\r', stop - from);
+    if (cr) {
+      auto c = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      at = c + 1 < bytes.size() && data[c + 1] == '\n' ? c + 2 : c + 1;
+      return bytes.substr(start, c - start);
+    }
+    if (lf) {
+      at = stop + 1;
+      return bytes.substr(start, stop - start);
+    }
+  }
+  at = bytes.size();
+  return bytes.substr(start);
+}
+
+// "[80]" gives 0x80; anything but 1 to 8 hex digits between the brackets gives nothing.
+bool SectionOffset(std::string_view line, std::uint32_t& offset) {
+  line = Trim(line);
+  if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+  std::string_view digits = Trim(line.substr(1, line.size() - 2));
+  if (digits.empty() || digits.size() > 8) return false;
+  std::uint32_t value = 0;
+  for (char c : digits) {
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
+    if (d < 0) return false;
+    value = value * 16 + static_cast<std::uint32_t>(d);
+  }
+  offset = value;
+  return true;
+}
+
+}  // namespace
+
+void ForEachHeadersSection(
+    std::string_view bytes,
+    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
+    std::string_view initials) {
+  bool wanted[256];
+  std::fill(std::begin(wanted), std::end(wanted), initials.empty());
+  for (char c : initials) {
+    auto u = static_cast<unsigned char>(c);
+    wanted[u] = true;
+    if (u >= 'a' && u <= 'z') wanted[u - 'a' + 'A'] = true;
+    if (u >= 'A' && u <= 'Z') wanted[u - 'A' + 'a'] = true;
+  }
+  // Lines that may begin a section or continue a value are always read.
+  for (unsigned char u : {'[', ' ', '\t', '\r', '\n'}) wanted[u] = true;
+  bool skippedLast = false;  // the line above was stepped over: its continuations go too
+  std::vector<HeadersField> fields;
+  bool inSection = false;
+  std::uint32_t offset = 0;
+  auto flush = [&] {
+    if (inSection) section(offset, fields);
+    fields.clear();
+  };
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (!wanted[static_cast<unsigned char>(bytes[at])]) {
+      NextLine(bytes, at);  // a key of no interest: to the end of its line, no further
+      skippedLast = true;
+      continue;
+    }
+    std::string_view line = NextLine(bytes, at);
+    const bool continuation = !line.empty() && Blank(line.front());
+    if (continuation && skippedLast) continue;
+    skippedLast = false;
+    if (!line.empty() && line.front() == '[') {
+      flush();
+      inSection = SectionOffset(line, offset);
+      continue;
+    }
+    if (!inSection || Trim(line).empty()) continue;
+    if (Blank(line.front())) {
+      // A continuation: the value above runs on to the end of this line.
+      if (!fields.empty() && !fields.back().value.empty()) {
+        std::string_view rest = Trim(line);
+        HeadersField& last = fields.back();
+        last.value = std::string_view(
+            last.value.data(),
+            static_cast<std::size_t>(rest.data() + rest.size() - last.value.data()));
+        last.continued = true;
+      }
+      continue;
+    }
+    std::size_t split = 0;
+    while (split < line.size() && line[split] != ':' && line[split] != '=') ++split;
+    if (split == line.size()) continue;  // no key: a stray line
+    std::string_view key = Trim(line.substr(0, split));
+    if (key.empty()) continue;
+    fields.push_back({key, Trim(line.substr(split + 1)), false});
+  }
+  flush();
+}
+
+std::string RenumberHeadersDat(
+    std::string_view bytes,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber) {
+  std::string out;
+  out.reserve(bytes.size());
+  bool keep = true;  // lines before the first section, and sections not named by an offset
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t start = at;
+    std::string_view line = NextLine(bytes, at);
+    std::string_view raw = bytes.substr(start, at - start);
+    std::uint32_t offset = 0;
+    if (!line.empty() && line.front() == '[' && SectionOffset(line, offset)) {
+      std::optional<std::uint32_t> moved = renumber(offset);
+      keep = moved.has_value();
+      if (keep) {
+        char name[16];
+        std::snprintf(name, sizeof name, "[%x]", *moved);
+        out += name;
+        out += raw.substr(line.size());  // its own line end
+      }
+      continue;
+    }
+    if (!line.empty() && line.front() == '[') keep = true;
+    if (keep) out += raw;
+  }
+  return out;
+}
+
+std::string UnfoldValue(const HeadersField& field) {
+  if (!field.continued) return std::string(field.value);
+  std::string out;
+  std::string_view v = field.value;
+  for (std::size_t at = 0; at < v.size();) {
+    std::string_view line = Trim(NextLine(v, at));
+    if (line.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out.append(line);
+  }
+  return out;
+}
+
+bool IsKey(std::string_view key, std::string_view name) {
+  return ui::CompareNoCase(key, name) == 0;
+}
+
+bool TrueValue(std::string_view value) {
+  value = Trim(value);
+  return IsKey(value, "true") || IsKey(value, "yes") || IsKey(value, "on") || value == "1";
+}
+
+}  // namespace wm

@@ -1,0 +1,55 @@
+#pragma once
+// HEADERS.DAT, the file some boards add beside MESSAGES.DAT: one section per message, named
+// by the hexadecimal offset of the message's header block in MESSAGES.DAT ("[80]" is the
+// first message), holding lines such as "Subject: ..." or "Utf8 = true".
+//
+// The reader is tolerant: keys it does not know are handed on like the others, a key may
+// repeat, a line that begins with a blank or a tab continues the value above it, lines end in
+// CR LF, LF or a lone CR, sections may come in any order or twice, and lines that fit no
+// form (binary bytes, a section name that is no number) are stepped over. Nothing it meets
+// is an error.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace wm {
+
+struct HeadersField {
+  std::string_view key;    // blanks around it cut
+  std::string_view value;  // blanks around it cut; spans its continuation lines, if any
+  bool continued = false;  // the value runs on over continuation lines: see UnfoldValue
+};
+
+// Calls `section` for every section whose name is a hexadecimal offset below 4 GiB, with
+// its fields in file order. The fields point into `bytes`. With `initials` given, only keys
+// that begin with one of those letters (without regard to case) are handed on, and the other
+// lines are stepped over unread: "TFS" for To, From and Subject.
+void ForEachHeadersSection(
+    std::string_view bytes,
+    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
+    std::string_view initials = {});
+
+// The file again with each section named by the new offset `renumber` gives its old one,
+// and the sections it gives none left out (with their lines); every other byte as it was.
+// After a message is removed from MESSAGES.DAT the messages after it move up, and their
+// sections must move with them.
+std::string RenumberHeadersDat(
+    std::string_view bytes,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber);
+
+// A value's continuation lines joined with one blank each: "Re: a long\r\n  subject" gives
+// "Re: a long subject". A value that was not continued comes back as it is.
+std::string UnfoldValue(const HeadersField& field);
+
+// The key names the field, without regard to case ("subject" is "Subject").
+bool IsKey(std::string_view key, std::string_view name);
+
+// The value of a yes-or-no key: "true", "yes", "on" and "1" are yes, without regard to case;
+// anything else (false, a typo, nothing) is no.
+bool TrueValue(std::string_view value);
+
+}  // namespace wm

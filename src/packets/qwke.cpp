@@ -1,0 +1,135 @@
+// QWKE lines and kludge lines at the top of message texts, and those of a reply.
+#include "packets/qwke.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "packets/qwk.h"
+#include "platform/ui/controls.h"
+
+namespace wm {
+
+namespace {
+
+constexpr char kTerminator = '\xE3';
+constexpr std::size_t kHeaderField = 25;
+
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         ui::CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// "Subject: text" gives "text" when the line is that key's.
+bool QwkeValue(std::string_view line, std::string_view key, std::string_view& value) {
+  if (!line.starts_with(key)) return false;
+  value = TrimBlanks(line.substr(key.size()));
+  return true;
+}
+
+// The key and value of a kludge line: "@MSGID: x" and "\x01MSGID: x" give MSGID and x.
+void KludgeParts(std::string_view line, std::string_view& key, std::string_view& value) {
+  line.remove_prefix(1);
+  std::size_t colon = line.find(':');
+  key = line.substr(0, colon);
+  value = colon == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(colon + 1));
+}
+
+bool NamesUtf8(std::string_view value) {
+  return StartsNoCase(value, "UTF-8") || StartsNoCase(value, "UTF8");
+}
+
+}  // namespace
+
+bool IsKludgeLine(std::string_view line) {
+  if (line.empty()) return false;
+  if (line.front() == '\x01') return true;
+  if (line.starts_with("SEEN-BY:")) return true;
+  if (line.front() != '@' || line.size() < 3 || line[1] < 'A' || line[1] > 'Z') return false;
+  for (std::size_t i = 2; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == ':') return true;
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  }
+  return false;
+}
+
+TextTop ReadTextTop(std::string_view text, std::string_view headerTo, std::string_view headerFrom,
+                    std::string_view headerSubject) {
+  TextTop top;
+  std::vector<std::size_t> qwke;
+  // The value must go on from the header's cut field.
+  auto fits = [](std::string_view value, std::string_view field) {
+    field = TrimBlanks(field.substr(0, std::min(field.size(), kHeaderField)));
+    return !value.empty() && StartsNoCase(value, field);
+  };
+  std::size_t at = 0, lines = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(kTerminator, at);
+    if (end == std::string_view::npos) break;  // the filler: no line
+    std::string_view line = text.substr(at, end - at);
+    std::string_view value;
+    if (QwkeValue(line, "To:", value) && fits(value, headerTo)) {
+      if (top.to.empty()) top.to = value;
+      qwke.push_back(lines);
+    } else if (QwkeValue(line, "From:", value) && fits(value, headerFrom)) {
+      if (top.from.empty()) top.from = value;
+      qwke.push_back(lines);
+    } else if (QwkeValue(line, "Subject:", value) && fits(value, headerSubject)) {
+      if (top.subject.empty()) top.subject = value;
+      qwke.push_back(lines);
+    } else if (IsKludgeLine(line)) {
+      std::string_view key;
+      KludgeParts(line, key, value);
+      if (key == "MSGID" && top.id.empty())
+        top.id = value;
+      else if (key == "REPLY" && top.replyTo.empty())
+        top.replyTo = value;
+      else if ((key == "CHRS" || key == "CHARSET") && NamesUtf8(value))
+        top.utf8 = true;
+    } else {
+      if (line.empty() && !qwke.empty()) qwke.push_back(lines);  // closes the QWKE lines
+      break;
+    }
+    ++lines;
+    at = end + 1;
+  }
+  top.qwkeLines = std::move(qwke);
+  return top;
+}
+
+std::vector<std::string> ReplyTopLines(std::string_view replyTo, std::string_view longTo,
+                                       std::string_view longSubject) {
+  std::vector<std::string> lines;
+  if (!replyTo.empty()) lines.push_back("@REPLY: " + std::string(replyTo));
+  bool qwke = false;
+  if (longTo.size() > kHeaderField) {
+    lines.push_back("To: " + std::string(longTo));
+    qwke = true;
+  }
+  if (longSubject.size() > kHeaderField) {
+    lines.push_back("Subject: " + std::string(longSubject));
+    qwke = true;
+  }
+  if (qwke) lines.emplace_back();
+  return lines;
+}
+
+std::string ReplyHeadersSection(std::uint32_t offset, std::string_view replyTo,
+                                std::string_view longTo, std::string_view longSubject) {
+  std::string fields;
+  if (longTo.size() > kHeaderField) fields += "To: " + std::string(longTo) + "\r\n";
+  if (longSubject.size() > kHeaderField) fields += "Subject: " + std::string(longSubject) + "\r\n";
+  if (!replyTo.empty()) fields += "In-Reply-To: " + std::string(replyTo) + "\r\n";
+  if (fields.empty()) return {};
+  char name[16];
+  std::snprintf(name, sizeof name, "[%x]\r\n", offset);
+  return name + fields + "\r\n";
+}
+
+}  // namespace wm

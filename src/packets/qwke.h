@@ -1,0 +1,52 @@
+#pragma once
+// What today's boards put into a message text beside the 1990s layout:
+// - QWKE lines: "To: ", "From: " and "Subject: " lines at the very top of the text, giving a
+//   field whole where the header's 25 characters cut it, followed by an empty line;
+// - kludge lines: control lines such as "@MSGID: 2039.general@extbbs", "@REPLY: ...",
+//   "@VIA: ...", "@TZ: c12c", and FidoNet lines that begin with the byte 0x01 ("\x01PID: ...").
+// And what a reply carries back the same way. Pure: texts in, texts out.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wm {
+
+// A kludge line: it begins with 0x01, or with "@", a capital letter, more capitals, digits or
+// hyphens, and a colon ("@MSGID:"; never a colour code such as "@X0F"), or it is a FidoNet
+// "SEEN-BY:" line.
+bool IsKludgeLine(std::string_view line);
+
+// What the lines at the top of a message text say of it.
+struct TextTop {
+  std::string_view to, from, subject;  // from QWKE lines; empty where none
+  std::string_view id, replyTo;        // from "@MSGID:" and "@REPLY:" kludges (or 0x01 forms)
+  bool utf8 = false;                   // a "CHRS:" or "CHARSET:" kludge names UTF-8
+  // The QWKE lines and the empty line that closes them, by line number from 0: they are not
+  // shown in either view. Kludge lines among them are not listed (the views treat them).
+  std::vector<std::size_t> qwkeLines;
+};
+
+// Reads the top of a text of lines, each ended by 0xE3. The top is the run of QWKE and kludge
+// lines before the first other line; an empty line right after it belongs to it. A QWKE line
+// counts only when its value begins with what the header's field holds (blanks cut, without
+// regard to case): "Subject: Re: a long subject" under a header subject "Re: a long subj". So
+// a letter that happens to start "To: whom it may concern" under a header to ALL stays text.
+// Pass empty header fields to take every QWKE line.
+TextTop ReadTextTop(std::string_view text, std::string_view headerTo, std::string_view headerFrom,
+                    std::string_view headerSubject);
+
+// What a reply says at its top, in the order a board reads it: "@REPLY: id" when it answers
+// a message with an id; "To: " and "Subject: " lines for an addressee or subject longer than
+// the header's 25 characters; then, after QWKE lines, an empty line. Nothing at all for a
+// reply with neither, so a board that knows none of this sees the reply as before.
+std::vector<std::string> ReplyTopLines(std::string_view replyTo, std::string_view longTo,
+                                       std::string_view longSubject);
+
+// The HEADERS.DAT section of a reply whose header lies at `offset` in the OUTBOX: its long
+// addressee and subject and the id it answers, those it has; empty when it has none of them.
+std::string ReplyHeadersSection(std::uint32_t offset, std::string_view replyTo,
+                                std::string_view longTo, std::string_view longSubject);
+
+}  // namespace wm
