@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -110,6 +111,30 @@ TEST_F(DialogChoices, TheInternetFieldsAreThereWhenTheDialogOpensAgain) {
     QTest::mouseClick(WithText<QPushButton>(w, QStringLiteral("Cancel")), Qt::LeftButton);
   });
   window->Command(menu::kInternet);
+}
+
+TEST_F(DialogChoices, TheConferencesDialogOpensWithTheGroupOfItsFile) {
+  window->lists.conferenceNames.Append("Main - 0");
+  window->lists.conferenceNames.Append("Chat - 1");
+  WriteFile(home / "Fidonet.grp", "Fidonet\r\n1\r\nChat - 1\r\n");
+  ExpectDialog("NETWORKS", [](ui::Dialog&, QDialog& w) {
+    QListView* groups = nullptr;
+    QListView* selected = nullptr;
+    for (QListView* v : w.findChildren<QListView*>()) {
+      if (v->geometry().topLeft() == QPoint(12, 32)) groups = v;
+      if (v->geometry().topLeft() == QPoint(346, 32)) selected = v;
+    }
+    ASSERT_NE(groups, nullptr);
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(groups->model()->rowCount(), 2);
+    EXPECT_EQ(groups->model()->index(1, 0).data().toString(), QStringLiteral("Fidonet"));
+    EXPECT_EQ(groups->currentIndex().row(), 1);
+    ASSERT_EQ(selected->model()->rowCount(), 1);
+    EXPECT_EQ(selected->model()->index(0, 0).data().toString(), QStringLiteral("Chat - 1"));
+    QTest::mouseClick(WithText<QPushButton>(w, QStringLiteral("OK")), Qt::LeftButton);
+  });
+  window->Command(menu::kSelectConferences);
+  EXPECT_EQ(ReadFile(home / "Fidonet.grp"), "Fidonet\r\n1\r\nChat - 1\r\n");
 }
 
 }  // namespace
