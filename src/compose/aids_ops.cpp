@@ -10,7 +10,7 @@
 namespace wm {
 
 void MainWindow::CharacterPicker() {
-  PlayWave("homes.wav");
+  PlayEventSound("Character Picker");  // homes.wav unless Setup Sounds says otherwise
   PickerDialog dialog(*this);
   host.RunDialog(dialog);
 }
@@ -37,9 +37,16 @@ std::optional<InternetAddress> MainWindow::RunInternetDialog() {
   return dialog.Address();
 }
 
-// What the dialog was closed with is not used yet.
+// The fields and boxes OK closed the dialog with are remembered in wr.int; a reply sent
+// while a box is on carries its field at the top of the text.
 void MainWindow::InternetAddressDialog() {
-  RunInternetDialog();
+  PlayEventSound("Internet");
+  std::optional<InternetAddress> address = RunInternetDialog();
+  if (!address) return;
+  for (std::size_t row = 0; row < kInternetFieldCount; ++row)
+    choices.internet[row] = {address->fields[row].use,
+                             address->fields[row].text.substr(0, kInternetValueLimit)};
+  SaveInternetFields();
 }
 
 }  // namespace wm

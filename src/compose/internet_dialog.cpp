@@ -18,11 +18,12 @@ const std::vector<std::string> kInternetHelp = {
 InternetDialog::InternetDialog(MainWindow& window)
     : ui::Dialog(window.host, resources::InternetDialog()), window_(window) {}
 
-// Every opening starts with the boxes off and the fields empty.
+// Every opening shows the fields and boxes remembered (off and empty the first time).
 void InternetDialog::SetUp() {
   for (int row = 0; row < kInternetRows; ++row) {
-    Button(internet_dialog::CheckBox(row)).SetChecked(false);
-    Text(internet_dialog::Field(row)).SetText("");
+    const InternetField& kept = window_.choices.internet[static_cast<std::size_t>(row)];
+    Button(internet_dialog::CheckBox(row)).SetChecked(kept.used);
+    Text(internet_dialog::Field(row)).SetText(kept.value);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Internet Address dialog (INTERNET): the eight usual fields of internet mail, each
-// with a check box that says whether the field is to be used. The dialog keeps nothing
-// itself; what it was closed with comes back as an InternetAddress.
+// with a check box that says whether the field is to be used. It opens with the fields
+// remembered; what it was closed with comes back as an InternetAddress.
 
 #include <array>
 #include <optional>

@@ -26,6 +26,7 @@ std::string Padded(std::string_view text) {
 }  // namespace
 
 void MainWindow::SendReply() {
+  PlayEventSound("+ Send Button");  // silent unless Setup Sounds gives it a file
   // Without a packet read there is no board to name the OUTBOX after.
   if (packet.outboxName.empty()) {
     host.MessageBox(
@@ -87,8 +88,11 @@ void MainWindow::SendReply() {
   fields.logicalNumber = h.logicalNumber.str();
   std::string workDir = settings.pathTable.workDir.str();
   fs.ChangeDir(workDir);
-  std::vector<std::string> lines = SplitEditBoxText(edit.Text());
-  lines.insert(lines.begin(), top.begin(), top.end());
+  // The QWKE lines first, then the Internet fields boards that gate mail to the internet
+  // read at the top of the text, then the text.
+  std::vector<std::string> lines = top;
+  for (std::string& line : InternetHeaderLines(choices.internet)) lines.push_back(std::move(line));
+  for (std::string& line : SplitEditBoxText(edit.Text())) lines.push_back(std::move(line));
   // Where the reply's header goes: the end of the OUTBOX, or after block 0 of a new one. A
   // new OUTBOX starts a new HEADERS.DAT for the reply packet too: the old one's offsets were
   // another OUTBOX's.

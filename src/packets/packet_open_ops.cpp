@@ -61,6 +61,7 @@ void MainWindow::LoadPacket() {
   std::string bbsid = BBSID(settings.controlInfo.packetId.view());
   packet.outboxName = BoardFileName(bbsid, ".MSG");
   packet.repName = BoardFileName(bbsid, ".REP");
+  if (choices.routePending) RouteInbox();
   LoadDatabase();
   view.announcedConference = currentMessage.currentConferenceNumber;
   SelectCurrentDatabase();

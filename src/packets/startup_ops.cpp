@@ -74,6 +74,7 @@ void MainWindow::SetUp() {
     host.RepaintMainWindow();
     host.SetTitle("Wrenmail v1.10");
     LoadPathTable();
+    LoadDialogChoices();  // the twit filter, router, Internet fields, sound switches
     CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), FolderFileName(kTutorialTitle));
     CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), std::string(kDictionaryFile));
     CopySoundsIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
@@ -205,6 +206,7 @@ bool MainWindow::UnpackPacket(const ChosenPacket& chosen, const std::string& wor
   UnpackOutcome outcome = JudgeUnpack(end, work);
   if (!outcome.message.empty())
     host.MessageBox(outcome.message, kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+  choices.routePending = outcome.readable;  // the router copies each packet's messages once
   return outcome.readable;
 }
 

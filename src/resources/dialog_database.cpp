@@ -58,7 +58,7 @@ const ui::DialogTemplate& RouterDialog() {
       {0, 0, 197, 124},
       {
           {105, ControlKind::GroupFrame, "From: BBS - Conference", {6, 7, 185, 32}, 0},
-          {-1,
+          {110,
            ControlKind::StaticText,
            "Sample BBS - Wrenmail - Conference 40",
            {12, 20, 172, 10},
@@ -88,6 +88,7 @@ const ui::DialogTemplate& TwitsDialog() {
           {110, ControlKind::RadioButton, "From User", {12, 26, 45, 10}, 0},
           {111, ControlKind::RadioButton, "To User", {12, 51, 45, 10}, 0},
           {112, ControlKind::RadioButton, "Subject", {12, 76, 45, 10}, 0},
+          {113, ControlKind::CheckBox, "Filter on", {12, 86, 45, 10}, 0},
           {522, ControlKind::PushButton, "Add", {40, 111, 32, 20}, 0},
           {523, ControlKind::PushButton, "Erase", {76, 111, 32, 20}, 0},
           {205, ControlKind::PushButton, "Help", {112, 111, 32, 20}, 0},

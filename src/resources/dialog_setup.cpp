@@ -84,6 +84,7 @@ const ui::DialogTemplate& SoundsDialog() {
           {-1, ControlKind::GroupFrame, "", {4, 2, 188, 76}, 0},
           {108, ControlKind::CheckBox, "Path/File", {8, 48, 60, 12}, 0},
           {101, ControlKind::EditField, "", {70, 48, 116, 13}, 0},
+          {109, ControlKind::CheckBox, "All sounds on", {8, 64, 80, 12}, 0},
           {-1, ControlKind::Divider, "", {4, 84, 188, 1}, 0},
           {1, ControlKind::DefaultButton, "OK", {6, 88, 36, 20}, 0},
           {2, ControlKind::PushButton, "Cancel", {46, 88, 36, 20}, 0},

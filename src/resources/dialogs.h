@@ -37,4 +37,7 @@ const ui::DialogTemplate& HelpDialog();       // "WRHELP", the five lines behind
 const ui::DialogTemplate& AboutDialog();      // "ABOUT", the About box
 const ui::DialogTemplate& SupportDialog();    // "BBSINFO", about the support board
 
+// The pack of a database, repair and sort.
+const ui::DialogTemplate& PackingDialog();  // "PACKING", the progress of a pack
+
 }  // namespace wm::resources

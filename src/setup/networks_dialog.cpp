@@ -1,6 +1,7 @@
 // The Setup Conferences dialog.
 #include "setup/networks_dialog.h"
 
+#include "packets/qwk.h"
 #include "resources/dialogs.h"
 #include "setup/conference_groups.h"
 #include "shell/main_window.h"
@@ -37,6 +38,34 @@ void NetworksDialog::SetUp() {
   unselected_.EndUpdate();
   networks_.Select(0);
   unselected_.Select(unselected_.Count() > 0 ? 0 : -1);
+  LoadGroups();
+}
+
+// Every group file adds its group; the first one read also selects its conferences (an
+// entry it names that the packet lacks is passed over).
+void NetworksDialog::LoadGroups() {
+  std::vector<ConferenceGroup> groups = window_.LoadConferenceGroups();
+  for (const ConferenceGroup& g : groups) {
+    groupsAtOpening_.push_back(g.name);
+    bool listed = false;
+    for (int i = 0; i < networks_.Count(); ++i)
+      listed = listed || dos::EqualNoCase(TrimRightView(networks_.Text(i)), TrimRightView(g.name));
+    if (!listed) networks_.Add(g.name);
+  }
+  if (!groups.empty()) {
+    for (const std::string& entry : groups.front().conferences) {
+      int at = unselected_.FindPrefix(entry);
+      if (at < 0) continue;
+      selected_.Add(unselected_.TextCopy(at));
+      unselected_.Delete(at);
+    }
+    for (int i = 0; i < networks_.Count(); ++i)
+      if (dos::EqualNoCase(TrimRightView(networks_.Text(i)), TrimRightView(groups.front().name)))
+        networks_.Select(i);
+    unselected_.Select(unselected_.Count() > 0 ? 0 : -1);
+    selected_.Select(selected_.Count() > 0 ? 0 : -1);
+  }
+  for (int i = 0; i < selected_.Count(); ++i) selectedAtOpening_.push_back(selected_.TextCopy(i));
 }
 
 std::vector<std::string> NetworksDialog::Groups() const {
@@ -167,6 +196,8 @@ void NetworksDialog::Ok() {
   choice_.selectedGroup = networks_.Selection();
   choice_.selected.clear();
   for (int i = 0; i < selected_.Count(); ++i) choice_.selected.push_back(selected_.TextCopy(i));
+  choice_.selectedAtOpening = selectedAtOpening_;
+  choice_.groupsAtOpening = groupsAtOpening_;
   End(ui::kDialogOk);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Setup Conferences dialog (NETWORKS): the packet's conferences sorted into Unselected
-// and Selected, and the list of named groups. It works on its own lists; OK hands them back
-// and nothing is stored.
+// and Selected, and the list of named groups. It opens with the groups of the home
+// directory's .grp files, the first one's conferences selected; OK hands the lists back.
 
 #include <string>
 #include <vector>
@@ -23,6 +23,8 @@ struct ConferenceGroupsChoice {
   std::vector<std::string> groups;
   int selectedGroup = -1;
   std::vector<std::string> selected;
+  std::vector<std::string> selectedAtOpening;  // what the group files selected
+  std::vector<std::string> groupsAtOpening;    // the groups read from their files
 };
 
 class NetworksDialog : public ui::Dialog {
@@ -42,7 +44,10 @@ class NetworksDialog : public ui::Dialog {
   void SelectRange();
   std::vector<std::string> Groups() const;
 
+  void LoadGroups();
+
   MainWindow& window_;
+  std::vector<std::string> selectedAtOpening_, groupsAtOpening_;
   ui::ListControl& networks_;
   ui::ListControl& unselected_;
   ui::ListControl& selected_;

@@ -66,18 +66,21 @@ std::vector<long> MatchingNumbers(MainWindow& w, int count,
 }
 
 // Another database's summary lines and header offsets, by a walk of its file that reports
-// nothing: its bad blocks are told when it is loaded.
+// nothing: its bad blocks are told when it is loaded. The twit filter leaves out what a load
+// leaves out, so a result's number is its place in the lists once loaded.
 struct WalkedLines {
   std::vector<std::string> lines;
   std::vector<std::uint64_t> offsets;
 };
 
-WalkedLines WalkLines(const dos::FileSystem& fs, const std::string& path, bool inbox) {
+WalkedLines WalkLines(const dos::FileSystem& fs, const std::string& path, bool inbox,
+                      const TwitFilter& twits) {
   WalkedLines out;
   dos::File file = fs.Open(path);
   FileSource source(file);
   ScanCallbacks callbacks;
   callbacks.message = [&](const ScannedMessage& m) {
+    if (IsTwit(twits, m.header)) return;
     out.lines.push_back(SummaryLine(UpToZero(HeaderField(m.header, header::From)),
                                     UpToZero(HeaderField(m.header, header::To)),
                                     UpToZero(HeaderField(m.header, header::Subject))));
@@ -96,7 +99,7 @@ std::uint64_t OffsetOf(std::string_view text) {
 }  // namespace
 
 void MainWindow::AskSearchQuery() {
-  PlayWave("trekdoor.wav");
+  PlayEventSound("DB Query");  // trekdoor.wav unless Setup Sounds says otherwise
   SearchDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
   host.RepaintMainWindow();
@@ -135,7 +138,7 @@ std::vector<SearchResult> MainWindow::EvaluateSearch() {
     WalkedLines walked;
     try {
       if (!fs.FileExists(path)) continue;
-      walked = WalkLines(fs, path, file->kind == DatabaseKind::Inbox);
+      walked = WalkLines(fs, path, file->kind == DatabaseKind::Inbox, choices.twits);
       for (long n : MatchingNumbers(
                *this, static_cast<int>(walked.lines.size()),
                [&](int i) { return std::string_view(walked.lines[static_cast<std::size_t>(i)]); },

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "packets/qwk.h"
 #include "resources/dialogs.h"
 #include "setup/sound_table.h"
 #include "shell/main_window.h"
@@ -152,16 +153,44 @@ SoundsDialog::SoundsDialog(MainWindow& window)
                        ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
 
 void SoundsDialog::SetUp() {
+  working_ = window_.choices.sounds;
   for (std::string_view event : kSoundsDialogEvents) events_.Add(event);
   events_.Select(0);
-  Text(sounds_dialog::kFile).SetText("redalert.wav");
-  Button(sounds_dialog::kPathFile).SetChecked(true);
+  Show(0);
+  Button(sounds_dialog::kAllSounds).SetChecked(working_.allOn);
+}
+
+void SoundsDialog::ListSelected(int id) {
+  if (id != sounds_dialog::kEvents) return;
+  Keep();
+  Show(events_.Selection());
+}
+
+void SoundsDialog::Keep() {
+  if (shown_ < 0 || static_cast<std::size_t>(shown_) >= working_.events.size()) return;
+  SoundSwitch& s = working_.events[static_cast<std::size_t>(shown_)];
+  std::string file = TrimRight(Text(sounds_dialog::kFile).Text().substr(0, kSoundFileNameLimit));
+  // A sound is a bare name of the home directory.
+  if (file == " " || file.find_first_of("/\\") != std::string::npos) file.clear();
+  s.file = file;
+  s.on = Button(sounds_dialog::kPathFile).Checked();
+}
+
+void SoundsDialog::Show(int listEntry) {
+  shown_ = listEntry >= 0 ? SoundEventIndex(events_.Text(listEntry)) : -1;
+  if (shown_ < 0 || static_cast<std::size_t>(shown_) >= working_.events.size()) return;
+  const SoundSwitch& s = working_.events[static_cast<std::size_t>(shown_)];
+  Text(sounds_dialog::kFile).SetText(s.file);
+  Button(sounds_dialog::kPathFile).SetChecked(s.on);
 }
 
 void SoundsDialog::Command(int id) {
   switch (id) {
     case sounds_dialog::kDefaults:
-      window_.AskYesNo("Reset all sound paths/names to defaults?");
+      if (window_.AskYesNo("Reset all sound paths/names to defaults?")) {
+        working_.events = DefaultSoundSwitches().events;
+        Show(events_.Selection());
+      }
       break;
     case sounds_dialog::kHelp:
       window_.ShowHelp(
@@ -176,6 +205,9 @@ void SoundsDialog::Command(int id) {
 }
 
 void SoundsDialog::Ok() {
+  Keep();
+  working_.allOn = Button(sounds_dialog::kAllSounds).Checked();
+  choice_.switches = working_;
   int chosen = events_.Selection();
   choice_.event = chosen >= 0 ? events_.TextCopy(chosen) : std::string();
   choice_.file = Text(sounds_dialog::kFile).Text();

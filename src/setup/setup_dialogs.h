@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
+#include "setup/sound_switches.h"
 #include "setup/system_setup.h"
 
 namespace wm {
@@ -57,14 +58,17 @@ class SystemDialog : public ui::Dialog {
 };
 
 namespace sounds_dialog {
-constexpr int kEvents = 102, kFile = 101, kPathFile = 108, kDefaults = 529, kHelp = 205;
+constexpr int kEvents = 102, kFile = 101, kPathFile = 108, kDefaults = 529, kHelp = 205,
+              kAllSounds = 109;
 }
 
-// What the Setup Sounds dialog showed when it closed with OK: nothing of it is stored.
+// What the Setup Sounds dialog showed when it closed with OK, and the switches of every
+// event it was closed with.
 struct SoundsChoice {
   std::string event;
   std::string file;
   bool pathFile = true;
+  SoundSwitches switches;
 };
 
 class SoundsDialog : public ui::Dialog {
@@ -74,11 +78,19 @@ class SoundsDialog : public ui::Dialog {
   void Command(int id) override;
   void Ok() override;
 
+  // Another event chosen: the fields shown are kept for the event they showed.
+  void ListSelected(int id) override;
+
   const SoundsChoice& Choice() const { return choice_; }
 
  private:
+  void Keep();               // the fields into the switch of the event they show
+  void Show(int listEntry);  // that entry's switch into the fields
+
   MainWindow& window_;
   ui::ListControl& events_;
+  SoundSwitches working_;
+  int shown_ = -1;  // the event (SoundsDialogEvents order) the fields show
   SoundsChoice choice_;
 };
 

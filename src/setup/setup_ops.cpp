@@ -1,4 +1,5 @@
 // The Setup menu's Paths, System and Sounds commands, and Conferences Select.
+#include "setup/conference_groups.h"
 #include "setup/networks_dialog.h"
 #include "setup/setup_dialogs.h"
 #include "shell/main_window.h"
@@ -23,17 +24,46 @@ void MainWindow::SetupSystem() {
 }
 
 // The dialog only shows the events; what it held at OK changes no sound.
+// OK keeps every event's file and switch, and the switch of all sounds, in wr.snd.
 void MainWindow::SetupSounds() {
   PlayWave("command.wav");
   SoundsDialog dialog(*this);
-  host.RunDialog(dialog);
+  if (host.RunDialog(dialog) != ui::kDialogOk) return;
+  choices.sounds = dialog.Choice().switches;
+  SaveSoundSwitches();
 }
 
 // The dialog works on its own lists; neither OK nor Cancel stores or sends anything.
+// OK keeps the groups in their files (the selected one with the Selected list) and, when
+// the user wants it, asks the board's mail door by message to add and drop the conferences
+// whose choice changed.
 void MainWindow::SelectConferences() {
   PlayWave("outorder.wav");
   NetworksDialog dialog(*this);
-  host.RunDialog(dialog);
+  if (host.RunDialog(dialog) != ui::kDialogOk) return;
+  const ConferenceGroupsChoice& c = dialog.Choice();
+  const std::string home = settings.homeDir.str();
+  for (const std::string& old : c.groupsAtOpening) {
+    bool kept = false;
+    for (const std::string& g : c.groups)
+      kept = kept || dos::EqualNoCase(GroupFileName(g), GroupFileName(old));
+    if (!kept) fs.Delete(dos::FileSystem::Join(home, GroupFileName(old)));
+  }
+  if (c.selectedGroup >= 0 && c.selectedGroup < static_cast<int>(c.groups.size()))
+    StoreConferenceGroup({c.groups[static_cast<std::size_t>(c.selectedGroup)], c.selected});
+  auto numbers = [](const std::vector<std::string>& entries) {
+    std::vector<long> out;
+    for (const std::string& e : entries)
+      if (std::optional<long> n = ConferenceEntryNumber(e)) out.push_back(*n);
+    return out;
+  };
+  std::vector<DoorRequest> requests =
+      DoorRequests(numbers(c.selectedAtOpening), numbers(c.selected));
+  if (requests.empty() || packet.outboxName.empty()) return;
+  if (AskYesNo("Put " + std::to_string(requests.size()) +
+               (requests.size() == 1 ? " add or drop request" : " add and drop requests") +
+               " for the mail door into the OUTBOX?"))
+    SendDoorRequests(requests);
 }
 
 }  // namespace wm

@@ -94,7 +94,7 @@ void MainWindow::CloseRequest() {
 void MainWindow::ClockTick() {
   window.clockTicks = static_cast<std::int16_t>(window.clockTicks + 1);
   if (window.clockTicks % 2 != 0) {
-    host.SetTitle(kTitle);
+    host.SetTitle(TitleText());
     return;
   }
   ui::DateTime now = host.Now();
@@ -103,6 +103,12 @@ void MainWindow::ClockTick() {
   host.SetTitle("The date is " + std::to_string(now.month) + "-" + std::to_string(now.day) + "-" +
                 std::to_string(now.year) + " and the time is " + std::to_string(hour) + ":" +
                 minutes);
+}
+
+std::string MainWindow::TitleText() const {
+  if (database.twitsHidden == 0) return kTitle;
+  return std::string(kTitle) + " - " + std::to_string(database.twitsHidden) +
+         (database.twitsHidden == 1 ? " message" : " messages") + " hidden by the twit filter";
 }
 
 // ---- the layout step ----

@@ -22,6 +22,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/host.h"
 #include "resources/ids.h"
+#include "setup/dialog_choices.h"
+#include "setup/group_files.h"
 #include "setup/search.h"
 #include "setup/setup_state.h"
 #include "shell/window_state.h"
@@ -283,6 +285,40 @@ class MainWindow {
   // Makes the result's message current in the all-messages view (loading its database
   // first when it is another) and shows it.
   void OpenSearchResult(const SearchResult& result);
+
+  // ---- the pack, the router, the twit filter, the Internet fields, the conference groups
+  // and the sound switches (store/, compose/, setup/) ----
+  DialogChoices choices;
+  void LoadDialogChoices();  // at set-up: wr.twt, wr.rte, wr.int, wr.snd
+  void SaveTwitFilter();
+  void SaveRouterRules();
+  void SaveInternetFields();
+  void SaveSoundSwitches();
+  // Repairs or sorts the database of that name ("INBOX", "OUTBOX" or a folder's display
+  // name); the loaded database is read again when it was the one packed. Menu command 605
+  // runs it with the pack dialog's choice.
+  PackResult PackNamedDatabase(std::string_view databaseName, const PackOptions& options);
+  // Appends the messages of the conferences the rules route to their folders; once for each
+  // packet unpacked.
+  void RouteInbox();
+  // The filter switched on or off (kept in wr.twt); the loaded database is read again.
+  void SetTwitFilter(bool on);
+  // A changed filter (entries added or erased) kept in wr.twt; the lists are built again.
+  void ApplyTwitFilter(TwitFilter filter);
+  // The router dialog's From line: the board and the conference of the message shown.
+  std::string RouteSourceText() const;
+  // The folder of that display name, made when there is none (and listed); false (the user
+  // told why) when its file would be another folder's, the INBOX's or the OUTBOX's.
+  bool MakeFolderFor(std::string_view displayName);
+  // The title of the main window: with the count of messages the twit filter hides.
+  std::string TitleText() const;
+  // The groups of the *.grp files of the home directory, in directory order.
+  std::vector<ConferenceGroup> LoadConferenceGroups();
+  void StoreConferenceGroup(const ConferenceGroup& group);
+  // The door's ADD and DROP messages into the OUTBOX; the number written.
+  int SendDoorRequests(const std::vector<DoorRequest>& requests);
+  // The sound of an event of the Setup Sounds dialog, as its switch says.
+  void PlayEventSound(std::string_view event);
 
   // A question with Yes and No under the program's caption; true for Yes.
   bool AskYesNo(std::string_view question);

@@ -2,6 +2,7 @@
 // of a message from any database file.
 #include "store/folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -78,7 +79,8 @@ struct CopyWalk {
 // any); true when that one was met. Each run of bad blocks is noted and left out; what the
 // walk leaves unread at the end (a last block cut short, an INBOX's padding) is copied as
 // it stands, so nothing but bad blocks is lost.
-bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out, CopyWalk& walk) {
+bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out, CopyWalk& walk,
+                  const PackProgress& progress = {}) {
   const std::uint64_t size = in.Size();
   walk.lastEnd = std::min<std::uint64_t>(size, kBlockSize);
   in.Seek(0);
@@ -100,9 +102,29 @@ bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out
     walk.badAfterLast = true;
     walk.badRuns.push_back(offset);
   };
+  callbacks.progress = progress;
   ScanMessages(source, inbox, callbacks);
   if (!walk.badAfterLast && walk.lastEnd < size) CopyRest(in, walk.lastEnd, out);
   return skipped;
+}
+
+// The backup takes the old file under a second name, then the copy takes the database's
+// name in one rename: at no moment does that name stand for anything but a whole file.
+void ReplaceWithCopy(dos::FileSystem& fs, const std::string& dir, std::string_view file,
+                     const std::string& path, CopyWriter& out) {
+  const std::string backup = dos::FileSystem::Join(dir, BackupFileName(file));
+  if (fs.Exists(backup) && !fs.Delete(backup)) throw dos::IoError(errno, backup);
+  if (!fs.Link(path, backup)) {
+    // A file system without links: the backup is a copy.
+    dos::File old = fs.Open(path);
+    CopyWriter copy(fs, backup);
+    CopyRest(old, 0, copy);
+    copy.Finish();
+    copy.Keep();
+  }
+  const std::string target = fs.Resolve(path);
+  if (!fs.Rename(out.Path(), target)) throw dos::IoError(errno, target);
+  out.Keep();
 }
 
 constexpr std::uint64_t kNoMessage = ~std::uint64_t{0};
@@ -268,22 +290,69 @@ RemoveResult RemoveMessage(dos::FileSystem& fs, const std::string& dir, std::str
   if (badBlocks)
     for (std::uint64_t offset : walk.badRuns) badBlocks(offset);
 
-  // The backup takes the old file under a second name, then the copy takes the database's
-  // name in one rename: at no moment does that name stand for anything but a whole file.
-  const std::string backup = dos::FileSystem::Join(dir, BackupFileName(file));
-  if (fs.Exists(backup) && !fs.Delete(backup)) throw dos::IoError(errno, backup);
-  if (!fs.Link(path, backup)) {
-    // A file system without links: the backup is a copy.
-    dos::File old = fs.Open(path);
-    CopyWriter copy(fs, backup);
-    CopyRest(old, 0, copy);
-    copy.Finish();
-    copy.Keep();
-  }
-  const std::string target = fs.Resolve(path);
-  if (!fs.Rename(out.Path(), target)) throw dos::IoError(errno, target);
-  out.Keep();
+  ReplaceWithCopy(fs, dir, file, path, out);
   return RemoveResult::Removed;
+}
+
+PackResult PackDatabase(dos::FileSystem& fs, const std::string& dir, std::string_view file,
+                        bool inbox, const PackOptions& options, const BadBlocksFound& badBlocks,
+                        const PackProgress& progress) {
+  fs.ChangeDir(dir);
+  const std::string path = dos::FileSystem::Join(dir, file);
+  if (!options.repair && !options.sortBy) return PackResult::NothingAsked;
+  if (file.empty() || !fs.FileExists(path)) return PackResult::NoFile;
+  dos::File in = fs.Open(path);
+  const std::uint64_t size = in.Size();
+  if (size < kBlockSize) return PackResult::Empty;
+
+  CopyWriter out(fs, dos::FileSystem::Join(dir, WorkingFileName(file)));
+  char blockZero[kBlockSize];
+  out.Write(blockZero, in.Read(blockZero, kBlockSize));
+  CopyWalk walk;
+  if (!options.sortBy) {
+    CopyMessages(in, inbox, kNoMessage, out, walk, progress);
+  } else {
+    // The walk keeps where each message lies and its key; the copy then reads them again
+    // in their new order, so no more than one message is held at a time.
+    struct Placed {
+      std::uint64_t offset, length;
+      SortKey key;
+    };
+    std::vector<Placed> placed;
+    walk.lastEnd = kBlockSize;
+    in.Seek(0);
+    FileSource source(in);
+    ScanCallbacks callbacks;
+    callbacks.message = [&](const ScannedMessage& m) {
+      walk.badAfterLast = false;
+      const std::uint64_t length = kBlockSize + TextLength(m.blockCount);
+      walk.lastEnd = m.headerOffset + length;
+      placed.push_back({m.headerOffset, length, SortKeyOf(m.header, *options.sortBy)});
+    };
+    callbacks.badBlocks = [&](std::uint64_t offset) {
+      walk.badAfterLast = true;
+      walk.badRuns.push_back(offset);
+    };
+    callbacks.progress = progress;
+    ScanMessages(source, inbox, callbacks);
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return SortsBefore(a.key, b.key); });
+    std::vector<char> buffer;
+    for (const Placed& p : placed) {
+      buffer.resize(static_cast<std::size_t>(p.length));
+      in.Seek(p.offset);
+      if (in.Read(buffer.data(), buffer.size()) != buffer.size()) return PackResult::FileChanged;
+      out.Write(buffer.data(), buffer.size());
+    }
+    if (!walk.badAfterLast && walk.lastEnd < size) CopyRest(in, walk.lastEnd, out);
+  }
+  if (in.Size() != size) return PackResult::FileChanged;
+  in.Close();
+  out.Finish();
+  if (badBlocks)
+    for (std::uint64_t offset : walk.badRuns) badBlocks(offset);
+  ReplaceWithCopy(fs, dir, file, path, out);
+  return PackResult::Packed;
 }
 
 }  // namespace wm

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/ui/controls.h"
+#include "store/pack_order.h"
 
 namespace wm {
 
@@ -114,5 +116,35 @@ enum class RemoveResult {
 RemoveResult RemoveMessage(dos::FileSystem& fs, const std::string& dir, std::string_view file,
                            bool inbox, std::uint64_t headerOffset,
                            const BadBlocksFound& badBlocks = {});
+
+// ---- the pack: repair and sort ----
+
+struct PackOptions {
+  bool repair = true;               // drop the bad blocks
+  std::optional<SortField> sortBy;  // none: the messages keep their order
+};
+
+enum class PackResult {
+  Packed,
+  NothingAsked,  // neither repair nor sort: nothing was written
+  NoFile,        // no database file: nothing was written
+  Empty,         // a file too short to hold block 0: left as it is
+  FileChanged,   // the file changed while it was read: left as it stands
+};
+
+// While the pack reads the file: bytes read so far of the whole, and messages met.
+using PackProgress = std::function<void(std::uint64_t position, std::uint64_t size, long messages)>;
+
+// Rewrites the database file `file` in `dir` through the same safe rewrite as a deletion:
+// block 0 and every message whose blocks fit the file are copied byte for byte, each run of
+// bad blocks is reported once and left out, the old file stays as the backup
+// (BackupFileName) and the copy takes the database's name in one rename. Sorted, the
+// messages are written in the order of the field (stable); what the walk left unread at the
+// end (a last block cut short, an INBOX's padding) follows the last message as it stood.
+// A sort drops bad blocks as a repair does, since they have no place in another order.
+// A failure while copying leaves the database untouched and throws dos::IoError.
+PackResult PackDatabase(dos::FileSystem& fs, const std::string& dir, std::string_view file,
+                        bool inbox, const PackOptions& options,
+                        const BadBlocksFound& badBlocks = {}, const PackProgress& progress = {});
 
 }  // namespace wm

@@ -59,6 +59,7 @@ void MainWindow::ResetLists() {
 }
 
 void MainWindow::LoadDatabase() {
+  const long hiddenBefore = database.twitsHidden;
   ParuseDialog progress(*this);
   host.RunDialog(progress);
   host.RepaintMainWindow();
@@ -75,6 +76,12 @@ void MainWindow::LoadDatabase() {
   database.threadOrder.clear();
   database.threadIndent.clear();
   if (database.threadView) ArrangeThreads(true, true);
+  if (database.twitsHidden > 0 || hiddenBefore > 0) host.SetTitle(TitleText());
+  if (database.messageCount == 0 && database.twitsHidden > 0)
+    host.MessageBox(
+        "Every message of this database is hidden by the twit filter.\r\n"
+        "Switch the filter off in Setup|Twits to see them.",
+        kCaption, ui::Buttons::Ok);
 }
 
 // Only the addressee counts, without regard to case: boards send "Test User" to the user

@@ -19,6 +19,7 @@ struct LoadedDatabase {
   // Only the first database of a run fills nameList and subjectList.
   bool buildNameAndSubjectLists = true;
   int previousConference = -1;  // of the header walked last
+  long twitsHidden = 0;         // messages of the last walk the twit filter left out
   // Long To, From and Subject, ids and character sets, by header offset (HEADERS.DAT and
   // the tops of the texts); filled by every walk.
   LongFieldsTable longFields;

@@ -29,6 +29,7 @@ std::string ExistingDatabaseFile(MainWindow& w) {
 
 void MainWindow::WalkDatabase(ParuseDialog& progress) {
   database.messageCount = 0;
+  database.twitsHidden = 0;
   if (database.buildNameAndSubjectLists) {
     lists.names.Start(lists.nameList);
     lists.subjects.Start(lists.subjectList);
@@ -57,6 +58,11 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     ScanCallbacks callbacks;
     callbacks.readText = true;  // for the QWKE and kludge lines at its top
     callbacks.message = [&](const ScannedMessage& m) {
+      // A twit's message stays in the file and out of every list.
+      if (IsTwit(choices.twits, m.header)) {
+        ++database.twitsHidden;
+        return;
+      }
       std::memcpy(settings.headerBlock, m.header, kBlockSize);
       SplitListFields(m.header, settings.currentHeader);
       currentMessage.blockCount = m.blockCount;
@@ -104,6 +110,7 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
   };
   std::string count = std::to_string(database.messageCount);
   progress.Text(105).SetText(count);
+  if (database.twitsHidden > 0) count += " (" + std::to_string(database.twitsHidden) + " hidden)";
   settings.controlInfo.messages.set(count);
   if (database.buildNameAndSubjectLists) {
     lists.names.Finish(lists.nameList);

@@ -345,6 +345,9 @@ PackDialog::PackDialog(MainWindow& window)
 void PackDialog::SetUp() {
   entries_ = FindFolders(window_.fs, window_.settings.homeDir.str());
   for (const FolderEntry& f : entries_) folders_.InsertSorted(TrimRightView(f.displayName));
+  // The INBOX and the OUTBOX are packed as folders are.
+  folders_.InsertSorted("INBOX");
+  if (!window_.packet.outboxName.empty()) folders_.InsertSorted("OUTBOX");
   folders_.Select(folders_.Count() > 0 ? 0 : -1);
   for (const char* field : {"Date", "Subject", "From", "To", "Number"}) sortField_.Add(field);
   sortField_.Select(0);
@@ -384,7 +387,35 @@ void PackDialog::Ok() {
 // ---- mail router ----
 
 RouterDialog::RouterDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::RouterDialog()) {}
+    : ui::Dialog(window.host, resources::RouterDialog()), window_(window) {}
+
+void RouterDialog::SetUp() {
+  Text(router_dialog::kFromLine).SetText(window_.RouteSourceText());
+  ui::ListControl& database = List(router_dialog::kDatabase);
+  for (const FolderEntry& f : FindFolders(window_.fs, window_.settings.homeDir.str()))
+    database.InsertSorted(TrimRightView(f.displayName));
+}
+
+void RouterDialog::Command(int id) {
+  if (id == router_dialog::kNewDb) {
+    NewFolder();
+    return;
+  }
+  ui::Dialog::Command(id);
+}
+
+void RouterDialog::NewFolder() {
+  std::optional<std::string> answer =
+      window_.host.InputDialog(kCaption, "Enter new folder name:", "", 255);
+  if (!answer) return;
+  std::string name = TrimRight(answer->substr(0, kMaxFolderName));
+  if (name.empty() || name == " ") return;
+  if (window_.MakeFolderFor(name)) {
+    ui::ListControl& database = List(router_dialog::kDatabase);
+    if (database.FindPrefix(name) < 0) database.InsertSorted(name);
+    database.SetEditText(name);
+  }
+}
 
 void RouterDialog::Ok() {
   ui::ListControl& database = List(router_dialog::kDatabase);
@@ -410,7 +441,13 @@ void TwitsDialog::SetUp() {
   const ui::ListControl& names = window_.lists.nameList;
   names_.BeginUpdate();
   for (int i = 0; i < names.Count(); ++i) names_.Add(names.Text(i));
+  // The filter's own texts are listed too, so each can be chosen and erased.
+  for (const TwitEntry& e : window_.choices.twits.entries)
+    if (names_.FindPrefix(e.text) < 0 ||
+        !dos::EqualNoCase(names_.Text(names_.FindPrefix(e.text)), e.text))
+      names_.InsertSorted(e.text);
   names_.EndUpdate();
+  Button(twits_dialog::kFilterOn).SetChecked(window_.choices.twits.on);
   Button(twits_dialog::kFromUser).SetChecked(true);
   Button(twits_dialog::kToUser).SetChecked(false);
   Button(twits_dialog::kSubject).SetChecked(false);

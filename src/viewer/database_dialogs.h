@@ -11,6 +11,7 @@
 
 #include "platform/ui/dialog.h"
 #include "store/folders.h"
+#include "store/twits.h"
 
 namespace wm {
 
@@ -95,7 +96,7 @@ class PackDialog : public ui::Dialog {
 // ---- mail router ----
 
 namespace router_dialog {
-constexpr int kDatabase = 106, kGenericInbox = 108, kHelp = 205, kNewDb = 109;
+constexpr int kDatabase = 106, kGenericInbox = 108, kHelp = 205, kNewDb = 109, kFromLine = 110;
 }
 
 struct RouteChoice {
@@ -106,10 +107,17 @@ struct RouteChoice {
 class RouterDialog : public ui::Dialog {
  public:
   explicit RouterDialog(MainWindow& window);
+  // The From line names the board and the conference of the message shown; the combo box
+  // lists the folders.
+  void SetUp() override;
+  void Command(int id) override;
   void Ok() override;
   const RouteChoice& Choice() const { return choice_; }
 
  private:
+  void NewFolder();  // New DB: a folder made, listed and chosen
+
+  MainWindow& window_;
   RouteChoice choice_;
 };
 
@@ -117,10 +125,8 @@ class RouterDialog : public ui::Dialog {
 
 namespace twits_dialog {
 constexpr int kFromUser = 110, kToUser = 111, kSubject = 112, kAdd = 522, kErase = 523, kHelp = 205,
-              kNames = 116;
+              kNames = 116, kFilterOn = 113;
 }
-
-enum class TwitField { FromUser, ToUser, Subject };
 
 struct TwitsChoice {
   TwitField field = TwitField::FromUser;

@@ -1,4 +1,8 @@
 // The commands of the database dialogs: the manager, pack, the mail router and the twits.
+#include <algorithm>
+#include <utility>
+
+#include "packets/qwk.h"
 #include "shell/main_window.h"
 #include "viewer/database_dialogs.h"
 
@@ -34,17 +38,74 @@ std::optional<RouteChoice> MainWindow::RouteMail() {
 }
 
 void MainWindow::PackCommand() {
-  PackDatabase();
+  std::optional<PackChoice> choice = PackDatabase();
+  if (!choice || choice->folderName.empty()) return;
+  PlayEventSound("Pack");
+  PackOptions options;
+  options.repair = choice->repair;
+  if (choice->sort) options.sortBy = SortFieldNamed(choice->sortBy);
+  PackNamedDatabase(choice->folderName, options);
 }
 
 void MainWindow::RouteCommand() {
-  RouteMail();
+  std::optional<RouteChoice> choice = RouteMail();
+  if (!choice) return;
+  std::string folder = TrimRight(choice->database.substr(0, kMaxFolderName));
+  if (folder.empty() || folder == " ") return;
+  const std::string board = BBSID(settings.controlInfo.packetId.view());
+  if (board.empty()) {
+    host.MessageBox("There is no packet to route from yet.", kCaption, ui::Buttons::Ok);
+    return;
+  }
+  if (!MakeFolderFor(folder)) return;
+  PlayEventSound("Route");
+  const int conference = currentMessage.currentConferenceNumber;
+  RouteRule rule{board,
+                 choice->genericInbox ? std::string(kEveryConference) : std::to_string(conference),
+                 folder};
+  // One rule for a conference of a board: a new choice replaces the old.
+  bool replaced = false;
+  for (RouteRule& r : choices.routes)
+    if (dos::EqualNoCase(r.board, rule.board) && r.conference == rule.conference) {
+      r = rule;
+      replaced = true;
+    }
+  if (!replaced) choices.routes.push_back(rule);
+  SaveRouterRules();
+  host.MessageBox(
+      (choice->genericInbox ? "Every conference" : ConferenceNameOf(lists, conference)) + " of " +
+          board + " goes to the folder " + folder + "\r\nwhen the next packet is opened.",
+      kCaption, ui::Buttons::Ok);
 }
 
 void MainWindow::SetupTwits() {
   PlayWave("homes.wav");
   TwitsDialog dialog(*this);
+  // Add and Erase work on a copy, which Continue makes the filter.
+  TwitFilter filter = choices.twits;
+  dialog.onAdd = [&](const TwitsChoice& c) {
+    std::optional<std::string> text =
+        host.InputDialog(kCaption, "Enter the text to filter out:", c.name, 25);
+    if (!text || !AddTwit(filter, c.field, *text)) return;
+    ui::ListControl& names = dialog.List(twits_dialog::kNames);
+    const std::string added = filter.entries.back().text;
+    int at = names.FindPrefix(added);
+    if (at < 0 || !dos::EqualNoCase(names.Text(at), added)) at = names.InsertSorted(added);
+    names.Select(at);
+  };
+  dialog.onErase = [&](const TwitsChoice& c) {
+    auto& e = filter.entries;
+    auto same = [&](const TwitEntry& t, bool anyField) {
+      return (anyField || t.field == c.field) && dos::EqualNoCase(t.text, TrimRight(c.name));
+    };
+    auto it = std::find_if(e.begin(), e.end(), [&](const TwitEntry& t) { return same(t, false); });
+    if (it == e.end())
+      it = std::find_if(e.begin(), e.end(), [&](const TwitEntry& t) { return same(t, true); });
+    if (it != e.end()) e.erase(it);
+  };
   host.RunDialog(dialog);
+  filter.on = dialog.Button(twits_dialog::kFilterOn).Checked();
+  ApplyTwitFilter(std::move(filter));
 }
 
 }  // namespace wm

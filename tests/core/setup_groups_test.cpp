@@ -101,14 +101,17 @@ TEST_F(Groups, EntriesMoveWholeAndTheEmptyListSaysSo) {
     EXPECT_EQ(dialog.Choice().selected,
               (std::vector<std::string>{"Chat - 1", "Main - 0", "Pets - 350"}));
   });
-  // The next opening starts afresh.
+  // OK kept the group "All" in All.grp: the next opening selects its conferences again.
+  EXPECT_EQ(ReadFile(Home("All.grp")), "All\r\n3\r\nChat - 1\r\nMain - 0\r\nPets - 350\r\n");
   Run([](ui::Dialog& d) {
-    EXPECT_EQ(Of(d, nd::kUnselected).size(), 4u);
-    EXPECT_TRUE(Of(d, nd::kSelected).empty());
+    EXPECT_EQ(Of(d, nd::kUnselected).size(), 1u);
+    EXPECT_EQ(Of(d, nd::kSelected).size(), 3u);
     d.Command(ui::kDialogCancel);
   });
-  // With nothing selected, "<" says so too.
+  // Without the group file it starts afresh; with nothing selected, "<" says so too.
+  std::remove(Home("All.grp").c_str());
   Run([this](ui::Dialog& d) {
+    EXPECT_EQ(Of(d, nd::kUnselected).size(), 4u);
     host.ExpectMessage("No More Items to Move!");
     d.Command(nd::kMoveLeft);
     d.Command(ui::kDialogCancel);

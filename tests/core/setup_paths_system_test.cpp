@@ -290,7 +290,7 @@ TEST_F(Setup, SystemDefaultsOnlyAsksAndHelpShowsItsLines) {
             "The left and right margin settings are used by word wrap feature.");
 }
 
-TEST_F(Setup, SoundsShowsTheEventsAndChangesNothing) {
+TEST_F(Setup, SoundsShowsTheEventsAndKeepsTheSwitchOfEach) {
   host.ExpectDialog("SOUNDS", [this](ui::Dialog& d) {
     EXPECT_EQ(d.Resource().caption, "Setup Sounds");
     const ui::ListControl& events = d.List(sounds_dialog::kEvents);
@@ -298,13 +298,20 @@ TEST_F(Setup, SoundsShowsTheEventsAndChangesNothing) {
     EXPECT_EQ(events.Selection(), 0);
     EXPECT_EQ(events.Text(0), "* App Error");  // sorted: the first in sorted order
     EXPECT_EQ(events.Text(30), "Twits");
-    EXPECT_EQ(d.Text(sounds_dialog::kFile).Text(), "redalert.wav");
+    // The file of the event shown.
+    EXPECT_EQ(d.Text(sounds_dialog::kFile).Text(), "ohgodamn.wav");
     EXPECT_TRUE(d.Button(sounds_dialog::kPathFile).Checked());
-    d.List(sounds_dialog::kEvents).Select(5);
+    EXPECT_TRUE(d.Button(sounds_dialog::kAllSounds).Checked());
+    d.List(sounds_dialog::kEvents).Select(30);
+    d.ListSelected(sounds_dialog::kEvents);
+    EXPECT_EQ(d.Text(sounds_dialog::kFile).Text(), "homes.wav");
     d.Text(sounds_dialog::kFile).SetText("mine.wav");
     d.Button(sounds_dialog::kPathFile).SetChecked(false);
     host.ExpectMessage("Reset all sound paths/names to defaults?", ui::Answer::Yes);
     d.Command(sounds_dialog::kDefaults);
+    EXPECT_EQ(d.Text(sounds_dialog::kFile).Text(), "homes.wav");
+    d.Text(sounds_dialog::kFile).SetText("mine.wav");
+    d.Button(sounds_dialog::kPathFile).SetChecked(false);
     d.Command(sounds_dialog::kHelp);
     d.Command(ui::kDialogOk);
     auto& dialog = static_cast<SoundsDialog&>(d);
@@ -316,10 +323,30 @@ TEST_F(Setup, SoundsShowsTheEventsAndChangesNothing) {
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(host.helpShown[0][1],
             "This dialog lets you have a little fun by associating .wav sound files");
-  // The next command plays its own file still.
+  // Twits is off now; another command plays its own file still.
+  EXPECT_NE(ReadFile(Home("wr.snd")).find("Twits\tOff\tmine.wav\r\n"), std::string::npos);
   host.ExpectDialog("SYSTEM", PressCancel());
   W().Command(menu::kSystem);
   EXPECT_EQ(host.sounds.back(), "trekdoor.wav");
+}
+
+TEST_F(Setup, OneSwitchSilencesEverySoundAndCancelKeepsTheOldSwitches) {
+  host.ExpectDialog("SOUNDS", [](ui::Dialog& d) {
+    d.Button(sounds_dialog::kAllSounds).SetChecked(false);
+    d.Command(ui::kDialogOk);
+  });
+  W().Command(menu::kSounds);
+  host.ExpectDialog("SYSTEM", PressCancel());
+  W().Command(menu::kSystem);
+  EXPECT_EQ(host.sounds, std::vector<std::string>{"command.wav"});
+  host.ExpectDialog("SOUNDS", [](ui::Dialog& d) {
+    EXPECT_FALSE(d.Button(sounds_dialog::kAllSounds).Checked());
+    d.Button(sounds_dialog::kAllSounds).SetChecked(true);
+    d.Command(ui::kDialogCancel);
+  });
+  W().Command(menu::kSounds);
+  EXPECT_FALSE(W().choices.sounds.allOn);
+  EXPECT_EQ(ReadFile(Home("wr.snd")).substr(0, 9), "All\tOff\r\n");
 }
 
 // Every command of this part plays its file of the sound table before its dialog, and the

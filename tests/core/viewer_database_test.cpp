@@ -540,7 +540,7 @@ TEST_F(Manager, HelpShowsItsFiveLines) {
 
 // ---- pack, router, twits ----
 
-TEST_F(Manager, PackHandsBackTheChoiceAndChangesNoFile) {
+TEST_F(Manager, PackHandsBackTheChoiceAndOkPacksIt) {
   Folder("ODD.DB", "Zeta folder", {Mail("z")});
   Folder("ALPHA.DB", "Alpha");
   Snapshot before = Files();
@@ -553,7 +553,11 @@ TEST_F(Manager, PackHandsBackTheChoiceAndChangesNoFile) {
     for (int i = 0; i < fields.Count(); ++i) order.push_back(fields.TextCopy(i));
     EXPECT_EQ(order, (std::vector<std::string>{"Date", "From", "Number", "Subject", "To"}));
     EXPECT_TRUE(d.Button(pack_dialog::kRepair).Checked());
-    folders.Select(1);
+    // The folders and the INBOX (no packet read: no OUTBOX).
+    std::vector<std::string> listed;
+    for (const std::string& e : Entries(folders)) listed.push_back(TrimRight(e));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Alpha", "INBOX", "Zeta folder"}));
+    folders.Select(2);
     fields.Select(3);
     d.Button(pack_dialog::kSort).SetChecked(true);
     d.Command(ui::kDialogOk);
@@ -567,17 +571,21 @@ TEST_F(Manager, PackHandsBackTheChoiceAndChangesNoFile) {
   EXPECT_EQ(choice->sortBy, "Subject");
   host.ExpectDialog("PACK", PressCancel());
   EXPECT_FALSE(W().PackDatabase());
-  host.ExpectDialog("PACK", PressOk());
-  W().Command(menu::kPack);
   EXPECT_EQ(Files(), before);
+  // OK repairs the folder chosen: the same bytes, and the old file as its backup.
+  host.ExpectDialog("PACK", PressOk());
+  host.ExpectMessage("Database packed: Alpha\r\nThe old file is kept as ALPHA.bak.");
+  W().Command(menu::kPack);
+  EXPECT_EQ(ReadFile(Home("ALPHA.DB")), ReadFile(Home("ALPHA.bak")));
 }
 
 TEST_F(Manager, RouterHandsBackTheChoice) {
-  host.ExpectDialog("ROUTER", [](ui::Dialog& d) {
+  host.ExpectDialog("ROUTER", [this](ui::Dialog& d) {
+    host.ExpectInput(std::nullopt);
     d.List(router_dialog::kDatabase).SetEditText("Stuff");
     d.Button(router_dialog::kGenericInbox).SetChecked(true);
     d.Command(router_dialog::kHelp);   // no action
-    d.Command(router_dialog::kNewDb);  // no action
+    d.Command(router_dialog::kNewDb);  // asks for a name: Cancel makes none
     d.Command(ui::kDialogOk);
   });
   std::optional<RouteChoice> choice = W().RouteMail();

@@ -147,7 +147,9 @@ TEST_F(FolderTaglineDialogs, PackAndRouterShowTheirChoices) {
       if (v->isVisible()) folders = v;
     ASSERT_NE(folders, nullptr);
     EXPECT_EQ(folders->geometry(), QRect(12, 30, 176, 168));
-    EXPECT_EQ(Rows(*folders->model()), QStringList{QStringLiteral("Alpha")});
+    // The folders and the INBOX, which is packed as they are.
+    EXPECT_EQ(Rows(*folders->model()),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("INBOX")}));
     QComboBox* sortBy = nullptr;
     for (QComboBox* c : w.findChildren<QComboBox*>())
       if (c->isVisible()) sortBy = c;

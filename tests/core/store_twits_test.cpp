@@ -1,0 +1,141 @@
+// The twit filter: wr.twt, the match, and its effect on the three views, the lists and the
+// counts; the message file never changes.
+#include "packets/qwk.h"
+#include "store/twits.h"
+#include "store_test_fixture.h"
+
+namespace wm::testing {
+namespace {
+
+TestMessage Mail(std::string from, std::string to, std::string subject) {
+  TestMessage m;
+  m.from = std::move(from);
+  m.to = std::move(to);
+  m.subject = std::move(subject);
+  return m;
+}
+
+TEST(TwitFile, ReadsBackAsWrittenAndCopesWithOddFiles) {
+  TwitFilter f;
+  f.on = false;
+  ASSERT_TRUE(AddTwit(f, TwitField::FromUser, "Loud Mouth  "));
+  ASSERT_TRUE(AddTwit(f, TwitField::Subject, "politics"));
+  EXPECT_FALSE(AddTwit(f, TwitField::FromUser, "LOUD MOUTH"));  // listed already
+  EXPECT_TRUE(AddTwit(f, TwitField::ToUser, "loud mouth"));     // another field
+  EXPECT_FALSE(AddTwit(f, TwitField::Subject, "   "));
+  EXPECT_EQ(TwitFilterText(f),
+            "Filter\tOff\r\nFrom User\tLoud Mouth\r\nSubject\tpolitics\r\nTo User\tloud mouth\r\n");
+  EXPECT_EQ(ParseTwitFilter(TwitFilterText(f)), f);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool on;
+    std::size_t entries;
+  } cases[] = {
+      {"empty", "", true, 0},
+      {"no-switch-line", "Subject\tspam\r\n", true, 1},
+      {"unknown-field", "Filter\toff\nBody\tspam\n", false, 0},
+      {"binary", std::string("\x01\x02\0\xFF\tx\r\n", 8), true, 0},
+      {"empty-text", "From User\t\r\n", true, 0},
+      {"over-long", "From User\t" + std::string(100000, 'z'), true, 1},
+  };
+  for (const Case& c : cases) {
+    TwitFilter parsed = ParseTwitFilter(c.bytes);
+    EXPECT_EQ(parsed.on, c.on) << c.name;
+    EXPECT_EQ(parsed.entries.size(), c.entries) << c.name;
+  }
+}
+
+class Twits : public StoreTest {
+ protected:
+  Twits() {
+    // 128 TWIT to JOHN DOE, 384 BOB to JOHN DOE, 640 TWIT to ALL, 896 ANN to ALL about the twit,
+    // 1152 BOB to ANN.
+    inbox = MessageFile({Mail("TWIT", "JOHN DOE", "Hi John"), Mail("BOB", "JOHN DOE", "Lunch"),
+                         Mail("TWIT", "ALL", "Buy now"), Mail("ANN", "ALL", "That twIt again"),
+                         Mail("BOB", "ANN", "Chess")});
+  }
+  std::string inbox;
+};
+
+TEST_F(Twits, HiddenMessagesLeaveEveryViewAndCountAndComeBackWithTheFilterOff) {
+  AddTwit(W().choices.twits, TwitField::FromUser, "twit");
+  LoadInbox(inbox);
+  auto& l = W().lists;
+  EXPECT_EQ(W().database.messageCount, 3);
+  EXPECT_EQ(W().database.twitsHidden, 2);
+  EXPECT_EQ(Entries(l.offsetList), (std::vector<std::string>{"384", "896", "1152"}));
+  EXPECT_EQ(Entries(l.personalList), (std::vector<std::string>{"384"}));
+  EXPECT_EQ(Entries(l.toAllList), (std::vector<std::string>{"896"}));
+  EXPECT_EQ(W().database.personalCount, 1);
+  EXPECT_EQ(W().database.toAllCount, 1);
+  EXPECT_EQ(l.summaryList.Count(), 3);
+  EXPECT_EQ(W().lists.nameList.FindPrefix("TWIT"), -1);
+  EXPECT_EQ(W().settings.controlInfo.messages.view(), "3 (2 hidden)");
+  ASSERT_FALSE(host.titles.empty());
+  EXPECT_EQ(host.titles.back(), "Wrenmail v1.10 - 2 messages hidden by the twit filter");
+
+  W().SetTwitFilter(false);
+  EXPECT_EQ(ReadFile(Home("wr.twt")), "Filter\tOff\r\nFrom User\ttwit\r\n");
+  EXPECT_EQ(W().database.messageCount, 5);
+  EXPECT_EQ(Entries(l.personalList), (std::vector<std::string>{"128", "384"}));
+  EXPECT_EQ(Entries(l.toAllList), (std::vector<std::string>{"640", "896"}));
+  EXPECT_EQ(W().settings.controlInfo.messages.view(), "5");
+  EXPECT_EQ(host.titles.back(), "Wrenmail v1.10");
+  EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), inbox);
+}
+
+TEST_F(Twits, EachFieldMatchesOnlyItselfWithoutRegardToCase) {
+  struct Case {
+    TwitField field;
+    const char* text;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {TwitField::ToUser, "ann", {"128", "384", "640", "896"}},
+      {TwitField::Subject, "TWIT", {"128", "384", "640", "1152"}},
+      {TwitField::FromUser, "nobody", {"128", "384", "640", "896", "1152"}},
+  };
+  for (const Case& c : cases) {
+    W().choices.twits = {};
+    AddTwit(W().choices.twits, c.field, c.text);
+    LoadInbox(inbox);
+    EXPECT_EQ(Entries(W().lists.offsetList), c.shown) << c.text;
+  }
+}
+
+TEST_F(Twits, AFilterThatHidesEveryMessageSaysSo) {
+  AddTwit(W().choices.twits, TwitField::FromUser, "B");
+  AddTwit(W().choices.twits, TwitField::FromUser, "T");
+  AddTwit(W().choices.twits, TwitField::FromUser, "A");
+  host.ExpectMessage(
+      "Every message of this database is hidden by the twit filter.\r\nSwitch the filter off in "
+      "Setup|Twits to see them.");
+  LoadInbox(inbox);
+  EXPECT_EQ(W().database.messageCount, 0);
+  EXPECT_EQ(W().lists.summaryList.Count(), 0);
+  EXPECT_EQ(W().settings.controlInfo.messages.view(), "0 (5 hidden)");
+  EXPECT_TRUE(host.Unused().empty());
+}
+
+TEST_F(Twits, SearchAllLeavesOutWhatTheFilterHidesAndOpensTheVeryMessage) {
+  TestMessage loud = Mail("LOUD MOUTH", "ALL", "Rides");
+  loud.lines = {"My ride is best."};
+  TestMessage ann = Mail("ANN", "BOB", "Kept");
+  ann.lines = {"A ride kept in a folder."};
+  WriteFile(Home("KEEP.DB"), MessageFile({loud, ann}, "Keep"));
+  AddTwit(W().choices.twits, TwitField::FromUser, "loud");
+  LoadInbox(inbox);
+  W().FillDatabaseList();
+  auto& q = W().setup.query;
+  q.useFrom = q.useTo = q.useSubject = false;
+  q.useBody = q.matchAll = q.searchAll = true;
+  W().setup.bodyText = "ride";
+  std::vector<SearchResult> results = W().EvaluateSearch();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].number, 1);  // its place among the messages the filter lets through
+  W().OpenSearchResult(results[0]);
+  EXPECT_EQ(TrimRight(W().settings.currentHeader.from.view()), "ANN");
+}
+
+}  // namespace
+}  // namespace wm::testing
