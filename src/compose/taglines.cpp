@@ -125,7 +125,11 @@ std::vector<std::string> CreateDefaultTaglines(dos::FileSystem& fs, std::string_
 
 void AppendTagline(dos::FileSystem& fs, std::string_view home, std::string_view text) {
   std::string path = TaglinePath(fs, home);
-  std::string bytes = fs.ReadAll(path).value_or(std::string());
+  // A tagline stolen before the first pick made wr.tag must not stand in for the defaults.
+  std::optional<std::string> old = fs.ReadAll(path);
+  std::string bytes = old ? std::move(*old)
+                          : TaglineFileText(std::vector<std::string>(kDefaultTaglines.begin(),
+                                                                     kDefaultTaglines.end()));
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
   bytes.append(AsLine(text)).append("\r\n");
   fs.WriteReplacing(path, bytes);

@@ -84,8 +84,9 @@ void SaveTaglines(dos::FileSystem& fs, std::string_view home, std::span<const st
 // caller shows kTaglineFileMissing first.
 std::vector<std::string> CreateDefaultTaglines(dos::FileSystem& fs, std::string_view home);
 
-// Adds the text as a new last line of wr.tag (making the file when it is missing). A last
-// line that lacks its CR LF gets one first, so the two never run together.
+// Adds the text as a new last line of wr.tag; a missing file is made with the default
+// taglines first, as the first pick would have made it. A last line that lacks its CR LF
+// gets one first, so the two never run together.
 void AppendTagline(dos::FileSystem& fs, std::string_view home, std::string_view text);
 
 // ---- taking taglines from messages and files ----

@@ -200,6 +200,8 @@ TEST_F(TaglineFile, SaveRewritesInTheOrderGivenAndAFullDiskKeepsTheOldFile) {
 }
 
 TEST_F(TaglineFile, AppendAddsALastLine) {
+  std::string defaults;
+  for (std::string_view line : DefaultTaglines()) defaults.append(line).append("\r\n");
   struct Case {
     const char* name;
     std::optional<std::string> before;
@@ -208,7 +210,7 @@ TEST_F(TaglineFile, AppendAddsALastLine) {
       {"after-the-last-line", "one\r\ntwo\r\n", "one\r\ntwo\r\nstolen\r\n"},
       {"last-line-without-its-crlf", "one\r\ntwo", "one\r\ntwo\r\nstolen\r\n"},
       {"empty-file", "", "stolen\r\n"},
-      {"missing-file", std::nullopt, "stolen\r\n"},
+      {"missing-file-gets-the-defaults-first", std::nullopt, defaults + "stolen\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
