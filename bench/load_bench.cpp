@@ -168,11 +168,5 @@ int main(int argc, char** argv) {
   if (!wm::bench::Initialize(
           argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=5"}))
     return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(std::cout);
-  benchmark::Shutdown();
-  std::error_code ignored;
-  fsys::remove_all(TempRoot(), ignored);
-  return 0;
+  return wm::bench::RunWithSummary<RatioReporter>(TempRoot);
 }

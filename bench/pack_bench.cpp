@@ -88,20 +88,7 @@ void SortBySubject(benchmark::State& state) {
 
 void CopyAndSync(benchmark::State& state) {
   const Database& db = TheDatabase();
-  wm::dos::FileSystem fs(db.dir);
-  std::vector<char> buffer(std::size_t{1} << 20);
-  for (auto _ : state) {
-    wm::dos::File in = fs.Open(db.path);
-    wm::dos::File out = fs.Create(db.dir + "/COPY.DAT");
-    while (std::size_t got = in.Read(buffer.data(), buffer.size())) out.Write(buffer.data(), got);
-    out.Sync();
-    out.Close();
-    in.Close();
-    state.PauseTiming();
-    fsys::remove(db.dir + "/COPY.DAT");
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
+  wm::bench::ReadWriteCopy(state, db.dir, db.path, db.bytes, true);
 }
 
 BENCHMARK(Repair)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -130,11 +117,5 @@ int main(int argc, char** argv) {
   if (!wm::bench::Initialize(
           argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=3"}))
     return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(std::cout);
-  benchmark::Shutdown();
-  std::error_code ignored;
-  fsys::remove_all(TheDatabase().dir, ignored);
-  return 0;
+  return wm::bench::RunWithSummary<RatioReporter>([] { return TheDatabase().dir; });
 }

@@ -254,11 +254,5 @@ int main(int argc, char** argv) {
   if (!wm::bench::Initialize(
           argc, argv, {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true"}))
     return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(std::cout);
-  benchmark::Shutdown();
-  std::error_code ignored;
-  fsys::remove_all(TempRoot(), ignored);
-  return 0;
+  return wm::bench::RunWithSummary<RatioReporter>(TempRoot);
 }

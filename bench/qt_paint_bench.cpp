@@ -137,15 +137,5 @@ BENCHMARK(BM_RepaintClient)->ArgName("ansi")->Arg(0)->Arg(1)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  {
-    Window window;
-    theWindow = &window;
-    benchmark::RunSpecifiedBenchmarks();
-    theWindow = nullptr;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return wm::bench::RunWithWindow(argc, argv, theWindow);
 }

@@ -32,10 +32,6 @@ std::string NewFilesList() {
   return text;
 }
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 struct Window : wm::bench::QtBenchWindow {
   Window()
       : QtBenchWindow("wrenmail-textfile", [](const std::string& dir) {
@@ -58,7 +54,7 @@ void ShowNewFiles(benchmark::State& state, bool editBoxView) {
     auto start = std::chrono::steady_clock::now();
     w.window->Command(wm::menu::kNewFiles);
     QApplication::processEvents();
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(wm::bench::SecondsSince(start));
   }
   if (w.window->edit.Length() < 750 * 1024 ||
       wm::qt::ToCp437(w.view->EditBox()->toPlainText()) != w.window->edit.Text())
@@ -86,7 +82,7 @@ void BM_PlainWidget(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     plain.setPlainText(text);
     QApplication::processEvents();
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(wm::bench::SecondsSince(start));
   }
   state.SetLabel("750 KB");
 }
@@ -98,15 +94,5 @@ BENCHMARK(BM_PlainWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  {
-    Window window;
-    theWindow = &window;
-    benchmark::RunSpecifiedBenchmarks();
-    theWindow = nullptr;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return wm::bench::RunWithWindow(argc, argv, theWindow);
 }

@@ -64,10 +64,6 @@ int CaretOffset(const std::string& text) {
   return static_cast<int>(text.find("\r\n", at));
 }
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 struct Window : wm::bench::QtBenchWindow {
   Window() : QtBenchWindow("wrenmail-typing") {
     if (!view->EditBox()->isVisible()) window->Command(wm::menu::kEditBoxView);
@@ -104,7 +100,7 @@ void BM_KeyThatWraps(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     QTest::keyClick(edit, Qt::Key_M);
     QApplication::processEvents();
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(wm::bench::SecondsSince(start));
   }
   // The line broke and the widget shows the model's text.
   const std::string& now = w.window->edit.Text();
@@ -122,7 +118,7 @@ void BM_OrdinaryKey(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     QTest::keyClick(edit, Qt::Key_M);
     QApplication::processEvents();
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(wm::bench::SecondsSince(start));
     QTest::keyClick(edit, Qt::Key_Backspace);
     QApplication::processEvents();
   }
@@ -147,7 +143,7 @@ void BM_PlainWidget(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     QTest::keyClick(&edit, Qt::Key_M);
     QApplication::processEvents();
-    state.SetIterationTime(Seconds(start));
+    state.SetIterationTime(wm::bench::SecondsSince(start));
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QApplication::processEvents();
   }
@@ -161,15 +157,5 @@ BENCHMARK(BM_PlainWidget)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  {
-    Window window;
-    theWindow = &window;
-    benchmark::RunSpecifiedBenchmarks();
-    theWindow = nullptr;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return wm::bench::RunWithWindow(argc, argv, theWindow);
 }

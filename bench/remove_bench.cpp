@@ -94,29 +94,14 @@ void RemoveOutsideTiming(benchmark::State& state, const std::string& path) {
   state.ResumeTiming();
 }
 
-// Copies through a buffer of 1 MB; with `sync`, puts the copy on the disk at the end.
-void ReadWriteCopy(benchmark::State& state, bool sync) {
-  const Database& db = TheDatabase();
-  wm::dos::FileSystem fs(db.dir);
-  std::vector<char> buffer(std::size_t{1} << 20);
-  for (auto _ : state) {
-    wm::dos::File in = fs.Open(db.path);
-    wm::dos::File out = fs.Create(db.dir + "/COPY.DAT");
-    while (std::size_t got = in.Read(buffer.data(), buffer.size())) out.Write(buffer.data(), got);
-    if (sync) out.Sync();
-    out.Close();
-    in.Close();
-    RemoveOutsideTiming(state, db.dir + "/COPY.DAT");
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
-}
-
 void CopyAndSync(benchmark::State& state) {
-  ReadWriteCopy(state, true);
+  const Database& db = TheDatabase();
+  wm::bench::ReadWriteCopy(state, db.dir, db.path, db.bytes, true);
 }
 
 void CopyWithoutSync(benchmark::State& state) {
-  ReadWriteCopy(state, false);
+  const Database& db = TheDatabase();
+  wm::bench::ReadWriteCopy(state, db.dir, db.path, db.bytes, false);
 }
 
 void CopyFile(benchmark::State& state) {
@@ -159,11 +144,5 @@ int main(int argc, char** argv) {
   if (!wm::bench::Initialize(
           argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_repetitions=5"}))
     return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(std::cout);
-  benchmark::Shutdown();
-  std::error_code ignored;
-  fsys::remove_all(TheDatabase().dir, ignored);
-  return 0;
+  return wm::bench::RunWithSummary<RatioReporter>([] { return TheDatabase().dir; });
 }

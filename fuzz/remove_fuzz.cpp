@@ -5,16 +5,15 @@
 // The files live in a folder of TMPDIR (/dev/shm when there is one: no disk waits).
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "packets/qwk.h"
 #include "platform/dos/dos.h"
+#include "scratch_dir.h"
 #include "store/folders.h"
 #include "store/message_scanner.h"
 
@@ -47,21 +46,8 @@ Scan ScanBytes(std::string_view bytes, bool inbox) {
   return scan;
 }
 
-// Made once and never freed, so the exit handler that removes the folder can still name it.
 const std::string& Dir() {
-  static const std::string* dir = [] {
-    std::string base = ::access("/dev/shm", W_OK) == 0
-                           ? std::string("/dev/shm")
-                           : std::filesystem::temp_directory_path().string();
-    auto* made = new std::string(base + "/wrenmail-remove-fuzz-XXXXXX");
-    Check(::mkdtemp(made->data()) != nullptr, "mkdtemp failed");
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Dir(), ignored);
-    });
-    return made;
-  }();
-  return *dir;
+  return wm::fuzz::ScratchDir("wrenmail-remove-fuzz");
 }
 
 std::string Read(const std::string& path) {

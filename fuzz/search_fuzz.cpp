@@ -6,16 +6,15 @@
 // (/dev/shm when there is one: no disk waits).
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "packets/qwk.h"
 #include "platform/dos/dos.h"
+#include "scratch_dir.h"
 #include "setup/body_search.h"
 #include "setup/conference_groups.h"
 #include "setup/system_setup.h"
@@ -30,21 +29,8 @@ void Check(bool ok, const char* what) {
   }
 }
 
-// Made once and never freed, so the exit handler that removes the folder can still name it.
 const std::string& Dir() {
-  static const std::string* dir = [] {
-    std::string base = ::access("/dev/shm", W_OK) == 0
-                           ? std::string("/dev/shm")
-                           : std::filesystem::temp_directory_path().string();
-    auto* made = new std::string(base + "/wrenmail-search-fuzz-XXXXXX");
-    Check(::mkdtemp(made->data()) != nullptr, "mkdtemp failed");
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Dir(), ignored);
-    });
-    return made;
-  }();
-  return *dir;
+  return wm::fuzz::ScratchDir("wrenmail-search-fuzz");
 }
 
 std::string Fold(std::string_view s) {

@@ -31,4 +31,8 @@ QtBenchWindow::~QtBenchWindow() {
   std::filesystem::remove_all(home, ignored);
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
 }  // namespace wm::bench

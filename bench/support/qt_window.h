@@ -3,6 +3,11 @@
 // its view, set up in a fresh home folder that goes with it. Boxes are answered OK and
 // dialogs ended with OK, so no benchmark waits for a user. Made once the application exists.
 
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,5 +31,25 @@ class QtBenchWindow {
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<qt::MainView> view;
 };
+
+// The seconds since `from`, for a benchmark that times its iterations itself.
+double SecondsSince(std::chrono::steady_clock::time_point from);
+
+// The main of a benchmark of the main window: the application offscreen, then one `W` made
+// and kept in `current` while the benchmarks run.
+template <class W>
+int RunWithWindow(int argc, char** argv, W*& current) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  {
+    W window;
+    current = &window;
+    benchmark::RunSpecifiedBenchmarks();
+    current = nullptr;
+  }
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace wm::bench

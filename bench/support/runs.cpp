@@ -14,6 +14,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/dos/dos.h"
+
 extern char** environ;
 
 namespace wm::bench {
@@ -194,6 +196,25 @@ bool Initialize(int argc, char** argv, const std::vector<std::string>& defaults)
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
+void ReadWriteCopy(benchmark::State& state, const std::string& dir, const std::string& path,
+                   std::uint64_t bytes, bool sync) {
+  dos::FileSystem fs(dir);
+  const std::string copy = dir + "/COPY.DAT";
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (auto _ : state) {
+    dos::File in = fs.Open(path);
+    dos::File out = fs.Create(copy);
+    while (std::size_t got = in.Read(buffer.data(), buffer.size())) out.Write(buffer.data(), got);
+    if (sync) out.Sync();
+    out.Close();
+    in.Close();
+    state.PauseTiming();
+    fsys::remove(copy);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 }  // namespace wm::bench

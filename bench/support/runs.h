@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,5 +86,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // benchmark::Initialize with `defaults` before the command line's flags (which come after them
 // and win); false where a flag is not known.
 bool Initialize(int argc, char** argv, const std::vector<std::string>& defaults);
+
+// The baseline of the benchmarks that rewrite a database: each iteration copies the file at
+// `path` to COPY.DAT of `dir` through a buffer of 1 MB, with `sync` putting the copy on the
+// disk at the end. `bytes` is the file's size. A rewrite frees no file while it is timed (the
+// old file lives on as the backup), so neither does the copy: it is removed between
+// iterations, outside the timing.
+void ReadWriteCopy(benchmark::State& state, const std::string& dir, const std::string& path,
+                   std::uint64_t bytes, bool sync);
+
+// The rest of a main after Initialize: runs the benchmarks with a `Reporter`, prints its
+// summary, and removes the temporary folder `tempDir` gives (asked only then).
+template <class Reporter>
+int RunWithSummary(const std::function<std::string()>& tempDir) {
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary(std::cout);
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(tempDir(), ignored);
+  return 0;
+}
 
 }  // namespace wm::bench

@@ -76,16 +76,8 @@ void MainWindow::SendReply() {
   AppendTearline(edit, settings.currentTagline.view());
   compose.editBusy = false;
 
-  MessageFields fields;
-  fields.status = h.status.str();
-  fields.conference = static_cast<std::uint16_t>(currentMessage.currentConferenceNumber);
-  fields.to = h.to.str();
-  fields.from = h.from.str();
-  fields.subject = h.subject.str();
-  fields.password = h.password.str();
-  fields.reference = h.reference.str();
-  fields.active = h.active.str();
-  fields.logicalNumber = h.logicalNumber.str();
+  const MessageFields fields =
+      FieldsOfHeader(h, static_cast<std::uint16_t>(currentMessage.currentConferenceNumber));
   std::string workDir = settings.pathTable.workDir.str();
   fs.ChangeDir(workDir);
   // The QWKE lines first, then the Internet fields boards that gate mail to the internet

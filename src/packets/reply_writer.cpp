@@ -32,6 +32,20 @@ std::size_t MessageTextLength(std::span<const std::string> lines) {
   return length;
 }
 
+MessageFields FieldsOfHeader(const CurrentHeaderRecord& h, std::uint16_t conference) {
+  MessageFields fields;
+  fields.status = h.status.str();
+  fields.conference = conference;
+  fields.to = h.to.str();
+  fields.from = h.from.str();
+  fields.subject = h.subject.str();
+  fields.password = h.password.str();
+  fields.reference = h.reference.str();
+  fields.active = h.active.str();
+  fields.logicalNumber = h.logicalNumber.str();
+  return fields;
+}
+
 MessageHeader MakeMessageHeader(const MessageFields& fields, const ui::DateTime& when,
                                 std::size_t textLength) {
   MessageHeader h;

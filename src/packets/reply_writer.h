@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "packets/qwk.h"
+#include "packets/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/ui/host.h"
 
@@ -27,6 +28,10 @@ struct MessageFields {
   std::string active;             // its first character
   std::string logicalNumber;      // 2
 };
+
+// The fields of the message the CurrentHeader record holds, in `conference` (the
+// conference the message goes to, not the record's text of it).
+MessageFields FieldsOfHeader(const CurrentHeaderRecord& h, std::uint16_t conference);
 
 // The status of a reply: "+" private, " " public.
 constexpr std::string_view ReplyStatus(bool isPrivate) {

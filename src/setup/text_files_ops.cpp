@@ -19,6 +19,15 @@ std::optional<std::string> FindInWork(const MainWindow& w, const char* pattern) 
   return found->name;
 }
 
+// The board's screen of `kind` from WORK in the edit box; without one, the message that it
+// is missing (when `sayMissing`).
+void ShowScreen(MainWindow& w, const TextFileKind& kind, bool sayMissing = true) {
+  if (auto name = FindInWork(w, kind.pattern))
+    w.ShowTextFile(*name);
+  else if (sayMissing)
+    w.host.MessageBox(kind.missing, kCaption, ui::Buttons::Ok);
+}
+
 }  // namespace
 
 void MainWindow::ReportFileProblem(std::string_view file, std::string_view step,
@@ -31,31 +40,19 @@ void MainWindow::ReportFileProblem(std::string_view file, std::string_view step,
 // ---- the board's screens ----
 
 void MainWindow::ShowWelcome() {
-  if (auto name = FindInWork(*this, kWelcomeFile.pattern))
-    ShowTextFile(*name);
-  else if (packet.inboxPresent)  // a start without a packet stays quiet
-    host.MessageBox(kWelcomeFile.missing, kCaption, ui::Buttons::Ok);
+  ShowScreen(*this, kWelcomeFile, packet.inboxPresent);  // a start without a packet stays quiet
 }
 
 void MainWindow::ShowNews() {
-  if (auto name = FindInWork(*this, kNewsFile.pattern))
-    ShowTextFile(*name);
-  else
-    host.MessageBox(kNewsFile.missing, kCaption, ui::Buttons::Ok);
+  ShowScreen(*this, kNewsFile);
 }
 
 void MainWindow::ShowNewFiles() {
-  if (auto name = FindInWork(*this, kNewFilesFile.pattern))
-    ShowTextFile(*name);
-  else
-    host.MessageBox(kNewFilesFile.missing, kCaption, ui::Buttons::Ok);
+  ShowScreen(*this, kNewFilesFile);
 }
 
 void MainWindow::ShowGoodbye() {
-  if (auto name = FindInWork(*this, kGoodbyeFile.pattern))
-    ShowTextFile(*name);
-  else
-    host.MessageBox(kGoodbyeFile.missing, kCaption, ui::Buttons::Ok);
+  ShowScreen(*this, kGoodbyeFile);
 }
 
 void MainWindow::ShowBulletins() {

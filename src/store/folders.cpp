@@ -194,36 +194,6 @@ void CreateFolder(dos::FileSystem& fs, const std::string& home, std::string_view
   fs.WriteReplacing(dos::FileSystem::Join(home, fileName), FolderBlockZero(displayName));
 }
 
-CopyFolderResult CopyFolder(dos::FileSystem& fs, const std::string& home, std::string_view oldName,
-                            std::string_view newName, const BadBlocksFound& badBlocks) {
-  fs.ChangeDir(home);
-  const std::string oldFile = FolderFileName(oldName), newFile = FolderFileName(newName);
-  const std::string oldPath = dos::FileSystem::Join(home, oldFile);
-  if (!fs.FileExists(oldPath)) return CopyFolderResult::NoSuchFolder;
-  const std::string blockZero = FolderBlockZero(newName);
-  if (dos::EqualNoCase(oldFile, newFile)) {
-    dos::File file = fs.OpenForAppend(oldPath);
-    file.Seek(0);
-    file.Write(blockZero);
-    file.Close();
-    return CopyFolderResult::Renamed;
-  }
-  const std::string newPath = dos::FileSystem::Join(home, newFile);
-  if (fs.Exists(newPath)) return CopyFolderResult::NameTaken;
-
-  dos::File in = fs.Open(oldPath);
-  CopyWriter out(fs, newPath);
-  out.Write(blockZero.data(), blockZero.size());
-  CopyWalk walk;
-  CopyMessages(in, false, kNoMessage, out, walk);
-  in.Close();
-  out.Finish();
-  out.Keep();
-  if (badBlocks)
-    for (std::uint64_t offset : walk.badRuns) badBlocks(offset);
-  return CopyFolderResult::Copied;
-}
-
 RenameFolderResult RenameFolder(dos::FileSystem& fs, const std::string& home,
                                 std::string_view oldFile, std::string_view newName,
                                 const BadBlocksFound& badBlocks) {

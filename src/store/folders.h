@@ -59,19 +59,6 @@ void CreateFolder(dos::FileSystem& fs, const std::string& home, std::string_view
 // are left out of the copy.
 using BadBlocksFound = std::function<void(std::uint64_t offset)>;
 
-enum class CopyFolderResult {
-  Copied,   // the new folder file holds the old one's messages
-  Renamed,  // both names give one file: only block 0 changed
-  NoSuchFolder,
-  NameTaken,  // another folder already has the new file name: nothing was written
-};
-
-// The rename of a folder: makes the folder file of the new name a copy of the old one with
-// the new display name, walking the old file as a load does. The old file stays. A failure
-// while copying removes the new file and throws dos::IoError.
-CopyFolderResult CopyFolder(dos::FileSystem& fs, const std::string& home, std::string_view oldName,
-                            std::string_view newName, const BadBlocksFound& badBlocks = {});
-
 enum class RenameFolderResult {
   Renamed,      // the folder lives in its new file; the old file is gone
   SameFile,     // both names give one file: only block 0 changed

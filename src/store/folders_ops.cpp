@@ -98,17 +98,8 @@ bool MainWindow::SaveShownMessage(const std::string& fileName, std::string_view 
     message.append(text);
     outcome = AppendMessageCopy(fs, path, displayName, message);
   } else {
-    const auto& h = settings.currentHeader;
-    MessageFields fields;
-    fields.status = h.status.str();
-    fields.conference = static_cast<std::uint16_t>(currentMessage.currentConferenceNumber);
-    fields.to = h.to.str();
-    fields.from = h.from.str();
-    fields.subject = h.subject.str();
-    fields.password = h.password.str();
-    fields.reference = h.reference.str();
-    fields.active = h.active.str();
-    fields.logicalNumber = h.logicalNumber.str();
+    const MessageFields fields = FieldsOfHeader(
+        settings.currentHeader, static_cast<std::uint16_t>(currentMessage.currentConferenceNumber));
     outcome =
         AppendToFolder(fs, path, displayName, fields, host.Now(), SplitEditBoxText(edit.Text()));
   }

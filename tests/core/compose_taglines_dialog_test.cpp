@@ -99,10 +99,15 @@ TEST(TaglineOneLine, LineBreaksBecomeBlanks) {
 
 // ---- the dialog ----
 
+// wr.tag as the dialog tests write it: three taglines, not in order.
+const std::string kTagFile = "Zebra stripes\r\napple pie\r\nMango time\r\n";
+
 class TaglinesTest : public StoreTest {
  protected:
-  TaglinesTest() {
-    WriteFile(Home("wr.tag"), "Zebra stripes\r\napple pie\r\nMango time\r\n");
+  TaglinesTest() { StartOver(); }
+  // wr.tag as each test starts and Mango time the current tagline.
+  void StartOver() {
+    WriteFile(Home("wr.tag"), kTagFile);
     W().settings.currentTagline.set("Man");
   }
   std::string Tags() { return ReadFile(Home("wr.tag")); }
@@ -153,16 +158,14 @@ TEST_F(TaglinesTest, AddRewritesTheFileSorted) {
   } cases[] = {
       {"new", "banana split", nullptr,
        "apple pie\r\nbanana split\r\nMango time\r\nZebra stripes\r\n"},
-      {"empty", "", "Nothing to add!", "Zebra stripes\r\napple pie\r\nMango time\r\n"},
-      {"beginning-of-an-entry", "APPLE", "That tagline already exists!",
-       "Zebra stripes\r\napple pie\r\nMango time\r\n"},
+      {"empty", "", "Nothing to add!", kTagFile},
+      {"beginning-of-an-entry", "APPLE", "That tagline already exists!", kTagFile},
       {"two-lines-made-one", "two\r\nlines", nullptr,
        "apple pie\r\nMango time\r\ntwo lines\r\nZebra stripes\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(Home("wr.tag"), "Zebra stripes\r\napple pie\r\nMango time\r\n");
-    W().settings.currentTagline.set("Man");  // OK stored the last case's
+    StartOver();  // OK stored the last case's
     Run([&](TaglinesDialog& d) {
       d.List(td::kList).SetEditText(c.typed);
       d.Command(td::kAdd);
@@ -188,7 +191,7 @@ TEST_F(TaglinesTest, AddOnAFullDiskLeavesTheOldFile) {
   });
   host.ExpectMessageContaining("File error");
   Go();
-  EXPECT_EQ(Tags(), "Zebra stripes\r\napple pie\r\nMango time\r\n");
+  EXPECT_EQ(Tags(), kTagFile);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"WORK", "wr.tag"}));
   EXPECT_TRUE(W().Closed());
 }
@@ -204,15 +207,12 @@ TEST_F(TaglinesTest, EraseTakesTheEqualEntryElseTheFirstThatBeginsWithIt) {
       {"equal", "mango TIME", nullptr, "apple pie\r\nZebra stripes\r\n", "apple pie"},
       {"beginning", "zeb", nullptr, "apple pie\r\nMango time\r\n", "Mango time"},
       {"first-entry-leaves-none", "apple", nullptr, "Mango time\r\nZebra stripes\r\n", "(none)"},
-      {"unknown", "kiwi", "That string hasn't been ADDed yet!",
-       "Zebra stripes\r\napple pie\r\nMango time\r\n", "Mango time"},
-      {"empty", "", "Nothing to erase!", "Zebra stripes\r\napple pie\r\nMango time\r\n",
-       "Mango time"},
+      {"unknown", "kiwi", "That string hasn't been ADDed yet!", kTagFile, "Mango time"},
+      {"empty", "", "Nothing to erase!", kTagFile, "Mango time"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile(Home("wr.tag"), "Zebra stripes\r\napple pie\r\nMango time\r\n");
-    W().settings.currentTagline.set("Man");  // OK stored the last case's
+    StartOver();  // OK stored the last case's
     Run([&](TaglinesDialog& d) {
       d.List(td::kList).SetEditText(c.typed);
       d.Command(td::kErase);
@@ -248,7 +248,7 @@ TEST_F(TaglinesTest, ImportAppendsTheNonEmptyLinesAtTheEnd) {
   std::string binary;
   for (int i = 0; i < 2000; ++i) binary += static_cast<char>((i * 131 + 7) & 0xFF);
   const std::string sorted = "apple pie\r\nMango time\r\nZebra stripes\r\n";
-  const std::string asWritten = "Zebra stripes\r\napple pie\r\nMango time\r\n";
+  const std::string& asWritten = kTagFile;
   struct Case {
     const char* name;
     std::optional<std::string> file;  // nullopt: Cancel in the file dialog
@@ -314,7 +314,7 @@ TEST_F(TaglinesTest, NextLastAndSearch) {
   Go();
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"whizz.wav", "bigcukoo.wav", "bigcukoo.wav"}));
   EXPECT_EQ(host.inputs.front().prompt, "Enter search text");
-  EXPECT_EQ(Tags(), "Zebra stripes\r\napple pie\r\nMango time\r\n");
+  EXPECT_EQ(Tags(), kTagFile);
 }
 
 TEST_F(TaglinesTest, OkStoresTheChoicesAndCancelNone) {
@@ -341,7 +341,7 @@ TEST_F(TaglinesTest, OkStoresTheChoicesAndCancelNone) {
   EXPECT_EQ(W().settings.taglineKeep + W().settings.taglineRandom, 0);
   EXPECT_EQ(W().settings.noTaglineGrab, 1);
   EXPECT_EQ(W().settings.noTaglineAsk, 1);
-  EXPECT_EQ(Tags(), "Zebra stripes\r\napple pie\r\nMango time\r\n");  // not added
+  EXPECT_EQ(Tags(), kTagFile);  // not added
 }
 
 TEST_F(TaglinesTest, AClickOnTheSurfacePicksATagline) {
@@ -414,7 +414,7 @@ TEST_F(StealTest, NothingMarkedCancelAndEmptied) {
   });
   W().ButtonClicked(ids::kStealButton);
   EXPECT_EQ(W().settings.currentTagline.view(), "");
-  EXPECT_EQ(Tags(), "Zebra stripes\r\napple pie\r\nMango time\r\n");
+  EXPECT_EQ(Tags(), kTagFile);
 }
 
 TEST_F(StealTest, TheDialogGivesBackAtMost249Characters) {
@@ -438,7 +438,6 @@ class GrabTest : public TaglinesTest {
     LoadInbox(MessageFile({m, m}));
     Show(1);
   }
-  static constexpr const char* kBefore = "Zebra stripes\r\napple pie\r\nMango time\r\n";
 };
 
 TEST_F(GrabTest, OfferedInTheDialogAndAppended) {
@@ -448,7 +447,7 @@ TEST_F(GrabTest, OfferedInTheDialogAndAppended) {
   });
   ShowTagged({kReaderLine, kBoardLine});
   EXPECT_EQ(W().settings.currentTagline.view(), "Bikes are fun");
-  EXPECT_EQ(Tags(), std::string(kBefore) + "Bikes are fun\r\n");
+  EXPECT_EQ(Tags(), kTagFile + "Bikes are fun\r\n");
 }
 
 TEST_F(GrabTest, WithoutAskingATaglineHeldAlreadyIsNotAddedAgain) {
@@ -456,7 +455,7 @@ TEST_F(GrabTest, WithoutAskingATaglineHeldAlreadyIsNotAddedAgain) {
   ShowTagged({kReaderLine, kBoardLine});
   Show(2);
   Show(1);
-  EXPECT_EQ(Tags(), std::string(kBefore) + "Bikes are fun\r\n");
+  EXPECT_EQ(Tags(), kTagFile + "Bikes are fun\r\n");
   // Letter case aside.
   WriteFile(Home("wr.tag"), "BIKES ARE FUN\r\n");
   Show(2);
@@ -478,13 +477,13 @@ TEST_F(GrabTest, SwitchedOffCancelledOrEmptied) {
   Show(1);
   EXPECT_EQ(W().settings.noTaglineGrab, 1);
   Show(2);  // stopped: nothing more
-  EXPECT_EQ(Tags(), kBefore);
+  EXPECT_EQ(Tags(), kTagFile);
   EXPECT_EQ(W().settings.currentTagline.view(), "Man");
 }
 
 TEST_F(GrabTest, OnlyOneMarkedLineOffersNothing) {
   ShowTagged({kReaderLine});
-  EXPECT_EQ(Tags(), kBefore);
+  EXPECT_EQ(Tags(), kTagFile);
 }
 
 }  // namespace

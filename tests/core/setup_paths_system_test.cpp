@@ -39,19 +39,23 @@ TEST(MarginField, ReadsItsFirstTwoCharactersAsASignedNumber) {
   for (const Case& c : cases) EXPECT_EQ(ParseMarginField(c.field), c.value) << c.name;
 }
 
+// The margin fields typed and the margins they give when the margins were 8 and 70: read
+// by MarginsFromFields and stored by the System dialog alike.
+struct MarginCase {
+  const char* name;
+  const char* left;
+  const char* right;
+  int wantLeft, wantRight;
+};
+const MarginCase kMarginCases[] = {
+    {"left-99-gives-67", "99", "77", 67, 77},  {"left-minus-5-gives-0", "-5", "70", 0, 70},
+    {"left-letter-keeps", "1a", "70", 8, 70},  {"left-empty-keeps", "", "70", 8, 70},
+    {"left-leading-blank", " 7", "70", 7, 70}, {"right-5-gives-10", "8", "5", 8, 10},
+    {"right-99-gives-77", "8", "99", 8, 77},   {"right-garbage-keeps", "8", "1a", 8, 70},
+};
+
 TEST(MarginField, LimitsEachMarginToItsRangeAndKeepsTheOldOneForNoNumber) {
-  struct Case {
-    const char* name;
-    const char* left;
-    const char* right;
-    int wantLeft, wantRight;
-  } cases[] = {
-      {"left-99-gives-67", "99", "77", 67, 77},  {"left-minus-5-gives-0", "-5", "70", 0, 70},
-      {"left-letter-keeps", "1a", "70", 8, 70},  {"left-empty-keeps", "", "70", 8, 70},
-      {"left-leading-blank", " 7", "70", 7, 70}, {"right-5-gives-10", "8", "5", 8, 10},
-      {"right-99-gives-77", "8", "99", 8, 77},   {"right-garbage-keeps", "8", "1a", 8, 70},
-  };
-  for (const Case& c : cases) {
+  for (const MarginCase& c : kMarginCases) {
     MarginsChoice m = MarginsFromFields(c.left, c.right, {8, 70});
     EXPECT_EQ(m.left, c.wantLeft) << c.name;
     EXPECT_EQ(m.right, c.wantRight) << c.name;
@@ -216,17 +220,7 @@ TEST_F(Setup, SystemShowsTheFixedOptionsAndTheMargins) {
 }
 
 TEST_F(Setup, SystemStoresTheConvertedMargins) {
-  struct Case {
-    const char* name;
-    const char* left;
-    const char* right;
-    int wantLeft, wantRight;
-  } cases[] = {
-      {"left-99", "99", "77", 67, 77},      {"left-minus-5", "-5", "70", 0, 70},
-      {"left-1a-keeps", "1a", "70", 8, 70}, {"left-empty-keeps", "", "70", 8, 70},
-      {"left-blank-7", " 7", "70", 7, 70},  {"right-5", "8", "5", 8, 10},
-  };
-  for (const Case& c : cases) {
+  for (const MarginCase& c : kMarginCases) {
     W().settings.leftMargin = 8;
     W().settings.rightMargin = 70;
     TypeMargins(c.left, c.right);

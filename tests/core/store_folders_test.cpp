@@ -1,5 +1,5 @@
 // Folder files and the rewrite of a database without one message: file names, the listing,
-// creating and copying folders, and RemoveMessage byte for byte, with bad blocks, at the end
+// creating and renaming folders, and RemoveMessage byte for byte, with bad blocks, at the end
 // of an INBOX, on a full disk and with its working file and backup.
 #include <sys/stat.h>
 
@@ -115,50 +115,55 @@ TEST_F(Folders, ListFoldersPassesOverFilesItCannotRead) {
   EXPECT_EQ(Entries(list), std::vector<std::string>{FolderBlockZero("Good")});
 }
 
-TEST_F(Folders, CopyFolderCopiesTheMessagesUnderTheNewName) {
+TEST_F(Folders, RenameFolderMovesTheMessagesUnderTheNewName) {
   WriteFile(Home("OLD_MAIL.DB"), MessageFile({}, "Old mail") + kA + kLong + kB);
   std::vector<std::uint64_t> bad;
-  EXPECT_EQ(CopyFolder(W().fs, Home(), "Old mail", "Kept mail",
-                       [&](std::uint64_t o) { bad.push_back(o); }),
-            CopyFolderResult::Copied);
+  EXPECT_EQ(RenameFolder(W().fs, Home(), "OLD_MAIL.DB", "Kept mail",
+                         [&](std::uint64_t o) { bad.push_back(o); }),
+            RenameFolderResult::Renamed);
   EXPECT_EQ(ReadFile(Home("KEPT_MAI.DB")), FolderBlockZero("Kept mail") + kA + kLong + kB);
-  EXPECT_EQ(ReadFile(Home("OLD_MAIL.DB")), MessageFile({}, "Old mail") + kA + kLong + kB);
+  EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"KEPT_MAI.DB", "WORK"}));
   EXPECT_TRUE(bad.empty());
 }
 
-TEST_F(Folders, CopyFolderDropsBadBlocksOnceARunAndKeepsALastPartialBlock) {
+TEST_F(Folders, RenameFolderDropsBadBlocksOnceARunAndKeepsALastPartialBlock) {
   std::string tail(77, 't');
   WriteFile(Home("OLD.DB"), MessageFile({}, "Old") + std::string(256, 'x') + kA +
                                 std::string(128, 'y') + kB + tail);
   std::vector<std::uint64_t> bad;
-  EXPECT_EQ(CopyFolder(W().fs, Home(), "Old", "New", [&](std::uint64_t o) { bad.push_back(o); }),
-            CopyFolderResult::Copied);
+  EXPECT_EQ(
+      RenameFolder(W().fs, Home(), "OLD.DB", "New", [&](std::uint64_t o) { bad.push_back(o); }),
+      RenameFolderResult::Renamed);
   EXPECT_EQ(ReadFile(Home("NEW.DB")), FolderBlockZero("New") + kA + kB + tail);
   EXPECT_EQ(bad, (std::vector<std::uint64_t>{128, 128 + 256 + kA.size()}));
 }
 
-TEST_F(Folders, CopyFolderToTheSameFileRenamesInPlace) {
+TEST_F(Folders, RenameFolderToTheSameFileRenamesInPlace) {
   std::string messages = kA + kB;
   WriteFile(Home("MY_STUFF.DB"), MessageFile({}, "My Stuff") + messages);
-  EXPECT_EQ(CopyFolder(W().fs, Home(), "My Stuff", "My stuff again"), CopyFolderResult::Renamed);
+  EXPECT_EQ(RenameFolder(W().fs, Home(), "MY_STUFF.DB", "My stuff again"),
+            RenameFolderResult::SameFile);
   EXPECT_EQ(ReadFile(Home("MY_STUFF.DB")), FolderBlockZero("My stuff again") + messages);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"MY_STUFF.DB", "WORK"}));
 }
 
-TEST_F(Folders, CopyFolderNeverOverwritesAnotherFolderNorCopiesWhatIsNotThere) {
+TEST_F(Folders, RenameFolderNeverOverwritesAnotherFolderNorCopiesWhatIsNotThere) {
   WriteFile(Home("ONE.DB"), MessageFile({Mail("one")}, "One"));
   WriteFile(Home("two.db"), MessageFile({Mail("two")}, "Two"));
-  EXPECT_EQ(CopyFolder(W().fs, Home(), "One", "Two"), CopyFolderResult::NameTaken);
+  EXPECT_EQ(RenameFolder(W().fs, Home(), "ONE.DB", "Two"), RenameFolderResult::NameTaken);
   EXPECT_EQ(ReadFile(Home("two.db")), MessageFile({Mail("two")}, "Two"));
-  EXPECT_EQ(CopyFolder(W().fs, Home(), "Nothing", "Three"), CopyFolderResult::NoSuchFolder);
+  EXPECT_EQ(RenameFolder(W().fs, Home(), "NOTHING.DB", "Three"), RenameFolderResult::NoSuchFolder);
+  EXPECT_EQ(RenameFolder(W().fs, Home(), "", "Three"), RenameFolderResult::NoSuchFolder);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"ONE.DB", "WORK", "two.db"}));
 }
 
-TEST_F(Folders, CopyFolderOnAFullDiskLeavesNoHalfCopy) {
-  WriteFile(Home("OLD.DB"), MessageFile({}, "Old") + kA + kLong);
+TEST_F(Folders, RenameFolderOnAFullDiskLeavesNoHalfCopyAndTheOldFileWhole) {
+  const std::string old = MessageFile({}, "Old") + kA + kLong;
+  WriteFile(Home("OLD.DB"), old);
   W().fs.SetWriteFault(DiskFullAfter(1000));
-  EXPECT_THROW(CopyFolder(W().fs, Home(), "Old", "New"), dos::IoError);
+  EXPECT_THROW(RenameFolder(W().fs, Home(), "OLD.DB", "New"), dos::IoError);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"OLD.DB", "WORK"}));
+  EXPECT_EQ(ReadFile(Home("OLD.DB")), old);
 }
 
 // ---- RemoveMessage ----

@@ -17,13 +17,6 @@
 namespace wm::testing {
 namespace {
 
-template <typename W>
-W* WithText(QDialog& d, const QString& text) {
-  for (W* w : d.findChildren<W*>())
-    if (w->text() == text) return w;
-  return nullptr;
-}
-
 class DialogChoices : public QtWindowTest {
  protected:
   DialogChoices() { window->settings.homeDir.set(home.Path()); }

@@ -20,13 +20,6 @@
 namespace wm::testing {
 namespace {
 
-template <typename W>
-W* WithText(QDialog& d, const QString& text) {
-  for (W* w : d.findChildren<W*>())
-    if (w->text() == text) return w;
-  return nullptr;
-}
-
 QStringList Rows(const QAbstractItemModel& model) {
   QStringList rows;
   for (int i = 0; i < model.rowCount(); ++i) rows << model.index(i, 0).data().toString().trimmed();

@@ -70,6 +70,14 @@ inline DialogAction PressOk() {
   return Press("OK");
 }
 
+// The first widget of type W in the dialog with this text, or nullptr.
+template <typename W>
+W* WithText(QDialog& d, const QString& text) {
+  for (W* w : d.findChildren<W*>())
+    if (w->text() == text) return w;
+  return nullptr;
+}
+
 // QCoreApplication::exit makes every later event loop end at once until the application's
 // own loop has run; the tests run none, so one is run for a moment.
 inline void LetLoopsRunAgain() {
