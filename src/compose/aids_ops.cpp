@@ -16,6 +16,7 @@ void MainWindow::CharacterPicker() {
 }
 
 void MainWindow::PhoneList() {
+  PlayEventSound("Phone List");  // silent unless Setup Sounds gives it a file
   PhoneDialog dialog(*this);
   host.RunDialog(dialog);
 }

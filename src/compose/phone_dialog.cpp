@@ -70,7 +70,8 @@ void PhoneDialog::Command(int id) {
       Paste();
       break;
     case phone_dialog::kDial:
-      break;  // dialling comes later
+      window_.PlayEventSound("+ Dial Button");  // dialling itself comes later
+      break;
     case phone_dialog::kHelp:
       window_.ShowHelp(kPhoneHelp);
       break;

@@ -42,6 +42,7 @@ namespace {
 // Starts a command line in the home directory, shown normally; the failure message when it
 // could not be started.
 void Run(MainWindow& w, std::string_view commandLine, const char* failure) {
+  w.PlayEventSound("Run Apps");  // silent unless Setup Sounds gives it a file
   ui::ProgramLaunch launch{
       std::string(commandLine), {}, std::string(w.settings.homeDir.view()), false};
   if (!w.host.StartProgram(launch)) w.host.MessageBox(failure, kCaption, ui::Buttons::Ok);

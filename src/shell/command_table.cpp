@@ -1,6 +1,8 @@
 // The command table: every menu command, button and combo-box choice, and the operation
 // it runs.
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "shell/main_window.h"
 
@@ -142,9 +144,17 @@ void MainWindow::Command(int id) {
 }
 
 void MainWindow::ButtonClicked(int id) {
+  // Buttons whose event in Setup Sounds has no sound of its own until the user gives one.
+  static constexpr std::pair<int, std::string_view> kButtonEvents[] = {
+      {ids::kDeleteButton, "+ Trash Button"},
+      {ids::kStealButton, "+ Steal Button"},
+      {ids::kSpellButton, "+ Spell Button"},
+  };
   Guarded([&] {
     const Route* r = FindRoute(Notice::Button, id);
     if (!r) return;
+    for (const auto& [button, event] : kButtonEvents)
+      if (button == id) PlayEventSound(event);
     if (r->sameAsMenu)
       Command(r->sameAsMenu);
     else

@@ -1,6 +1,9 @@
 // Conference groups (the .grp files, the door's requests in the OUTBOX) and the
 // sound switches (wr.snd, Defaults, silence in one switch).
+#include "compose/phone_dialog.h"
+#include "compose/spelling.h"
 #include "packets/qwk.h"
+#include "resources/ids.h"
 #include "setup/conference_groups.h"
 #include "setup/group_files.h"
 #include "setup/networks_dialog.h"
@@ -199,6 +202,31 @@ TEST_F(GroupFiles, SoundSwitchesDecideWhatPlays) {
   EXPECT_EQ(SoundForEvent(W().choices.sounds, "Pack"), "");
   W().choices.sounds.allOn = true;
   EXPECT_EQ(SoundForEvent(W().choices.sounds, "Pack"), "pack.wav");
+}
+
+// The events that have no sound of their own play the file the user gives them.
+TEST_F(GroupFiles, EventsWithoutASoundPlayTheFileTheUserGives) {
+  const std::pair<const char*, const char*> given[] = {
+      {"+ Trash Button", "trash.wav"}, {"+ Steal Button", "steal.wav"},
+      {"+ Spell Button", "spell.wav"}, {"+ Dial Button", "dial.wav"},
+      {"Run Apps", "apps.wav"},        {"Phone List", "phone.wav"},
+  };
+  for (const auto& [event, file] : given)
+    W().choices.sounds.events[static_cast<std::size_t>(SoundEventIndex(event))].file = file;
+  host.sounds.clear();
+  host.ExpectMessage("Nothing marked to steal!");
+  W().ButtonClicked(ids::kStealButton);
+  host.ExpectMessage(std::string(kCheckQuestion), ui::Answer::No);
+  W().ButtonClicked(ids::kSpellButton);
+  WriteFile(Home("wr.phn"), "Sample board 555-0100\r\n");
+  host.ExpectDialog("PHONE", [](ui::Dialog& d) {
+    d.Command(phone_dialog::kDial);
+    d.Command(ui::kDialogCancel);
+  });
+  W().Command(menu::kPhoneList);
+  W().Command(menu::kCalculator);
+  EXPECT_EQ(host.sounds, (std::vector<std::string>{"steal.wav", "spell.wav", "phone.wav",
+                                                   "dial.wav", "apps.wav"}));
 }
 
 }  // namespace
