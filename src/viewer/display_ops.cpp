@@ -118,6 +118,7 @@ void MainWindow::ShowKludgeLines() {
   view.firstLine = 0;
   RefreshMessageArea();
   host.RepaintMainWindow();
+  SaveViewSwitches();
 }
 
 MainWindow::MessageScroll MainWindow::MessageScrollRange() const {

@@ -96,6 +96,32 @@ TEST_F(MainViewTest, ChoosingAMenuItemRunsItsCommand) {
   EXPECT_FALSE(window->view.colorTextView);
 }
 
+// The View menu's switches carry check marks: set by a click, and as the menu opens from
+// the core's state (which a switch read from wrview.cfg at start-up set).
+TEST_F(MainViewTest, SwitchesShowTheirStateAsCheckMarks) {
+  WriteFile(home / "wrview.cfg", "ThreadView=on\r\n");
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  QAction* kludges = FindAction(*view, menu::kKludgeLines);
+  QAction* threads = FindAction(*view, menu::kThreadView);
+  ASSERT_NE(kludges, nullptr);
+  ASSERT_NE(threads, nullptr);
+  EXPECT_TRUE(kludges->isCheckable());
+  EXPECT_FALSE(FindAction(*view, menu::kColorText)->isCheckable());
+  QMenu* viewMenu = qobject_cast<QMenu*>(kludges->parent());
+  ASSERT_NE(viewMenu, nullptr);
+  emit viewMenu->aboutToShow();
+  EXPECT_FALSE(kludges->isChecked());
+  EXPECT_TRUE(threads->isChecked());
+  kludges->trigger();
+  EXPECT_TRUE(window->view.showKludges);
+  EXPECT_TRUE(kludges->isChecked());
+  // Changed behind the menu's back, the mark follows when the menu opens.
+  window->Command(menu::kKludgeLines);
+  emit viewMenu->aboutToShow();
+  EXPECT_FALSE(kludges->isChecked());
+}
+
 TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
