@@ -70,9 +70,9 @@ void LongFieldsTable::ReadHeadersDat(
     if (cut == std::string::npos || cut == 0) continue;  // one section so far: read on
     AddSections(std::string_view(buffer).substr(0, cut));
     if (taken == 0 && size > 2 * cut && !entries_.empty()) {
-      // The first piece tells what the whole file will hold: the table is made that big
-      // once, not doubled (and copied) a dozen times on the way.
-      const double whole = static_cast<double>(size) / static_cast<double>(cut) * 1.02;
+      // The first piece tells about what the whole file will hold: the table is made a
+      // little bigger once (and fitted at the end), not doubled and copied on the way.
+      const double whole = static_cast<double>(size) / static_cast<double>(cut) * 1.15;
       entries_.reserve(static_cast<std::size_t>(static_cast<double>(entries_.size()) * whole));
       arena_.reserve(static_cast<std::size_t>(static_cast<double>(arena_.size()) * whole));
     }
@@ -207,8 +207,12 @@ void LongFieldsTable::Compact(bool metOnly) {
     filed = (i == 0 || entries_[i - 1].offset < entries_[i].offset) &&
             (!metOnly || (entries_[i].flags & kMet)) && !(entries_[i].flags & kSupplied);
   if (filed) {
-    entries_.shrink_to_fit();
-    arena_.shrink_to_fit();
+    // Little slack is left: fitting it would copy all of it once more.
+    auto fit = [](auto& v) {
+      if (v.capacity() - v.size() > v.size() / 64) v.shrink_to_fit();
+    };
+    fit(entries_);
+    fit(arena_);
     return;
   }
   std::stable_sort(entries_.begin(), entries_.end(),
