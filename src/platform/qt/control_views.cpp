@@ -280,8 +280,15 @@ int EditMirror::ToModel(int position) const {
 int EditMirror::ToWidget(int offset) const {
   int position = 0;
   if (shownEncoding_ == ui::TextEncoding::Utf8) {
-    // An offset within a character stands at its start.
+    // Counted from the start of the offset's line, which is a block of the widget (the
+    // widget shows the model's text here); an offset within a character stands at its start.
+    const int line = model_.LineFromOffset(offset);
     std::size_t at = 0;
+    const QTextBlock block = widget_->document()->findBlockByNumber(line);
+    if (block.isValid() && model_.LineIndex(line) >= 0) {
+      position = block.position();
+      at = static_cast<std::size_t>(model_.LineIndex(line));
+    }
     while (at < shown_.size()) {
       Utf8Step step = NextUtf8Step(shown_, at);
       if (at + static_cast<std::size_t>(step.bytes) > static_cast<std::size_t>(offset)) break;
