@@ -1,7 +1,9 @@
 // The real main window shows what the core's models hold, and the user's clicks, typing and
 // choices reach MainWindow's handlers.
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
@@ -643,6 +645,11 @@ TEST_F(MainViewTest, TheEditBoxShowsAUtf8MessageInUtf8) {
   const int word = static_cast<int>(bytes.find("br\xC3\xBB"));
   window->edit.SetSelection(word, word + 8);
   EXPECT_EQ(edit->textCursor().selectedText(), QString::fromUtf16(u"br\u00FBl\u00E9e"));
+  // Edit|Copy hands the same characters to the clipboard; Edit|Paste puts them back as UTF-8.
+  window->Command(menu::kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"br\u00FBl\u00E9e"));
+  window->Command(menu::kPaste);
+  EXPECT_EQ(window->edit.Text(), bytes);
   // A selection made in the widget past the accents and the broken byte is the model's.
   const QString shown = edit->toPlainText();
   QTextCursor cursor = edit->textCursor();
