@@ -17,8 +17,10 @@
 #include <random>
 #include <string>
 
+#include "platform/dos/dos.h"
 #include "platform/headless/scripted_host.h"
 #include "shell/main_window.h"
+#include "store/long_fields.h"
 #include "support/loads.h"
 #include "support/qwk_text.h"
 #include "support/runs.h"
@@ -151,8 +153,23 @@ void LoadWithHeaders(benchmark::State& state) {
   Load(state, true);
 }
 
+// The HEADERS.DAT read alone, as the load reads it: what of the difference is the file's.
+void ReadHeadersAlone(benchmark::State& state) {
+  const Packet& p = MakePacket();
+  wm::dos::FileSystem fs(p.headersDir);
+  wm::LongFieldsTable table;
+  for (auto _ : state) {
+    table.Clear();
+    wm::dos::File file = fs.Open("HEADERS.DAT");
+    table.ReadHeadersDat([&](char* out, std::size_t n) { return file.Read(out, n); }, file.Size());
+    file.Close();
+  }
+  if (table.Count() != kCount) state.SkipWithError("sections missing");
+}
+
 BENCHMARK(LoadWithoutHeaders)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadWithHeaders)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadHeadersAlone)->Unit(benchmark::kMillisecond);
 
 class Reporter : public wm::bench::RatioReporter {
  public:
@@ -166,6 +183,8 @@ class Reporter : public wm::bench::RatioReporter {
     if (plain > 0 && headers > 0)
       out << "  load with HEADERS.DAT against without: ratio " << headers / plain
           << " (target <= 1.5)\n";
+    if (double alone = Time("ReadHeadersAlone"); alone > 0)
+      out << "  HEADERS.DAT read alone: " << alone << " ms\n";
     out << "  memory a message: " << bytesPlain << " bytes without, " << bytesHeaders
         << " with (the long fields' table " << tableBytes << "); the values themselves "
         << p.valueBytesPerMessage << " bytes\n";

@@ -22,6 +22,7 @@ void MainWindow::QuoteMessage() {
   std::string quoted = edit.Range(plan.start, plan.end);
   // The initials are the author's: taken before the reply is addressed to him.
   std::string initials = AuthorInitials(settings.currentHeader.from.view());
+  edit.SetEncoding(ui::TextEncoding::Cp437);  // a reply is written in the DOS character set
   edit.SetText(quoted + "\r\n\r\n");
   PrefixQuotedLines(edit, initials);
   // The number answered is the message's own, as its header block holds it (after a Send

@@ -143,6 +143,7 @@ void MainWindow::SendReply() {
 
 void MainWindow::ReplyHeaders() {
   packet.replyHeaders = !packet.replyHeaders;
+  SaveViewSwitches();
   host.MessageBox(packet.replyHeaders
                       ? "Replies get a HEADERS.DAT section in the reply packet too, for boards "
                         "that read one."

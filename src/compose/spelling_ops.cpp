@@ -3,7 +3,9 @@
 #include "compose/line_file.h"
 #include "compose/spell_dialog.h"
 #include "compose/spelling.h"
+#include "packets/qwke.h"
 #include "shell/main_window.h"
+#include "viewer/painters.h"
 
 namespace wm {
 
@@ -40,7 +42,16 @@ void MainWindow::SetupSpelling() {
 void MainWindow::CheckSpelling() {
   if (!AskYesNo(kCheckQuestion)) return;
   int caret = -1;  // after the last word looked at
+  // The colour view leaves hidden kludge lines out: its rows are the edit box's lines less
+  // those above. A hidden line is no text the user can see or mend there, so it is passed.
+  int hiddenAbove = 0;
+  const bool utf8 = currentMessage.longFields.utf8 && !compose.replyStarted;
   for (int k = 0; k < edit.LineCount(); ++k) {
+    if (view.colorTextView && !view.showKludges && IsKludgeLine(edit.Line(k))) {
+      ++hiddenAbove;
+      continue;
+    }
+    const int row = k - hiddenAbove;
     std::string line = edit.Line(k).substr(0, kMaxCheckedLine);
     std::size_t at = 0;
     while (std::optional<WordSpan> word = NextWord(line, at)) {
@@ -55,9 +66,12 @@ void MainWindow::CheckSpelling() {
       int lengthBefore = edit.Length();
       if (view.colorTextView) {
         MessageScroll scroll = MessageScrollRange();
-        if (k < scroll.first || k >= scroll.first + scroll.page) ScrollMessageArea(k);
-        compose.spellMark = ComposeState::SpellMark{k, static_cast<int>(word->start),
-                                                    static_cast<int>(word->length)};
+        if (row < scroll.first || row >= scroll.first + scroll.page) ScrollMessageArea(row);
+        // A UTF-8 line is drawn a cell a character, not a byte.
+        const auto column =
+            static_cast<int>(CellCount(std::string_view(line).substr(0, word->start), utf8));
+        compose.spellMark =
+            ComposeState::SpellMark{row, column, static_cast<int>(CellCount(text, utf8))};
         host.RepaintMainWindow();
       } else {
         host.FocusEditBox();

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ui/controls.h"
 
 namespace wm {
@@ -23,30 +27,34 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// The first CR or LF at or after `at`, or the end. Most lines are stepped over unread, so
+// this search is most of the reader's time: sixteen bytes a step where the processor can.
+std::size_t LineBreak(const char* data, std::size_t at, std::size_t size) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; at + 16 <= size; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    if (found != 0)
+      return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+  }
+#endif
+  while (at < size && data[at] != '\r' && data[at] != '\n') ++at;
+  return at;
+}
+
 // The next line of the bytes from `at`, without its line end (CR LF, LF or a lone CR);
-// `at` moves past it. Searched a window at a time, so a file of lone CRs costs no more than
-// one of LFs.
+// `at` moves past it.
 std::string_view NextLine(std::string_view bytes, std::size_t& at) {
   const std::size_t start = at;
   const char* data = bytes.data();
-  for (std::size_t from = start, window = 128; from < bytes.size(); from += window, window *= 2) {
-    std::size_t n = std::min(window, bytes.size() - from);
-    const void* lf = std::memchr(data + from, '\n', n);
-    std::size_t stop =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : from + n;
-    const void* cr = std::memchr(data + from, '\r', stop - from);
-    if (cr) {
-      auto c = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-      at = c + 1 < bytes.size() && data[c + 1] == '\n' ? c + 2 : c + 1;
-      return bytes.substr(start, c - start);
-    }
-    if (lf) {
-      at = stop + 1;
-      return bytes.substr(start, stop - start);
-    }
-  }
-  at = bytes.size();
-  return bytes.substr(start);
+  const std::size_t stop = LineBreak(data, start, bytes.size());
+  if (stop == bytes.size())
+    at = stop;
+  else
+    at = data[stop] == '\r' && stop + 1 < bytes.size() && data[stop + 1] == '\n' ? stop + 2
+                                                                                 : stop + 1;
+  return bytes.substr(start, stop - start);
 }
 
 // "[80]" gives 0x80; anything but 1 to 8 hex digits between the brackets gives nothing.

@@ -69,6 +69,7 @@ void MainWindow::SetUp() {
     SetSettingsDefaults(settings);
 
     LoadSettings();
+    LoadViewSwitches();  // today's packets: the View menu's switches
     host.MoveMainWindow({settings.windowX.get(), settings.windowY.get(), settings.windowWidth.get(),
                          settings.windowHeight.get()});
     host.RepaintMainWindow();

@@ -9,6 +9,11 @@ namespace {
 ui::MenuItem Item(int id, const char* text, bool greyed = false) {
   return ui::MenuItem{id, text, greyed, false, false, {}};
 }
+ui::MenuItem Switch(int id, const char* text) {
+  ui::MenuItem item = Item(id, text);
+  item.checkable = true;
+  return item;
+}
 ui::MenuItem Separator() {
   return ui::MenuItem{0, "", false, true, false, {}};
 }
@@ -40,9 +45,9 @@ const ui::MenuTemplate& MainMenu() {
                  Item(menu::kPhoneList, "&Phone List..."), Separator(),
                  Item(menu::kColorText, "&Color Text"), Item(menu::kEditBoxView, "&Edit Box"),
                  // Today's packets.
-                 Separator(), Item(menu::kKludgeLines, "&Kludge Lines"),
-                 Item(menu::kThreadView, "&Thread View"),
-                 Item(menu::kReplyHeaders, "HEADERS.DAT in &Replies")}),
+                 Separator(), Switch(menu::kKludgeLines, "&Kludge Lines"),
+                 Switch(menu::kThreadView, "&Thread View"),
+                 Switch(menu::kReplyHeaders, "HEADERS.DAT in &Replies")}),
           Popup("&Messages",
                 {Item(menu::kPersonal, "&Personal"), Item(menu::kAll, "&All"),
                  Item(menu::kOther, "&Other"), Separator(),

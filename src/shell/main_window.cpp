@@ -189,18 +189,18 @@ void MainWindow::ReportIoErrorAndEnd(const dos::IoError& error) {
 
 void MainWindow::Copy() {
   std::string selected = edit.SelectedText();
-  if (!selected.empty()) host.SetClipboardText(selected);
+  if (!selected.empty()) host.SetClipboardText(selected, edit.Encoding());
 }
 
 void MainWindow::Cut() {
   std::string selected = edit.SelectedText();
   if (selected.empty()) return;
-  host.SetClipboardText(selected);
+  host.SetClipboardText(selected, edit.Encoding());
   edit.ReplaceSelection("", true);
 }
 
 void MainWindow::Paste() {
-  std::string text = host.ClipboardText();
+  std::string text = host.ClipboardText(edit.Encoding());
   if (!text.empty()) edit.ReplaceSelection(text, true);
 }
 

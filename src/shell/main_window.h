@@ -195,6 +195,10 @@ class MainWindow {
   void ShowKludgeLines();  // menu command 260: the colour view shows kludge lines, or not
   void ThreadView();       // menu command 261: the message list as a thread tree, or not
   void ReplyHeaders();     // menu command 262: replies get a HEADERS.DAT section, or not
+  // The three switches above, kept in the home directory's wrview.cfg from run to run.
+  void LoadViewSwitches();
+  void SaveViewSwitches();
+  bool MenuItemChecked(int id) const;  // a switch's item shows a check mark while it is on
   // Puts summaryList and offsetList into thread order, or back into file order; the current
   // message stays current unless `samePosition` keeps the current number as it is (a reload
   // in the thread view, where it already counts in thread order).

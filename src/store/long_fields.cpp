@@ -27,6 +27,7 @@ void LongFieldsTable::Clear() {
   entries_.shrink_to_fit();
   supplied_.clear();
   suppliedArena_.clear();
+  taken_ = 0;
 }
 
 void LongFieldsTable::Push(std::vector<Entry>& into, std::string& arena, std::uint32_t offset,
@@ -49,9 +50,10 @@ void LongFieldsTable::ReadHeadersDat(std::string_view bytes) {
 }
 
 void LongFieldsTable::ReadHeadersDat(
-    const std::function<std::size_t(char* out, std::size_t n)>& read) {
+    const std::function<std::size_t(char* out, std::size_t n)>& read, std::uint64_t size) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   std::string buffer;
+  std::uint64_t taken = 0;  // bytes of whole sections taken so far
   for (;;) {
     std::size_t kept = buffer.size();
     buffer.resize(kept + kPiece);
@@ -67,6 +69,14 @@ void LongFieldsTable::ReadHeadersDat(
     }
     if (cut == std::string::npos || cut == 0) continue;  // one section so far: read on
     AddSections(std::string_view(buffer).substr(0, cut));
+    if (taken == 0 && size > 2 * cut && !entries_.empty()) {
+      // The first piece tells about what the whole file will hold: the table is made a
+      // little bigger once (and fitted at the end), not doubled and copied on the way.
+      const double whole = static_cast<double>(size) / static_cast<double>(cut) * 1.15;
+      entries_.reserve(static_cast<std::size_t>(static_cast<double>(entries_.size()) * whole));
+      arena_.reserve(static_cast<std::size_t>(static_cast<double>(arena_.size()) * whole));
+    }
+    taken += cut;
     buffer.erase(0, cut);
   }
   AddSections(buffer);
@@ -76,7 +86,7 @@ void LongFieldsTable::ReadHeadersDat(
 namespace {
 
 // Keys compared without regard to case, quickly: most keys are none of ours.
-bool KeyIs(std::string_view key, std::string_view name) {
+inline bool KeyIs(std::string_view key, std::string_view name) {
   if (key.size() != name.size()) return false;
   for (std::size_t i = 0; i < key.size(); ++i) {
     char c = key[i];
@@ -108,22 +118,35 @@ void LongFieldsTable::AddSections(std::string_view bytes) {
           }
         };
         for (const HeadersField& field : fields) {
-          if (KeyIs(field.key, "To"sv)) {
-            take(kTo, field);
-          } else if (KeyIs(field.key, "From"sv)) {
-            if (!fromKey) values[kFrom] = {};
-            fromKey = true;
-            take(kFrom, field);
-          } else if (KeyIs(field.key, "Sender"sv)) {
-            if (!fromKey) take(kFrom, field);
-          } else if (KeyIs(field.key, "Subject"sv)) {
-            take(kSubject, field);
-          } else if (KeyIs(field.key, "Message-ID"sv)) {
-            take(kId, field);
-          } else if (KeyIs(field.key, "In-Reply-To"sv)) {
-            take(kReplyTo, field);
-          } else if (KeyIs(field.key, "Utf8"sv)) {
-            utf8 = TrueValue(field.value);
+          // By the key's length first: most keys the reader hands on are none of these.
+          const std::string_view key = field.key;
+          switch (key.size()) {
+            case 2:
+              if (KeyIs(key, "To"sv)) take(kTo, field);
+              break;
+            case 4:
+              if (KeyIs(key, "From"sv)) {
+                if (!fromKey) values[kFrom] = {};
+                fromKey = true;
+                take(kFrom, field);
+              } else if (KeyIs(key, "Utf8"sv)) {
+                utf8 = TrueValue(field.value);
+              }
+              break;
+            case 6:
+              if (!fromKey && KeyIs(key, "Sender"sv)) take(kFrom, field);
+              break;
+            case 7:
+              if (KeyIs(key, "Subject"sv)) take(kSubject, field);
+              break;
+            case 10:
+              if (KeyIs(key, "Message-ID"sv)) take(kId, field);
+              break;
+            case 11:
+              if (KeyIs(key, "In-Reply-To"sv)) take(kReplyTo, field);
+              break;
+            default:
+              break;
           }
         }
         Push(entries_, arena_, offset, values, utf8 ? kUtf8 : 0);
@@ -143,9 +166,13 @@ LongFields LongFieldsTable::View(const Entry& e) const {
 }
 
 LongFields LongFieldsTable::Take(std::uint32_t headerOffset) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), headerOffset,
-                             [](const Entry& e, std::uint32_t o) { return e.offset < o; });
+  // A walk asks in rising order: the entry after the last one taken is mostly the one.
+  auto it = entries_.begin() + static_cast<std::ptrdiff_t>(std::min(taken_, entries_.size()));
+  if (it == entries_.end() || it->offset != headerOffset)
+    it = std::lower_bound(entries_.begin(), entries_.end(), headerOffset,
+                          [](const Entry& e, std::uint32_t o) { return e.offset < o; });
   if (it == entries_.end() || it->offset != headerOffset) return {};
+  taken_ = static_cast<std::size_t>(it - entries_.begin()) + 1;
   it->flags |= kMet;
   return View(*it);
 }
@@ -180,8 +207,12 @@ void LongFieldsTable::Compact(bool metOnly) {
     filed = (i == 0 || entries_[i - 1].offset < entries_[i].offset) &&
             (!metOnly || (entries_[i].flags & kMet)) && !(entries_[i].flags & kSupplied);
   if (filed) {
-    entries_.shrink_to_fit();
-    arena_.shrink_to_fit();
+    // Little slack is left: fitting it would copy all of it once more.
+    auto fit = [](auto& v) {
+      if (v.capacity() - v.size() > v.size() / 64) v.shrink_to_fit();
+    };
+    fit(entries_);
+    fit(arena_);
     return;
   }
   std::stable_sort(entries_.begin(), entries_.end(),

@@ -32,8 +32,9 @@ class LongFieldsTable {
   // comes twice adds only the fields the first lacked. "From" wins over "Sender".
   void ReadHeadersDat(std::string_view bytes);
   // The same, read piece by piece (`read` fills up to n bytes, 0 at the end): a big file then
-  // costs a small buffer, not a copy of itself in memory.
-  void ReadHeadersDat(const std::function<std::size_t(char* out, std::size_t n)>& read);
+  // costs a small buffer, not a copy of itself in memory. `size`, where known, is the file's.
+  void ReadHeadersDat(const std::function<std::size_t(char* out, std::size_t n)>& read,
+                      std::uint64_t size = 0);
   // The fields HEADERS.DAT gave the message at this header offset (none: all empty), and
   // marks them as met by a message.
   LongFields Take(std::uint32_t headerOffset);
@@ -77,6 +78,7 @@ class LongFieldsTable {
   std::vector<Entry> entries_;
   std::vector<Entry> supplied_;  // during a walk
   std::string suppliedArena_;
+  std::size_t taken_ = 0;  // the entry after the one Take found last
 };
 
 }  // namespace wm

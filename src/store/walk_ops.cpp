@@ -43,7 +43,7 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       try {
         dos::File headers = fs.Open("HEADERS.DAT");
         database.longFields.ReadHeadersDat(
-            [&](char* out, std::size_t n) { return headers.Read(out, n); });
+            [&](char* out, std::size_t n) { return headers.Read(out, n); }, headers.Size());
         headers.Close();
       } catch (const dos::IoError&) {
         database.longFields.Clear();

@@ -44,6 +44,9 @@ void MainWindow::PrepareText() {
   for (std::size_t k = top.qwkeLines.size(); k-- > 0;)  // from the last, so numbers hold
     if (top.qwkeLines[k] < split.lines.size())
       split.lines.erase(split.lines.begin() + static_cast<std::ptrdiff_t>(top.qwkeLines[k]));
+  // The edit box shows the text as the colour view does; its bytes stay as they are.
+  edit.SetEncoding(currentMessage.longFields.utf8 ? ui::TextEncoding::Utf8
+                                                  : ui::TextEncoding::Cp437);
   FillEditBox(edit, split.lines);
   compose.replyStarted = false;  // the box holds a message read, not yet a reply
   compose.editBusy = false;
@@ -115,6 +118,7 @@ void MainWindow::ShowKludgeLines() {
   view.firstLine = 0;
   RefreshMessageArea();
   host.RepaintMainWindow();
+  SaveViewSwitches();
 }
 
 MainWindow::MessageScroll MainWindow::MessageScrollRange() const {

@@ -75,6 +75,7 @@ void MainWindow::ThreadView() {
   database.threadView = !database.threadView;
   ArrangeThreads(database.threadView);
   if (database.messageCount > 0) SyncSelections();
+  SaveViewSwitches();
 }
 
 std::string MainWindow::HeaderPanelTooltip() const {

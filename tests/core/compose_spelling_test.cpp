@@ -285,6 +285,48 @@ TEST_F(Spelling, TheColourViewInvertsTheWordAndUseStillReplacesIt) {
   for (const auto& op : after.ops) EXPECT_NE(op.kind, headless::DrawOp::Invert);
 }
 
+// With kludge lines hidden, the colour view's rows are the edit box's lines less the hidden
+// ones: the mark stands on the word's row as painted, a UTF-8 line's word at its cells. The
+// hidden lines are passed over there; the edit box view checks them as every line.
+TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
+  Start("GOOD\r\nLINE\r\n");
+  W().Resized(712, 474, false);
+  std::string kludges;
+  for (int i = 0; i < 40; ++i) kludges += "@VIA: 1:2/3 zzq\r\n\x01PATH: 1/2\r\n";
+  struct Case {
+    bool utf8;
+    std::string line;
+    int column;  // cells before "bda"
+  } cases[] = {{false, "good bda line", 5}, {true, "good \xE2\x96\x88 bda", 7}};
+  for (const Case& c : cases) {
+    Check("good line\r\n" + kludges + c.line + "\r\n");
+    W().currentMessage.longFields.utf8 = c.utf8;
+    W().ShowColorText();
+    ASSERT_FALSE(W().view.showKludges);
+    ASSERT_EQ(W().ShownLines().size(), 2u);
+    std::vector<headless::DrawOp> inverted;
+    host.ExpectDialog("SPELL", [&](ui::Dialog& d) {
+      EXPECT_EQ(d.Text(sd::kWord).Text(), "BDA");
+      headless::RecordingCanvas canvas;
+      W().Paint(canvas);
+      for (const auto& op : canvas.ops)
+        if (op.kind == headless::DrawOp::Invert) inverted.push_back(op);
+      d.Command(ui::kDialogOk);
+    });
+    W().ButtonClicked(ids::kSpellButton);
+    EXPECT_EQ(W().view.firstLine, 0) << c.line;
+    ASSERT_EQ(inverted.size(), 1u) << c.line;
+    EXPECT_EQ(inverted[0].rect, (ui::Rect{3 + 8 * c.column, 70 + 12 * 1, 8 * 3, 12})) << c.line;
+  }
+  W().currentMessage.longFields.utf8 = false;
+  // The edit box view shows the kludge lines, and the check reads them.
+  W().ShowEditBox();
+  Check("good line\r\n@VIA: zzq\r\n");
+  ExpectStop("VIA");
+  ExpectStop("ZZQ");
+  W().ButtonClicked(ids::kSpellButton);
+}
+
 TEST_F(Spelling, AddPutsTheWordInCapitalsIntoTheDictionaryAndTheFile) {
   Start("THEATER\r\nZOO\r\n");
   host.ExpectDialog("SPELL", [](ui::Dialog& d) {

@@ -166,11 +166,32 @@ TEST(LongFields, ReadInPiecesAsFromTheWhole) {
   });
   ASSERT_EQ(whole.Count(), 30000u);
   ASSERT_EQ(pieces.Count(), 30000u);
+  // Told the file's size, the table is made its size at once; a size far off (as of a file
+  // that grew or shrank) changes what it holds in nothing, and leaves no reserve standing.
+  LongFieldsTable sized[3];
+  const std::uint64_t sizes[3] = {file.size(), file.size() * 40, file.size() / 3};
+  for (int k = 0; k < 3; ++k) {
+    at = 0;
+    sized[k].ReadHeadersDat(
+        [&](char* out, std::size_t n) {
+          std::size_t take = std::min(n, file.size() - at);
+          std::copy_n(file.data() + at, take, out);
+          at += take;
+          return take;
+        },
+        sizes[k]);
+    ASSERT_EQ(sized[k].Count(), 30000u) << k;
+    EXPECT_LE(sized[k].MemoryBytes(), pieces.MemoryBytes() + pieces.MemoryBytes() / 8) << k;
+  }
   for (std::uint32_t i : {0u, 1u, 2u, 8191u, 14999u, 15000u, 15001u, 29999u}) {
     LongFields a = whole.Find(128 * (i + 1)), b = pieces.Find(128 * (i + 1));
     EXPECT_EQ(a.subject, "Subject " + std::to_string(i) + " continued") << i;
     EXPECT_EQ(b.subject, a.subject) << i;
     EXPECT_EQ(b.id, a.id) << i;
+    for (const LongFieldsTable& t : sized) {
+      EXPECT_EQ(t.Find(128 * (i + 1)).subject, a.subject) << i;
+      EXPECT_EQ(t.Find(128 * (i + 1)).id, a.id) << i;
+    }
   }
 }
 

@@ -90,5 +90,60 @@ TEST(Cp437, TypedTextBackToBytes) {
   for (const Case& c : cases) EXPECT_EQ(ToCp437(c.text), c.bytes) << c.name;
 }
 
+// The edit box of a message marked UTF-8: each character once, a broken byte U+FFFD each, the
+// control bytes as in the DOS box; the steps the mirror counts with give the same characters.
+TEST(Utf8EditText, ShownAndStepped) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    QString shown;
+  } cases[] = {
+      {"accents",
+       "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+       "e",
+       QString::fromUtf16(u"Cr\u00E8me br\u00FBl\u00E9e")},
+      {"three-bytes", "\xE2\x96\x88\xE2\x94\x80", QString::fromUtf16(u"\u2588\u2500")},
+      {"outside-basic-plane",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       QString::fromUtf16(u"a\U0001F600b")},
+      {"line-breaks", "a\r\nb\rc\nd\te", QString::fromUtf16(u"a\nb\u266Ac\u25D9d\te")},
+      {"kludge", "\x01MSGID: 1", QString::fromUtf16(u"\u263AMSGID: 1")},
+      {"lone-bytes",
+       "\xFF"
+       "a\xC3",
+       QString::fromUtf16(u"\uFFFDa\uFFFD")},
+      {"cut-sequence",
+       "\xE2\x96"
+       "x",
+       QString::fromUtf16(u"\uFFFD\uFFFDx")},
+      {"overlong", "\xC0\xAF", QString::fromUtf16(u"\uFFFD\uFFFD")},
+      {"surrogate", "\xED\xA0\x80", QString::fromUtf16(u"\uFFFD\uFFFD\uFFFD")},
+      {"past-unicode", "\xF4\x90\x80\x80", QString::fromUtf16(u"\uFFFD\uFFFD\uFFFD\uFFFD")},
+      {"cp437-shades", "\xB0\xB1\xB2", QString::fromUtf16(u"\uFFFD\uFFFD\uFFFD")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FromUtf8EditText(c.bytes), c.shown) << c.name;
+    int units = 0;
+    for (std::size_t at = 0; at < c.bytes.size();) {
+      Utf8Step step = NextUtf8Step(c.bytes, at);
+      ASSERT_GT(step.bytes, 0) << c.name;
+      at += static_cast<std::size_t>(step.bytes);
+      units += step.units;
+    }
+    EXPECT_EQ(units, c.shown.size()) << c.name;
+  }
+}
+
+TEST(Utf8EditText, TypedTextBackToUtf8) {
+  // Whatever is well formed comes back byte for byte, control bytes and lone CRs included.
+  for (std::string bytes : {std::string("Cr\xC3\xA8me \xE2\x96\x88 \xF0\x9F\x98\x80"),
+                            std::string("\x01MSGID: 1\r\nx\ry\nz\t\x7F")})
+    EXPECT_EQ(ToUtf8EditText(FromUtf8EditText(bytes)), bytes);
+  EXPECT_EQ(ToUtf8EditText(QString::fromUtf16(u"caf\u00E9\u2029a\r\nb")), "caf\xC3\xA9\r\na\r\nb");
+  const char16_t lone[] = {u'a', 0xD800, u'b'};
+  EXPECT_EQ(ToUtf8EditText(QStringView(lone, 3)), "a?b");
+}
+
 }  // namespace
 }  // namespace wm::qt

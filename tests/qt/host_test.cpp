@@ -109,6 +109,16 @@ TEST_F(HostTest, ClipboardCarriesBytesAsText) {
             QString::fromUtf16(u"caf\u00E9 \u2554\u2550\u2557\nline two"));
   QGuiApplication::clipboard()->setText(QStringLiteral("from\r\nelsewhere"));
   EXPECT_EQ(host.ClipboardText(), "from\r\nelsewhere");
+  // The bytes of a message marked UTF-8 go as UTF-8, and come back so.
+  host.SetClipboardText("cr\xC3\xA8me \xFF\r\nok", ui::TextEncoding::Utf8);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"cr\u00E8me \uFFFD\nok"));
+  QGuiApplication::clipboard()->setText(QString::fromUtf16(u"br\u00FBl\u00E9e\n\u2588"));
+  EXPECT_EQ(host.ClipboardText(ui::TextEncoding::Utf8),
+            "br\xC3\xBBl\xC3\xA9"
+            "e\r\n\xE2\x96\x88");
+  EXPECT_EQ(host.ClipboardText(),
+            "br\x96l\x82"
+            "e\r\n\xDB");
 }
 
 TEST_F(HostTest, FindProgramLooksInTheCommandDirThenPathWithoutCase) {

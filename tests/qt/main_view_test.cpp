@@ -1,7 +1,9 @@
 // The real main window shows what the core's models hold, and the user's clicks, typing and
 // choices reach MainWindow's handlers.
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QMenu>
@@ -94,6 +96,32 @@ TEST_F(MainViewTest, ChoosingAMenuItemRunsItsCommand) {
   ASSERT_TRUE(window->view.colorTextView);
   FindAction(*view, 259)->trigger();
   EXPECT_FALSE(window->view.colorTextView);
+}
+
+// The View menu's switches carry check marks: set by a click, and as the menu opens from
+// the core's state (which a switch read from wrview.cfg at start-up set).
+TEST_F(MainViewTest, SwitchesShowTheirStateAsCheckMarks) {
+  WriteFile(home / "wrview.cfg", "ThreadView=on\r\n");
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  QAction* kludges = FindAction(*view, menu::kKludgeLines);
+  QAction* threads = FindAction(*view, menu::kThreadView);
+  ASSERT_NE(kludges, nullptr);
+  ASSERT_NE(threads, nullptr);
+  EXPECT_TRUE(kludges->isCheckable());
+  EXPECT_FALSE(FindAction(*view, menu::kColorText)->isCheckable());
+  QMenu* viewMenu = qobject_cast<QMenu*>(kludges->parent());
+  ASSERT_NE(viewMenu, nullptr);
+  emit viewMenu->aboutToShow();
+  EXPECT_FALSE(kludges->isChecked());
+  EXPECT_TRUE(threads->isChecked());
+  kludges->trigger();
+  EXPECT_TRUE(window->view.showKludges);
+  EXPECT_TRUE(kludges->isChecked());
+  // Changed behind the menu's back, the mark follows when the menu opens.
+  window->Command(menu::kKludgeLines);
+  emit viewMenu->aboutToShow();
+  EXPECT_FALSE(kludges->isChecked());
 }
 
 TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
@@ -363,6 +391,21 @@ TEST_F(MainViewTest, AChangeOfAFewBytesShowsAsTheModelsText) {
     EXPECT_EQ(edit->toPlainText(), qt::FromCp437(c.after)) << c.after;
     EXPECT_EQ(qt::ToCp437(edit->toPlainText()), c.after);
   }
+  // Shown as UTF-8, neither end of the bytes put in splits a character.
+  window->edit.SetEncoding(ui::TextEncoding::Utf8);
+  const Case utf8Cases[] = {
+      {lines + "caf\xC3\xA9" + lines, lines + "caf\xC3\xA8" + lines},  // the last byte differs
+      {lines + "\xC3\xA9" + lines, lines + "\xC2\xA9" + lines},        // the first
+      {lines + "\xE2\x96\x88" + lines, lines + "\xE2\x94\x88" + lines},
+      {lines + "\xE2\x96" + lines, lines + "\xE2\x96\x88" + lines},  // a broken one mended
+      {lines + "a\xF0\x9F\x98\x80" + lines, lines + "a\xF0\x9F\x98\x81" + lines},
+  };
+  for (const Case& c : utf8Cases) {
+    window->edit.SetText(c.before);
+    window->edit.SetText(c.after);
+    EXPECT_EQ(edit->toPlainText(), qt::FromUtf8EditText(c.after)) << c.after;
+    EXPECT_EQ(qt::ToUtf8EditText(edit->toPlainText()), c.after);
+  }
 }
 
 TEST_F(MainViewTest, TheModelHasTheLastWordOverTyping) {
@@ -559,6 +602,98 @@ TEST_F(MainViewTest, Utf8SummaryLinesAndTheHeaderPanelsTooltip) {
       QStringLiteral("Subj: Cr\u00E8me br\u00FBl\u00E9e and a subject that goes on")))
       << QToolTip::text().toStdString();
   QToolTip::hideText();
+}
+
+// The edit box shows a message marked UTF-8 in UTF-8, as the colour view does: a broken byte
+// as U+FFFD, kludge lines kept. The bytes stay the board's; selections, the caret and typing
+// land on whole characters. A CP437 message and a reply begun are the DOS character set.
+TEST_F(MainViewTest, TheEditBoxShowsAUtf8MessageInUtf8) {
+  TestMessage utf8, dos;
+  utf8.from = "Ren\xC3\xA9";
+  utf8.to = "JOHN DOE";
+  utf8.lines = {"\x01MSGID: 1:2/3 4",
+                "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+                "e \xFF ok",
+                "line two"};
+  dos.lines = {"\xC9\xCD\xBB Caf\x82"};
+  MakeDirs(home / "WORK");
+  WriteFile(home / "WORK/CONTROL.DAT", ControlDat(TestControl{}));
+  WriteFile(home / "WORK/MESSAGES.DAT", MessageFile({utf8, dos}));
+  WriteFile(home / "WORK/HEADERS.DAT", HeadersDat({utf8, dos}, {{0, {"Utf8 = true"}, {}}}));
+  ExpectBox("No welcome file found!");  // the packet has no welcome screen
+  ExpectDialog("PARUSE", PressOk());
+  ExpectDialog("INFO", PressOk());
+  StartUp();
+  window->settings.leftMargin = 0;
+  window->database.viewMode = ViewMode::AllMessages;
+  window->database.currentNumber = 1;
+  window->ShowCurrentMessage();
+  window->Command(menu::kEditBoxView);
+  QPlainTextEdit* edit = view->EditBox();
+  const std::string bytes = window->edit.Text();
+  const std::string accented =
+      "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+      "e \xFF ok\r\nline two";
+  ASSERT_NE(bytes.find(accented), std::string::npos);
+  EXPECT_EQ(window->edit.Encoding(), ui::TextEncoding::Utf8);
+  EXPECT_TRUE(edit->toPlainText().startsWith(
+      QString::fromUtf16(u"\u263AMSGID: 1:2/3 4\nCr\u00E8me br\u00FBl\u00E9e \uFFFD ok\nline two")))
+      << edit->toPlainText().toStdString();
+  EXPECT_EQ(edit->toPlainText(), qt::FromUtf8EditText(bytes));
+
+  // The model's selection of "br\xC3\xBBl\xC3\xA9e" (8 bytes) is six characters in the widget.
+  const int word = static_cast<int>(bytes.find("br\xC3\xBB"));
+  window->edit.SetSelection(word, word + 8);
+  EXPECT_EQ(edit->textCursor().selectedText(), QString::fromUtf16(u"br\u00FBl\u00E9e"));
+  // Edit|Copy hands the same characters to the clipboard; Edit|Paste puts them back as UTF-8.
+  window->Command(menu::kCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"br\u00FBl\u00E9e"));
+  window->Command(menu::kPaste);
+  EXPECT_EQ(window->edit.Text(), bytes);
+  // A selection made in the widget past the accents and the broken byte is the model's.
+  const QString shown = edit->toPlainText();
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(static_cast<int>(shown.indexOf(QStringLiteral("ok"))));
+  cursor.setPosition(static_cast<int>(shown.indexOf(QStringLiteral("ok"))) + 2,
+                     QTextCursor::KeepAnchor);
+  edit->setTextCursor(cursor);
+  EXPECT_EQ(window->edit.SelectedText(), "ok");
+
+  // Typed into the message, a character goes in as UTF-8; a backspace takes all its bytes.
+  // The broken byte before it stays as the board sent it.
+  cursor.setPosition(static_cast<int>(shown.indexOf(QStringLiteral("line two"))) + 8);
+  edit->setTextCursor(cursor);
+  QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf16(u"\u00E8"),
+                      Qt::NoModifier);
+  EXPECT_NE(window->edit.Text().find("line two\xC3\xA8"), std::string::npos);
+  EXPECT_NE(window->edit.Text().find("\xFF ok"), std::string::npos);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(window->edit.Text(), bytes);
+  EXPECT_EQ(qt::ToUtf8EditText(edit->toPlainText()).size(), bytes.size() + 2);  // U+FFFD: 3
+
+  // The CP437 message: box characters and the DOS e-acute, and typing stays CP437.
+  window->database.currentNumber = 2;
+  window->ShowCurrentMessage();
+  EXPECT_EQ(window->edit.Encoding(), ui::TextEncoding::Cp437);
+  EXPECT_TRUE(edit->toPlainText().startsWith(QString::fromUtf16(u"\u2554\u2550\u2557 Caf\u00E9")));
+  EXPECT_EQ(edit->toPlainText(), FromCp437(window->edit.Text()));
+  cursor = edit->textCursor();
+  cursor.setPosition(0);
+  edit->setTextCursor(cursor);
+  QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf16(u"\u00E9"),
+                      Qt::NoModifier);
+  EXPECT_TRUE(window->edit.Text().starts_with("\x82\xC9\xCD\xBB"));
+
+  // A reply quoted from the UTF-8 message is written in the DOS character set, as before.
+  window->database.currentNumber = 1;
+  window->ShowCurrentMessage();
+  window->edit.SetSelection(word, word + 8);
+  window->QuoteMessage();
+  EXPECT_EQ(window->edit.Encoding(), ui::TextEncoding::Cp437);
+  EXPECT_EQ(edit->toPlainText(), FromCp437(window->edit.Text()));
+  EXPECT_NE(window->edit.Text().find("br\xC3\xBBl\xC3\xA9"
+                                     "e"),
+            std::string::npos);
 }
 
 TEST_F(MainViewTest, SummaryComboTakesAHundredThousandLines) {

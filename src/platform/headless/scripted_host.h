@@ -129,8 +129,13 @@ class ScriptedHost : public ui::Host {
   ui::PrintResult SpoolFile(const ui::PrintJob& job) override;
   std::vector<std::string> Printers() override { return printers; }
   void OpenHelpFile(std::string_view path) override { helpFilesOpened.emplace_back(path); }
-  void SetClipboardText(std::string_view bytes) override { clipboard = bytes; }
-  std::string ClipboardText() override { return clipboard; }
+  void SetClipboardText(std::string_view bytes,
+                        ui::TextEncoding = ui::TextEncoding::Cp437) override {
+    clipboard = bytes;
+  }
+  std::string ClipboardText(ui::TextEncoding = ui::TextEncoding::Cp437) override {
+    return clipboard;
+  }
   ui::DateTime Now() override { return now; }
   std::uint32_t RandomSeed() override { return seed; }
   ui::Size ScreenSize() override { return screen; }

@@ -264,11 +264,40 @@ void EditMirror::StateChanged(ui::Control&) {
 }
 
 int EditMirror::ToModel(int position) const {
+  if (shownEncoding_ == ui::TextEncoding::Utf8) {
+    // A character of UTF-8 is one to four bytes: counted off the bytes the widget shows.
+    std::size_t at = 0;
+    for (int units = 0; at < shown_.size() && units < position;) {
+      Utf8Step step = NextUtf8Step(shown_, at);
+      units += step.units;
+      at += static_cast<std::size_t>(step.bytes);
+    }
+    return static_cast<int>(at);
+  }
   return position + widget_->document()->findBlock(position).blockNumber();
 }
 
 int EditMirror::ToWidget(int offset) const {
-  int position = offset - model_.LineFromOffset(offset);
+  int position = 0;
+  if (shownEncoding_ == ui::TextEncoding::Utf8) {
+    // Counted from the start of the offset's line, which is a block of the widget (the
+    // widget shows the model's text here); an offset within a character stands at its start.
+    const int line = model_.LineFromOffset(offset);
+    std::size_t at = 0;
+    const QTextBlock block = widget_->document()->findBlockByNumber(line);
+    if (block.isValid() && model_.LineIndex(line) >= 0) {
+      position = block.position();
+      at = static_cast<std::size_t>(model_.LineIndex(line));
+    }
+    while (at < shown_.size()) {
+      Utf8Step step = NextUtf8Step(shown_, at);
+      if (at + static_cast<std::size_t>(step.bytes) > static_cast<std::size_t>(offset)) break;
+      at += static_cast<std::size_t>(step.bytes);
+      position += step.units;
+    }
+  } else {
+    position = offset - model_.LineFromOffset(offset);
+  }
   return std::clamp(position, 0, widget_->document()->characterCount() - 1);
 }
 
@@ -291,7 +320,7 @@ struct Difference {
   std::size_t prefix = 0, suffix = 0;
 };
 
-Difference Differ(std::string_view a, std::string_view b) {
+Difference Differ(std::string_view a, std::string_view b, bool utf8) {
   std::size_t n = std::min(a.size(), b.size());
   Difference d;
   while (d.prefix < n && a[d.prefix] == b[d.prefix]) ++d.prefix;
@@ -303,11 +332,30 @@ Difference Differ(std::string_view a, std::string_view b) {
   if (splits(a, d.prefix) || splits(b, d.prefix)) --d.prefix;
   if (d.suffix > 0 && (splits(a, a.size() - d.suffix) || splits(b, b.size() - d.suffix)))
     --d.suffix;
+  if (utf8) {
+    // Nor does either end split a UTF-8 character: a character starts at no continuation byte.
+    auto inside = [](std::string_view t, std::size_t at) {
+      return at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80;
+    };
+    while (d.prefix > 0 && (inside(a, d.prefix) || inside(b, d.prefix))) --d.prefix;
+    while (d.suffix > 0 && (inside(a, a.size() - d.suffix) || inside(b, b.size() - d.suffix)))
+      --d.suffix;
+  }
   return d;
 }
 
-// The widget position of a byte offset: a CR LF is one character there.
-int WidgetPosition(std::string_view text, std::size_t offset) {
+// The widget position of a byte offset: a CR LF is one character there, and so is a UTF-8
+// character of a text shown as UTF-8 (two for one outside the basic plane).
+int WidgetPosition(std::string_view text, std::size_t offset, bool utf8) {
+  if (utf8) {
+    int position = 0;
+    for (std::size_t at = 0; at < offset && at < text.size();) {
+      Utf8Step step = NextUtf8Step(text, at);
+      at += static_cast<std::size_t>(step.bytes);
+      position += step.units;
+    }
+    return position;
+  }
   int breaks = 0;
   for (std::size_t i = 0; i + 1 < offset; ++i)
     if (text[i] == '\r' && text[i + 1] == '\n') ++breaks;
@@ -321,18 +369,28 @@ void EditMirror::ShowModel() {
   showing_ = true;
   resyncPending_ = false;
   const std::string& text = model_.Text();
-  if (text != shown_) {
-    Difference d = Differ(shown_, text);
+  const ui::TextEncoding encoding = model_.Encoding();
+  const bool utf8 = encoding == ui::TextEncoding::Utf8;
+  auto shown = [utf8](std::string_view bytes) {
+    return utf8 ? FromUtf8EditText(bytes) : FromCp437(bytes);
+  };
+  if (encoding != shownEncoding_) {
+    widget_->setPlainText(shown(text));
+    shown_ = text;
+    shownEncoding_ = encoding;
+  } else if (text != shown_) {
+    Difference d = Differ(shown_, text, utf8);
     // A word wrap changes a few bytes of a long text: only those are put in, so the widget
     // lays out one line again, not the whole text.
     if (shown_.empty() || d.prefix + d.suffix < std::min(shown_.size(), text.size()) / 2) {
-      widget_->setPlainText(FromCp437(text));
+      widget_->setPlainText(shown(text));
     } else {
       QTextCursor range(widget_->document());
-      range.setPosition(WidgetPosition(shown_, d.prefix));
-      range.setPosition(WidgetPosition(shown_, shown_.size() - d.suffix), QTextCursor::KeepAnchor);
+      range.setPosition(WidgetPosition(shown_, d.prefix, utf8));
+      range.setPosition(WidgetPosition(shown_, shown_.size() - d.suffix, utf8),
+                        QTextCursor::KeepAnchor);
       range.insertText(
-          FromCp437(std::string_view(text).substr(d.prefix, text.size() - d.suffix - d.prefix)));
+          shown(std::string_view(text).substr(d.prefix, text.size() - d.suffix - d.prefix)));
     }
     shown_ = text;
   }
@@ -348,15 +406,34 @@ void EditMirror::ContentsChanged(int position, int removed, int added) {
   QTextCursor range(document);
   range.setPosition(position);
   range.setPosition(end, QTextCursor::KeepAnchor);
-  std::string inserted = ToCp437(range.selectedText());
+  const bool utf8 = shownEncoding_ == ui::TextEncoding::Utf8;
+  const QString seen = range.selectedText();
+  // What is typed into a message shown as UTF-8 is kept as UTF-8, so it reads back as typed.
+  std::string inserted = utf8 ? ToUtf8EditText(seen) : ToCp437(seen);
   // Before the change point nothing changed, so its line count converts the offset; the
   // removed characters are counted off the bytes the widget held, a CR LF as one.
   std::size_t from =
       std::min<std::size_t>(static_cast<std::size_t>(ToModel(position)), shown_.size());
   std::size_t to = from;
-  for (int k = 0; k < removed && to < shown_.size(); ++k)
-    to += (shown_[to] == '\r' && to + 1 < shown_.size() && shown_[to + 1] == '\n') ? 2 : 1;
+  for (int k = 0; k < removed && to < shown_.size();) {
+    if (utf8) {
+      Utf8Step step = NextUtf8Step(shown_, to);
+      k += step.units;
+      to += static_cast<std::size_t>(step.bytes);
+    } else {
+      ++k;
+      to += (shown_[to] == '\r' && to + 1 < shown_.size() && shown_[to + 1] == '\n') ? 2 : 1;
+    }
+  }
   if (shown_.compare(from, to - from, inserted) == 0) return;  // a change of format only
+  if (utf8) {
+    // A broken byte shows as U+FFFD and would come back as its UTF-8: the same characters
+    // shown are no change, so such bytes stay as the board sent them.
+    QString was = FromUtf8EditText(std::string_view(shown_).substr(from, to - from));
+    QString now = seen;
+    now.replace(QChar(QChar::ParagraphSeparator), QChar(u'\n'));
+    if (was == now) return;
+  }
   // The same change in the model's text.
   std::size_t modelFrom = from, modelTo = to;
   std::string modelText = inserted;
@@ -366,7 +443,7 @@ void EditMirror::ContentsChanged(int position, int removed, int added) {
     // the same bytes of the model; one over that stretch replaces all of it by what the
     // widget now holds there, so no typed character is lost.
     const std::string& model = model_.Text();
-    Difference d = Differ(shown_, model);
+    Difference d = Differ(shown_, model, utf8);
     std::size_t differsTo = shown_.size() - d.suffix;
     if (from >= differsTo) {
       modelFrom = from - shown_.size() + model.size();
@@ -397,7 +474,7 @@ void EditMirror::ContentsChanged(int position, int removed, int added) {
 int EditMirror::ToModelWhilePending(int position) const {
   auto offset = static_cast<std::size_t>(ToModel(position));
   const std::string& model = model_.Text();
-  Difference d = Differ(shown_, model);
+  Difference d = Differ(shown_, model, shownEncoding_ == ui::TextEncoding::Utf8);
   if (offset >= shown_.size() - d.suffix)
     return static_cast<int>(offset - shown_.size() + model.size());
   if (offset <= d.prefix) return static_cast<int>(offset);

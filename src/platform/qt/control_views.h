@@ -118,7 +118,8 @@ class EditMirror : public QObject, public ui::ControlView {
   ui::EditControl& model_;
   QPointer<QPlainTextEdit> widget_;
   CoreGuard& guard_;
-  std::string shown_;           // the widget's text as model bytes
+  std::string shown_;                                         // the widget's text as model bytes
+  ui::TextEncoding shownEncoding_ = ui::TextEncoding::Cp437;  // how shown_ is shown
   bool showing_ = false;        // the widget is being set from the model
   bool replaying_ = false;      // a user change is being replayed into the model
   bool resyncPending_ = false;  // the model's text differs from the widget's until shown

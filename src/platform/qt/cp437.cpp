@@ -121,4 +121,116 @@ QString FromUtf8Text(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+namespace {
+
+bool Continuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// The code point of a well-formed UTF-8 character at `at` and its length; 0 bytes when the
+// byte there starts none (overlong forms, surrogates and values past U+10FFFF are broken).
+std::pair<char32_t, int> DecodeUtf8(std::string_view s, std::size_t at) {
+  auto b0 = static_cast<unsigned char>(s[at]);
+  int n = b0 < 0x80             ? 1
+          : (b0 & 0xE0) == 0xC0 ? 2
+          : (b0 & 0xF0) == 0xE0 ? 3
+          : (b0 & 0xF8) == 0xF0 ? 4
+                                : 0;
+  if (n == 0 || at + static_cast<std::size_t>(n) > s.size()) return {0, 0};
+  char32_t c = n == 1 ? b0 : n == 2 ? (b0 & 0x1Fu) : n == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+  for (int k = 1; k < n; ++k) {
+    auto b = static_cast<unsigned char>(s[at + static_cast<std::size_t>(k)]);
+    if (!Continuation(b)) return {0, 0};
+    c = (c << 6) | (b & 0x3Fu);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+  return {c, n};
+}
+
+}  // namespace
+
+Utf8Step NextUtf8Step(std::string_view bytes, std::size_t at) {
+  if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') return {2, 1};
+  auto [c, n] = DecodeUtf8(bytes, at);
+  if (n == 0) return {1, 1};
+  return {n, c > 0xFFFF ? 2 : 1};
+}
+
+QString FromUtf8EditText(std::string_view bytes) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(bytes.size()));
+  for (std::size_t i = 0; i < bytes.size();) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      out += QChar(u'\n');
+      i += 2;
+      continue;
+    }
+    if (b < 0x20 || b == 0x7F) {
+      out += QChar(b == '\t' ? u'\t' : kGlyphs[b]);
+      ++i;
+      continue;
+    }
+    auto [c, n] = DecodeUtf8(bytes, i);
+    if (n == 0) {
+      out += QChar(QChar::ReplacementCharacter);
+      ++i;
+    } else {
+      char32_t units[1] = {c};
+      out += QString::fromUcs4(units, 1);
+      i += static_cast<std::size_t>(n);
+    }
+  }
+  return out;
+}
+
+std::string ToUtf8EditText(QStringView text) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char16_t c = text[i].unicode();
+    if (IsBreak(c)) {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out += "\r\n";
+      continue;
+    }
+    // The glyphs that stand for control bytes in this box are those bytes again.
+    const auto* glyph = std::find(kGlyphs.begin(), kGlyphs.begin() + 0x20, c);
+    if (c != 0 && glyph != kGlyphs.begin() + 0x20) {
+      out += static_cast<char>(glyph - kGlyphs.begin());
+      continue;
+    }
+    if (c == kGlyphs[0x7F]) {
+      out += '\x7F';
+      continue;
+    }
+    char32_t code = c;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+        QChar::isLowSurrogate(text[i + 1].unicode())) {
+      code = QChar::surrogateToUcs4(c, text[i + 1].unicode());
+      ++i;
+    } else if (QChar::isSurrogate(c)) {
+      out += '?';
+      continue;
+    }
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace wm::qt

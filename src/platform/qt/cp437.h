@@ -24,6 +24,21 @@ QString FromCp437(std::string_view bytes);
 // UTF-8 character becomes the replacement character U+FFFD.
 QString FromUtf8Text(std::string_view bytes);
 
+// The edit box's form of a message written in UTF-8: CR LF is a line break, a tab stays a
+// tab, a control byte is its DOS glyph as in FromCp437 (a kludge line's 0x01, a lone CR), a
+// UTF-8 character is itself, and each byte of a broken one is U+FFFD.
+QString FromUtf8EditText(std::string_view bytes);
+
+// Text typed or pasted into such a box back to bytes: line breaks CR LF, a control byte's
+// glyph its byte, a character its UTF-8 bytes (a lone surrogate "?").
+std::string ToUtf8EditText(QStringView text);
+
+// One step of FromUtf8EditText from `at`: the bytes it reads and the UTF-16 units it gives.
+struct Utf8Step {
+  int bytes = 1, units = 1;
+};
+Utf8Step NextUtf8Step(std::string_view bytes, std::size_t at);
+
 // Text typed or pasted back to bytes: a line break (LF, CR LF, a lone CR, U+2028, U+2029)
 // becomes CR LF, a tab stays a tab, a glyph becomes its byte, anything else "?".
 std::string ToCp437(QStringView text);

@@ -170,8 +170,18 @@ void AddItems(QMenu& menu, const std::vector<ui::MenuItem>& items, MainWindow& w
       action->setData(item.id);
       action->setEnabled(!item.greyed);
       int id = item.id;
-      QObject::connect(action, &QAction::triggered, &menu,
-                       [&window, &guard, id] { guard.Run([&] { window.Command(id); }); });
+      if (item.checkable) {
+        // The mark is the core's: set as the menu opens and after the command ran (Qt's own
+        // toggle on a click is overruled by it).
+        action->setCheckable(true);
+        action->setChecked(window.MenuItemChecked(id));
+        QObject::connect(&menu, &QMenu::aboutToShow, action,
+                         [&window, action, id] { action->setChecked(window.MenuItemChecked(id)); });
+      }
+      QObject::connect(action, &QAction::triggered, &menu, [&window, &guard, action, id] {
+        guard.Run([&] { window.Command(id); });
+        if (action->isCheckable()) action->setChecked(window.MenuItemChecked(id));
+      });
     }
   }
 }

@@ -479,12 +479,14 @@ void QtHost::OpenHelpFile(std::string_view path) {
   window.exec();
 }
 
-void QtHost::SetClipboardText(std::string_view bytes) {
-  QGuiApplication::clipboard()->setText(FromCp437(bytes));
+void QtHost::SetClipboardText(std::string_view bytes, ui::TextEncoding encoding) {
+  QGuiApplication::clipboard()->setText(encoding == ui::TextEncoding::Utf8 ? FromUtf8EditText(bytes)
+                                                                           : FromCp437(bytes));
 }
 
-std::string QtHost::ClipboardText() {
-  return ToCp437(QGuiApplication::clipboard()->text());
+std::string QtHost::ClipboardText(ui::TextEncoding encoding) {
+  const QString text = QGuiApplication::clipboard()->text();
+  return encoding == ui::TextEncoding::Utf8 ? ToUtf8EditText(text) : ToCp437(text);
 }
 
 ui::DateTime QtHost::Now() {

@@ -93,8 +93,9 @@ class QtHost : public ui::Host {
   ui::PrintResult SpoolFile(const ui::PrintJob& job) override;
   std::vector<std::string> Printers() override;
   void OpenHelpFile(std::string_view path) override;
-  void SetClipboardText(std::string_view bytes) override;
-  std::string ClipboardText() override;
+  void SetClipboardText(std::string_view bytes,
+                        ui::TextEncoding encoding = ui::TextEncoding::Cp437) override;
+  std::string ClipboardText(ui::TextEncoding encoding = ui::TextEncoding::Cp437) override;
   ui::DateTime Now() override;
   std::uint32_t RandomSeed() override;
   ui::Size ScreenSize() override;

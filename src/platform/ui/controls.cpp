@@ -266,6 +266,12 @@ void EditControl::SetText(std::string_view text) {
   Changed(false);
 }
 
+void EditControl::SetEncoding(TextEncoding encoding) {
+  if (encoding == encoding_) return;
+  encoding_ = encoding;
+  NotifyReset();
+}
+
 void EditControl::ReplaceSelection(std::string_view text, bool byUser) {
   int start = std::min(selStart_, selEnd_), end = std::max(selStart_, selEnd_);
   if (byUser) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/geometry.h"
 
 namespace wm::ui {
@@ -169,7 +170,16 @@ class EditControl : public Control {
   const std::string& Text() const { return text_; }
   int Length() const { return static_cast<int>(text_.size()); }
   void SetText(std::string_view text);  // selection to 0; modified cleared
-  void Clear() { SetText({}); }
+  // An emptied box holds no message: its text is DOS bytes again.
+  void Clear() {
+    encoding_ = TextEncoding::Cp437;  // told with the text
+    SetText({});
+  }
+
+  // How the platform shows the bytes and turns what is typed into bytes; the bytes held are
+  // never converted. A message marked UTF-8 is shown as UTF-8, everything else as code page 437.
+  void SetEncoding(TextEncoding encoding);
+  TextEncoding Encoding() const { return encoding_; }
 
   // Replaces the selection and puts the caret after the new text. A change by the
   // program is never cut; one typed by the user stops at kUserLimit characters.
@@ -202,6 +212,7 @@ class EditControl : public Control {
   std::string text_;
   int selStart_ = 0, selEnd_ = 0;
   bool modified_ = false;
+  TextEncoding encoding_ = TextEncoding::Cp437;
   mutable std::vector<int> lineStarts_;
   mutable bool linesValid_ = false;
 };

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/geometry.h"
 
 namespace wm::ui {
@@ -114,8 +115,11 @@ class Host {
   virtual std::vector<std::string> Printers() = 0;
   // Shows the program's manual (an HTML file) in a help window with its index.
   virtual void OpenHelpFile(std::string_view path) = 0;
-  virtual void SetClipboardText(std::string_view bytes) = 0;
-  virtual std::string ClipboardText() = 0;
+  // The clipboard holds text: the bytes are shown, and what it holds is made bytes again, as
+  // the edit box does in its encoding (UTF-8 for a message marked so, else code page 437).
+  virtual void SetClipboardText(std::string_view bytes,
+                                TextEncoding encoding = TextEncoding::Cp437) = 0;
+  virtual std::string ClipboardText(TextEncoding encoding = TextEncoding::Cp437) = 0;
   virtual DateTime Now() = 0;
   virtual std::uint32_t RandomSeed() = 0;
   virtual Size ScreenSize() = 0;

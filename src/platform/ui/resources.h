@@ -17,6 +17,7 @@ struct MenuItem {
   bool separator = false;
   bool rightAligned = false;    // a pop-up placed at the right end of the bar
   std::vector<MenuItem> items;  // a pop-up's items
+  bool checkable = false;       // a switch: checked while MainWindow::MenuItemChecked says so
 };
 
 struct MenuTemplate {

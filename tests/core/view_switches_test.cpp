@@ -1,0 +1,101 @@
+// The View menu's switches for today's packets last from one run to the next, in wrview.cfg.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "resources/ids.h"
+#include "support/test_home.h"
+#include "viewer/view_switches.h"
+
+namespace wm::testing {
+namespace {
+
+TEST(ViewSwitchesFile, WhatTheFileSaysAndWhatItLeavesOff) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ViewSwitches want;
+  } cases[] = {
+      {"missing-or-empty", "", {}},
+      {"all-on", "KludgeLines=on\r\nThreadView=on\r\nReplyHeaders=on\r\n", {true, true, true}},
+      {"lf-and-case-and-blanks", "kludgelines = YES\nreplyheaders\t=\t1", {true, false, true}},
+      {"lone-cr", "ThreadView=true\rReplyHeaders=on", {false, true, true}},
+      {"later-line-wins", "ThreadView=on\r\nThreadView=off\r\n", {}},
+      {"unknown-names-and-values", "Colour=on\r\nThreadView=maybe\r\n=on\r\nKludgeLines\r\n", {}},
+      {"binary", std::string("\0\xFF\x01KludgeLines=on\xE3\r\n\x80=\x81", 26), {}},
+  };
+  for (const Case& c : cases) {
+    ViewSwitches got = ParseViewSwitches(c.bytes);
+    EXPECT_EQ(got.kludgeLines, c.want.kludgeLines) << c.name;
+    EXPECT_EQ(got.threadView, c.want.threadView) << c.name;
+    EXPECT_EQ(got.replyHeaders, c.want.replyHeaders) << c.name;
+  }
+  for (ViewSwitches s :
+       {ViewSwitches{}, ViewSwitches{true, false, true}, ViewSwitches{false, true, false}}) {
+    ViewSwitches back = ParseViewSwitches(FormatViewSwitches(s));
+    EXPECT_EQ(back.kludgeLines, s.kludgeLines);
+    EXPECT_EQ(back.threadView, s.threadView);
+    EXPECT_EQ(back.replyHeaders, s.replyHeaders);
+  }
+}
+
+class ViewSwitchesRun : public WindowTest {
+ protected:
+  ViewSwitchesRun() { host.ConfirmLoads(); }
+  // A new run of the program in the same home directory.
+  void Restart() {
+    window = std::make_unique<MainWindow>(host, Home());
+    StartUp();
+  }
+};
+
+TEST_F(ViewSwitchesRun, EachSwitchIsKeptForTheNextRunAndShownChecked) {
+  StartUp();
+  EXPECT_FALSE(W().MenuItemChecked(menu::kKludgeLines));
+  EXPECT_FALSE(FileExists(Home("wrview.cfg"))) << "nothing is written until a switch moves";
+  W().Command(menu::kKludgeLines);
+  host.ExpectMessageContaining("HEADERS.DAT section");
+  W().Command(menu::kReplyHeaders);
+  EXPECT_TRUE(W().MenuItemChecked(menu::kKludgeLines));
+  EXPECT_TRUE(W().MenuItemChecked(menu::kReplyHeaders));
+  EXPECT_FALSE(W().MenuItemChecked(menu::kThreadView));
+  EXPECT_EQ(ReadFile(Home("wrview.cfg")),
+            "KludgeLines=on\r\nThreadView=off\r\nReplyHeaders=on\r\n");
+
+  Restart();
+  EXPECT_TRUE(W().view.showKludges);
+  EXPECT_TRUE(W().packet.replyHeaders);
+  EXPECT_FALSE(W().database.threadView);
+  W().Command(menu::kThreadView);
+  W().Command(menu::kKludgeLines);
+  Restart();
+  EXPECT_FALSE(W().view.showKludges);
+  EXPECT_TRUE(W().database.threadView);
+  EXPECT_TRUE(W().MenuItemChecked(menu::kThreadView));
+}
+
+TEST_F(ViewSwitchesRun, AnUnreadableOrDamagedFileStartsWithTheSwitchesOff) {
+  // A directory where the file should be cannot be read: no message, the switches off.
+  std::filesystem::create_directory(Home("wrview.cfg"));
+  StartUp();
+  EXPECT_FALSE(W().view.showKludges);
+  std::filesystem::remove(Home("wrview.cfg"));
+  WriteFile(Home("wrview.cfg"), std::string(100000, '\xFF') + "\r\nThreadView=on\r\n");
+  Restart();  // the switches are within the file's first 4 KB; what lies beyond is not read
+  EXPECT_FALSE(W().database.threadView);
+}
+
+TEST_F(ViewSwitchesRun, AFailedWriteIsToldKeepsTheOldFileAndTheSwitchHolds) {
+  WriteFile(Home("wrview.cfg"), "ThreadView=on\r\n");
+  StartUp();
+  auto before = ListDir(Home());
+  W().fs.SetWriteFault([](std::size_t) { return std::size_t{0}; });
+  host.ExpectMessageContaining("wrview.cfg could not be written");
+  W().Command(menu::kKludgeLines);
+  EXPECT_TRUE(W().view.showKludges);
+  EXPECT_EQ(ReadFile(Home("wrview.cfg")), "ThreadView=on\r\n");
+  EXPECT_EQ(ListDir(Home()), before) << "no temporary file is left";
+}
+
+}  // namespace
+}  // namespace wm::testing
