@@ -14,8 +14,8 @@
 
 #include "compose/taglines_dialog.h"
 #include "qt_window_fixture.h"
+#include "store/database_dialogs.h"
 #include "support/packet_builder.h"
-#include "viewer/database_dialogs.h"
 
 namespace wm::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include <regex>
 
 #include "packets/qwk.h"
+#include "store/database_dialogs.h"
 #include "store/folders.h"
 #include "store_test_fixture.h"
-#include "viewer/database_dialogs.h"
 
 namespace wm::testing {
 namespace {

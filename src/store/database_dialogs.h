@@ -1,9 +1,8 @@
 #pragma once
 // The database dialogs: the database manager (DATABASE), which creates, opens, renames and
-// deletes folders and saves the shown message to one; the pack dialog (PACK) and the mail
-// router (ROUTER), which only take the user's choices; and the twits dialog (TWITS), which
-// lists the names met. Each choice dialog hands its choices back in a small record, so the
-// action behind it stays outside the dialog.
+// deletes folders and saves the shown message to one; the pack dialog (PACK), the mail
+// router (ROUTER) and the twits dialog (TWITS). Each choice dialog hands its choices back in
+// a small record, so the pack, the router's rules and the twit filter stay outside it.
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 // What the pack, router and twits dialogs do once the user confirms them: the database
 // packed, the rule kept in wr.rte, the twit filter kept in wr.twt and the lists built again.
 #include "packets/qwk.h"
+#include "store/database_dialogs.h"
 #include "store/folders.h"
 #include "store_test_fixture.h"
-#include "viewer/database_dialogs.h"
 
 namespace wm::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "packets/qwk.h"
 #include "shell/main_window.h"
-#include "viewer/database_dialogs.h"
+#include "store/database_dialogs.h"
 
 namespace wm {
 

@@ -1,5 +1,5 @@
 // The database manager, the pack and router dialogs and the twits dialog.
-#include "viewer/database_dialogs.h"
+#include "store/database_dialogs.h"
 
 #include <algorithm>
 #include <cerrno>
