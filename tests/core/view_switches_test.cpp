@@ -22,7 +22,7 @@ TEST(ViewSwitchesFile, WhatTheFileSaysAndWhatItLeavesOff) {
       {"lone-cr", "ThreadView=true\rReplyHeaders=on", {false, true, true}},
       {"later-line-wins", "ThreadView=on\r\nThreadView=off\r\n", {}},
       {"unknown-names-and-values", "Colour=on\r\nThreadView=maybe\r\n=on\r\nKludgeLines\r\n", {}},
-      {"binary", std::string("\0\xFF\x01KludgeLines=on\xE3\r\n\x80=\x81", 26), {}},
+      {"binary", std::string("\0\xFF\x01KludgeLines=on\xE3\r\n\x80=\x81", 23), {}},
   };
   for (const Case& c : cases) {
     ViewSwitches got = ParseViewSwitches(c.bytes);
