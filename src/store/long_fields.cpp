@@ -2,6 +2,8 @@
 #include "store/long_fields.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "packets/headers_dat.h"
 
@@ -80,24 +82,33 @@ void LongFieldsTable::ReadHeadersDat(std::string_view bytes) {
 
 void LongFieldsTable::ReadHeadersDat(
     const std::function<std::size_t(char* out, std::size_t n)>& read, std::uint64_t size) {
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  std::string buffer;
+  // Pieces small enough to stay in the processor's cache between the kernel's copy and the
+  // scan, in a buffer read into as it stands (a string would clear each piece first).
+  constexpr std::size_t kPiece = std::size_t{1} << 18;
+  std::size_t capacity = 2 * kPiece;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t used = 0;     // bytes in the buffer: the part of a section left, then the piece
   std::uint64_t taken = 0;  // bytes of whole sections taken so far
   for (;;) {
-    std::size_t kept = buffer.size();
-    buffer.resize(kept + kPiece);
-    std::size_t got = read(buffer.data() + kept, kPiece);
-    buffer.resize(kept + got);
-    if (got == 0) break;
-    // Whole sections go now: up to the last line that begins a section.
-    std::size_t cut = buffer.size();
-    while (cut > 0) {
-      cut = buffer.rfind('[', cut - 1);
-      if (cut == std::string::npos || cut == 0) break;
-      if (buffer[cut - 1] == '\n' || buffer[cut - 1] == '\r') break;
+    if (capacity - used < kPiece) {  // a section longer than a piece: the buffer grows
+      capacity *= 2;
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(bigger.get(), buffer.get(), used);
+      buffer = std::move(bigger);
     }
-    if (cut == std::string::npos || cut == 0) continue;  // one section so far: read on
-    AddSections(std::string_view(buffer).substr(0, cut));
+    const std::size_t got = read(buffer.get() + used, kPiece);
+    if (got == 0) break;
+    used += got;
+    const std::string_view bytes(buffer.get(), used);
+    // Whole sections go now: up to the last line that begins a section.
+    std::size_t cut = bytes.size();
+    while (cut > 0) {
+      cut = bytes.rfind('[', cut - 1);
+      if (cut == std::string_view::npos || cut == 0) break;
+      if (bytes[cut - 1] == '\n' || bytes[cut - 1] == '\r') break;
+    }
+    if (cut == std::string_view::npos || cut == 0) continue;  // one section so far: read on
+    AddSections(bytes.substr(0, cut));
     if (taken == 0 && size > 2 * cut && !file_.entries.empty()) {
       // The first piece tells about what the whole file will hold: the table is made a
       // little bigger once (and fitted at the end), not doubled and copied on the way.
@@ -110,9 +121,10 @@ void LongFieldsTable::ReadHeadersDat(
       file_.arena.reserve(more(file_.arena.size()));
     }
     taken += cut;
-    buffer.erase(0, cut);
+    std::memmove(buffer.get(), buffer.get() + cut, used - cut);
+    used -= cut;
   }
-  AddSections(buffer);
+  AddSections(std::string_view(buffer.get(), used));
   Compact(false);
 }
 
