@@ -57,6 +57,44 @@ std::string_view NextLine(std::string_view bytes, std::size_t& at) {
   return bytes.substr(start, stop - start);
 }
 
+// From inside a line at `at`: the start of the first line after it that begins with a
+// wanted byte, or the end. The lines of keys not asked for (most of a file) are stepped over
+// here without leaving the loop, sixteen bytes a step where the processor can, every line end
+// in a step tried in turn.
+std::size_t SkipUnwanted(const char* data, std::size_t at, std::size_t size, const bool* wanted) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  while (at + 16 <= size) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    auto ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    std::size_t step = 16;
+    while (ends != 0) {
+      const std::size_t stop = at + static_cast<std::size_t>(__builtin_ctz(ends));
+      const std::size_t next =
+          data[stop] == '\r' && stop + 1 < size && data[stop + 1] == '\n' ? stop + 2 : stop + 1;
+      if (next >= size) return size;
+      if (wanted[static_cast<unsigned char>(data[next])]) return next;
+      const std::size_t shift = next - at;
+      if (shift >= 16) {
+        step = shift;  // a CR LF across the step's end
+        break;
+      }
+      ends &= ~0u << shift;
+    }
+    at += step;
+  }
+#endif
+  for (;;) {
+    const std::size_t stop = LineBreak(data, at, size);
+    if (stop == size) return size;
+    const std::size_t next =
+        data[stop] == '\r' && stop + 1 < size && data[stop + 1] == '\n' ? stop + 2 : stop + 1;
+    if (next >= size || wanted[static_cast<unsigned char>(data[next])]) return next;
+    at = next;
+  }
+}
+
 // "[80]" gives 0x80; anything but 1 to 8 hex digits between the brackets gives nothing.
 bool SectionOffset(std::string_view line, std::uint32_t& offset) {
   line = Trim(line);
@@ -102,7 +140,9 @@ void ForEachHeadersSection(
   };
   for (std::size_t at = 0; at < bytes.size();) {
     if (!wanted[static_cast<unsigned char>(bytes[at])]) {
-      NextLine(bytes, at);  // a key of no interest: to the end of its line, no further
+      // A key of no interest: on to the next line that may be one (a continuation of a line
+      // stepped over begins with a blank, which is wanted, and is stepped over below).
+      at = SkipUnwanted(bytes.data(), at, bytes.size(), wanted);
       skippedLast = true;
       continue;
     }

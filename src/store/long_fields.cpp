@@ -2,6 +2,8 @@
 #include "store/long_fields.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "packets/headers_dat.h"
 
@@ -20,28 +22,57 @@ std::string_view Kept(std::string_view value, std::size_t max) {
 
 }  // namespace
 
-void LongFieldsTable::Clear() {
-  arena_.clear();
-  arena_.shrink_to_fit();
-  entries_.clear();
-  entries_.shrink_to_fit();
-  supplied_.clear();
-  suppliedArena_.clear();
-  taken_ = 0;
+void LongFieldsTable::Entries::Clear() {
+  entries.clear();
+  entries.shrink_to_fit();
+  starts.clear();
+  starts.shrink_to_fit();
+  arena.clear();
+  arena.shrink_to_fit();
 }
 
-void LongFieldsTable::Push(std::vector<Entry>& into, std::string& arena, std::uint32_t offset,
-                           const std::string_view (&values)[kFields], std::uint8_t flags) {
-  Entry e;
-  e.offset = offset;
-  e.start = static_cast<std::uint32_t>(arena.size());
-  e.flags = flags;
+void LongFieldsTable::Clear() {
+  file_.Clear();
+  supplied_.Clear();
+  taken_ = takenStart_ = 0;
+}
+
+void LongFieldsTable::Entries::Push(std::uint32_t offset, const std::string_view (&values)[kFields],
+                                    std::uint8_t flags) {
+  if (entries.size() % kStep == 0) starts.push_back(static_cast<std::uint32_t>(arena.size()));
+  std::uint64_t bits = std::uint64_t{flags} << 50;
   for (int f = 0; f < kFields; ++f) {
     std::string_view v = Kept(values[f], kMaxValue);
-    e.length[f] = static_cast<std::uint16_t>(v.size());
+    bits |= std::uint64_t{v.size()} << (10 * f);
     arena.append(v);
   }
-  into.push_back(e);
+  Entry e;
+  e.offset = offset;
+  e.low = static_cast<std::uint32_t>(bits);
+  e.high = static_cast<std::uint32_t>(bits >> 32);
+  entries.push_back(e);
+}
+
+std::size_t LongFieldsTable::Entries::Start(std::size_t i) const {
+  std::size_t at = starts[i / kStep];
+  for (std::size_t j = i - i % kStep; j < i; ++j) at += entries[j].Total();
+  return at;
+}
+
+LongFields LongFieldsTable::Entries::View(std::size_t i, std::size_t start) const {
+  const Entry& e = entries[i];
+  std::string_view v[kFields];
+  const std::string_view all = arena;
+  for (int f = 0; f < kFields; ++f) {
+    v[f] = all.substr(start, e.Length(f));
+    start += v[f].size();
+  }
+  return {v[kTo], v[kFrom], v[kSubject], v[kId], v[kReplyTo], (e.Flags() & kUtf8) != 0};
+}
+
+std::size_t LongFieldsTable::Entries::MemoryBytes() const {
+  return arena.capacity() + entries.capacity() * sizeof(Entry) +
+         starts.capacity() * sizeof(std::uint32_t);
 }
 
 void LongFieldsTable::ReadHeadersDat(std::string_view bytes) {
@@ -51,35 +82,49 @@ void LongFieldsTable::ReadHeadersDat(std::string_view bytes) {
 
 void LongFieldsTable::ReadHeadersDat(
     const std::function<std::size_t(char* out, std::size_t n)>& read, std::uint64_t size) {
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  std::string buffer;
+  // Pieces small enough to stay in the processor's cache between the kernel's copy and the
+  // scan, in a buffer read into as it stands (a string would clear each piece first).
+  constexpr std::size_t kPiece = std::size_t{1} << 18;
+  std::size_t capacity = 2 * kPiece;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t used = 0;     // bytes in the buffer: the part of a section left, then the piece
   std::uint64_t taken = 0;  // bytes of whole sections taken so far
   for (;;) {
-    std::size_t kept = buffer.size();
-    buffer.resize(kept + kPiece);
-    std::size_t got = read(buffer.data() + kept, kPiece);
-    buffer.resize(kept + got);
-    if (got == 0) break;
-    // Whole sections go now: up to the last line that begins a section.
-    std::size_t cut = buffer.size();
-    while (cut > 0) {
-      cut = buffer.rfind('[', cut - 1);
-      if (cut == std::string::npos || cut == 0) break;
-      if (buffer[cut - 1] == '\n' || buffer[cut - 1] == '\r') break;
+    if (capacity - used < kPiece) {  // a section longer than a piece: the buffer grows
+      capacity *= 2;
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(bigger.get(), buffer.get(), used);
+      buffer = std::move(bigger);
     }
-    if (cut == std::string::npos || cut == 0) continue;  // one section so far: read on
-    AddSections(std::string_view(buffer).substr(0, cut));
-    if (taken == 0 && size > 2 * cut && !entries_.empty()) {
+    const std::size_t got = read(buffer.get() + used, kPiece);
+    if (got == 0) break;
+    used += got;
+    const std::string_view bytes(buffer.get(), used);
+    // Whole sections go now: up to the last line that begins a section.
+    std::size_t cut = bytes.size();
+    while (cut > 0) {
+      cut = bytes.rfind('[', cut - 1);
+      if (cut == std::string_view::npos || cut == 0) break;
+      if (bytes[cut - 1] == '\n' || bytes[cut - 1] == '\r') break;
+    }
+    if (cut == std::string_view::npos || cut == 0) continue;  // one section so far: read on
+    AddSections(bytes.substr(0, cut));
+    if (taken == 0 && size > 2 * cut && !file_.entries.empty()) {
       // The first piece tells about what the whole file will hold: the table is made a
       // little bigger once (and fitted at the end), not doubled and copied on the way.
       const double whole = static_cast<double>(size) / static_cast<double>(cut) * 1.15;
-      entries_.reserve(static_cast<std::size_t>(static_cast<double>(entries_.size()) * whole));
-      arena_.reserve(static_cast<std::size_t>(static_cast<double>(arena_.size()) * whole));
+      const auto more = [whole](std::size_t n) {
+        return static_cast<std::size_t>(static_cast<double>(n) * whole);
+      };
+      file_.entries.reserve(more(file_.entries.size()));
+      file_.starts.reserve(more(file_.starts.size()));
+      file_.arena.reserve(more(file_.arena.size()));
     }
     taken += cut;
-    buffer.erase(0, cut);
+    std::memmove(buffer.get(), buffer.get() + cut, used - cut);
+    used -= cut;
   }
-  AddSections(buffer);
+  AddSections(std::string_view(buffer.get(), used));
   Compact(false);
 }
 
@@ -149,32 +194,30 @@ void LongFieldsTable::AddSections(std::string_view bytes) {
               break;
           }
         }
-        Push(entries_, arena_, offset, values, utf8 ? kUtf8 : 0);
+        file_.Push(offset, values, utf8 ? kUtf8 : 0);
       },
       "TFSMIU");
 }
 
-LongFields LongFieldsTable::View(const Entry& e) const {
-  std::string_view v[kFields];
-  std::size_t at = e.start;
-  std::string_view arena = (e.flags & kSupplied) ? suppliedArena_ : arena_;
-  for (int f = 0; f < kFields; ++f) {
-    v[f] = arena.substr(at, e.length[f]);
-    at += e.length[f];
-  }
-  return {v[kTo], v[kFrom], v[kSubject], v[kId], v[kReplyTo], (e.flags & kUtf8) != 0};
-}
-
 LongFields LongFieldsTable::Take(std::uint32_t headerOffset) {
-  // A walk asks in rising order: the entry after the last one taken is mostly the one.
-  auto it = entries_.begin() + static_cast<std::ptrdiff_t>(std::min(taken_, entries_.size()));
-  if (it == entries_.end() || it->offset != headerOffset)
-    it = std::lower_bound(entries_.begin(), entries_.end(), headerOffset,
-                          [](const Entry& e, std::uint32_t o) { return e.offset < o; });
-  if (it == entries_.end() || it->offset != headerOffset) return {};
-  taken_ = static_cast<std::size_t>(it - entries_.begin()) + 1;
-  it->flags |= kMet;
-  return View(*it);
+  // A walk asks in rising order: the entry after the last one taken is mostly the one, and
+  // the place of its values is known.
+  const std::vector<Entry>& entries = file_.entries;
+  std::size_t i = std::min(taken_, entries.size());
+  bool next = true;
+  if (i == entries.size() || entries[i].offset != headerOffset) {
+    next = false;
+    i = static_cast<std::size_t>(
+        std::lower_bound(entries.begin(), entries.end(), headerOffset,
+                         [](const Entry& e, std::uint32_t o) { return e.offset < o; }) -
+        entries.begin());
+  }
+  if (i == entries.size() || entries[i].offset != headerOffset) return {};
+  const std::size_t start = next && taken_ > 0 ? takenStart_ : file_.Start(i);
+  taken_ = i + 1;
+  takenStart_ = start + entries[i].Total();
+  file_.entries[i].AddFlags(kMet);
+  return file_.View(i, start);
 }
 
 void LongFieldsTable::Supply(std::uint32_t headerOffset, const LongFields& fields) {
@@ -183,80 +226,94 @@ void LongFieldsTable::Supply(std::uint32_t headerOffset, const LongFields& field
   bool any = fields.utf8;
   for (std::string_view v : values) any = any || !v.empty();
   if (!any) return;
-  // Supplied entries keep their values in the same buffer, after the file's; Finish files
-  // them. The flag marks them met: they come from a message.
-  Push(supplied_, suppliedArena_, headerOffset, values,
-       static_cast<std::uint8_t>((fields.utf8 ? kUtf8 : 0) | kMet | kSupplied));
+  // Supplied entries keep their values in a buffer of their own; Finish files them. They are
+  // marked met: they come from a message.
+  supplied_.Push(headerOffset, values, static_cast<std::uint8_t>((fields.utf8 ? kUtf8 : 0) | kMet));
 }
 
 void LongFieldsTable::Finish() {
-  // The file's entries first, so for one offset HEADERS.DAT's values count before the text's.
-  entries_.insert(entries_.end(), supplied_.begin(), supplied_.end());
-  supplied_.clear();
-  supplied_.shrink_to_fit();
   Compact(true);
-  suppliedArena_.clear();
-  suppliedArena_.shrink_to_fit();
+  supplied_.Clear();
 }
 
 void LongFieldsTable::Compact(bool metOnly) {
+  taken_ = takenStart_ = 0;
   // Boards write the sections in file order, once each, and every one has its message: then
   // the table is filed as it stands.
-  bool filed = true;
-  for (std::size_t i = 0; i < entries_.size() && filed; ++i)
-    filed = (i == 0 || entries_[i - 1].offset < entries_[i].offset) &&
-            (!metOnly || (entries_[i].flags & kMet)) && !(entries_[i].flags & kSupplied);
+  const std::vector<Entry>& entries = file_.entries;
+  bool filed = supplied_.entries.empty();
+  for (std::size_t i = 0; i < entries.size() && filed; ++i)
+    filed = (i == 0 || entries[i - 1].offset < entries[i].offset) &&
+            (!metOnly || (entries[i].Flags() & kMet));
   if (filed) {
     // Little slack is left: fitting it would copy all of it once more.
     auto fit = [](auto& v) {
       if (v.capacity() - v.size() > v.size() / 64) v.shrink_to_fit();
     };
-    fit(entries_);
-    fit(arena_);
+    fit(file_.entries);
+    fit(file_.starts);
+    fit(file_.arena);
     return;
   }
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
-  std::vector<Entry> kept;
-  std::string arena;
+  // Each entry with the place of its values, the file's first so that for one offset
+  // HEADERS.DAT's values count before the text's.
+  struct Placed {
+    std::uint32_t offset;
+    const Entries* from;
+    std::size_t index, start;
+  };
+  std::vector<Placed> all;
+  all.reserve(entries.size() + supplied_.entries.size());
+  for (const Entries* from : {&file_, &supplied_}) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < from->entries.size(); ++i) {
+      if (i % kStep == 0) start = from->starts[i / kStep];
+      all.push_back({from->entries[i].offset, from, i, start});
+      start += from->entries[i].Total();
+    }
+  }
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Placed& a, const Placed& b) { return a.offset < b.offset; });
+  auto met = [&](const Placed& p) { return !metOnly || (p.from->entries[p.index].Flags() & kMet); };
+  Entries kept;
   std::size_t total = 0;
-  for (const Entry& e : entries_)
-    if (!metOnly || (e.flags & kMet))
-      for (std::uint16_t l : e.length) total += l;
-  arena.reserve(total);
-  for (std::size_t i = 0; i < entries_.size();) {
+  for (const Placed& p : all)
+    if (met(p)) total += p.from->entries[p.index].Total();
+  kept.arena.reserve(total);
+  for (std::size_t i = 0; i < all.size();) {
     std::size_t j = i;
     std::string_view values[kFields];
     std::uint8_t flags = 0;
-    for (; j < entries_.size() && entries_[j].offset == entries_[i].offset; ++j) {
-      const Entry& e = entries_[j];
-      if (metOnly && !(e.flags & kMet)) continue;
-      LongFields f = View(e);
+    for (; j < all.size() && all[j].offset == all[i].offset; ++j) {
+      if (!met(all[j])) continue;
+      LongFields f = all[j].from->View(all[j].index, all[j].start);
       const std::string_view got[kFields] = {f.to, f.from, f.subject, f.id, f.replyTo};
       for (int k = 0; k < kFields; ++k)
         if (values[k].empty()) values[k] = got[k];
-      flags |= e.flags & (kUtf8 | kMet);
+      flags = static_cast<std::uint8_t>(
+          flags | (all[j].from->entries[all[j].index].Flags() & (kUtf8 | kMet)));
     }
     if ((flags & kUtf8) || std::any_of(std::begin(values), std::end(values),
                                        [](std::string_view v) { return !v.empty(); }))
-      Push(kept, arena, entries_[i].offset, values, flags);
+      kept.Push(all[i].offset, values, flags);
     i = j;
   }
-  arena_ = std::move(arena);
-  kept.shrink_to_fit();
-  entries_ = std::move(kept);
+  kept.entries.shrink_to_fit();
+  kept.starts.shrink_to_fit();
+  file_ = std::move(kept);
 }
 
 LongFields LongFieldsTable::Find(std::uint32_t headerOffset) const {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), headerOffset,
+  const std::vector<Entry>& entries = file_.entries;
+  auto it = std::lower_bound(entries.begin(), entries.end(), headerOffset,
                              [](const Entry& e, std::uint32_t o) { return e.offset < o; });
-  if (it == entries_.end() || it->offset != headerOffset) return {};
-  return View(*it);
+  if (it == entries.end() || it->offset != headerOffset) return {};
+  const auto i = static_cast<std::size_t>(it - entries.begin());
+  return file_.View(i, file_.Start(i));
 }
 
 std::size_t LongFieldsTable::MemoryBytes() const {
-  return arena_.capacity() + suppliedArena_.capacity() +
-         (entries_.capacity() + supplied_.capacity()) * sizeof(Entry);
+  return file_.MemoryBytes() + supplied_.MemoryBytes();
 }
 
 }  // namespace wm

@@ -6,7 +6,7 @@
 // live only here, in memory.
 //
 // Memory: one buffer holds every value kept, and each message that has any costs one small
-// entry (20 bytes) beside the bytes of its values; messages without long fields cost nothing.
+// entry (12 bytes) beside the bytes of its values; messages without long fields cost nothing.
 
 #include <cstdint>
 #include <functional>
@@ -47,38 +47,57 @@ class LongFieldsTable {
 
   // The fields of the message at this header offset; all empty when it has none.
   LongFields Find(std::uint32_t headerOffset) const;
-  std::size_t Count() const { return entries_.size(); }
+  std::size_t Count() const { return file_.entries.size(); }
   // The bytes the table holds (buffer and entries, as allocated).
   std::size_t MemoryBytes() const;
 
  private:
   enum Field { kTo, kFrom, kSubject, kId, kReplyTo, kFields };
+  // The values of an entry follow those of the entry before it in the buffer, so an entry
+  // holds no place of its own: the place of every kStep-th entry is kept apart, the others'
+  // are summed from there. The lengths (at most kMaxValue, 10 bits each) and the flags share
+  // 64 bits, held as two halves so that an entry is 12 bytes.
+  static constexpr std::size_t kStep = 32;
   struct Entry {
     std::uint32_t offset = 0;
-    std::uint32_t start = 0;  // of its values in the buffer, one after the other
-    std::uint16_t length[kFields] = {};
-    std::uint8_t flags = 0;
+    std::uint32_t low = 0, high = 0;
+    std::uint64_t Bits() const { return low | (std::uint64_t{high} << 32); }
+    std::size_t Length(int f) const { return (Bits() >> (10 * f)) & 0x3FF; }
+    std::size_t Total() const {
+      const std::uint64_t b = Bits();
+      return (b & 0x3FF) + ((b >> 10) & 0x3FF) + ((b >> 20) & 0x3FF) + ((b >> 30) & 0x3FF) +
+             ((b >> 40) & 0x3FF);
+    }
+    std::uint8_t Flags() const { return static_cast<std::uint8_t>(high >> 18); }
+    void AddFlags(std::uint8_t flags) { high |= std::uint32_t{flags} << 18; }
   };
-  // kSupplied: the values lie in suppliedArena_ (a walk's, so views handed out by Take stay
-  // good while it appends).
-  static constexpr std::uint8_t kUtf8 = 1, kMet = 2, kSupplied = 4;
+  static_assert(kMaxValue < 1024, "a length is 10 bits");
+  static constexpr std::uint8_t kUtf8 = 1, kMet = 2;
+  // Entries with their values' buffer and the places of every kStep-th: the file's, and the
+  // ones a walk supplies (kept apart, so views handed out by Take stay good while it appends).
+  struct Entries {
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> starts;
+    std::string arena;
+    std::size_t Start(std::size_t i) const;
+    LongFields View(std::size_t i, std::size_t start) const;
+    // Appends an entry whose values are these, each cut as kMaxValue says.
+    void Push(std::uint32_t offset, const std::string_view (&values)[kFields], std::uint8_t flags);
+    void Clear();
+    std::size_t MemoryBytes() const;
+  };
 
-  LongFields View(const Entry& e) const;
   // Takes the sections of whole sections' bytes, without filing them yet.
   void AddSections(std::string_view bytes);
-  // Appends an entry whose values are these, each cut as kMaxValue says.
-  static void Push(std::vector<Entry>& into, std::string& arena, std::uint32_t offset,
-                   const std::string_view (&values)[kFields], std::uint8_t flags);
-  // Sorts by offset (keeping the order of equal ones), merges entries of one offset (the
-  // first value of each field counts) and rebuilds the buffer to fit; `metOnly` drops
-  // entries no message met.
+  // Sorts by offset (the file's entries before the supplied ones, keeping the order of equal
+  // ones), merges entries of one offset (the first value of each field counts) and rebuilds
+  // the buffer to fit; `metOnly` drops entries no message met.
   void Compact(bool metOnly);
 
-  std::string arena_;
-  std::vector<Entry> entries_;
-  std::vector<Entry> supplied_;  // during a walk
-  std::string suppliedArena_;
-  std::size_t taken_ = 0;  // the entry after the one Take found last
+  Entries file_;
+  Entries supplied_;            // during a walk
+  std::size_t taken_ = 0;       // the entry after the one Take found last
+  std::size_t takenStart_ = 0;  // and the place of its values
 };
 
 }  // namespace wm
