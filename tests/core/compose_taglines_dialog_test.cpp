@@ -239,8 +239,8 @@ TEST_F(TaglinesTest, EraseAfterImportTakesTheEqualEntryAtTheEnd) {
   host.ExpectFileOpen(Home("import.txt"));
   Go();
   // From the home directory, every file shown.
-  ASSERT_EQ(host.fileOpens.size(), 1u);
-  EXPECT_EQ(host.fileOpens[0], (std::pair<std::string, std::string>{Home(), "*.*"}));
+  ASSERT_EQ(host.fileDialogs.size(), 1u);
+  EXPECT_EQ(host.fileDialogs[0], (std::pair<std::string, std::string>{Home(), "*.*"}));
   EXPECT_EQ(Tags(), "apple pie\r\nMango time\r\nZebra stripes\r\n");
 }
 

@@ -305,7 +305,8 @@ TEST_F(AsciiFiles, ImportInsertsAtTheCaretWithoutWrapping) {
   EXPECT_EQ(W().edit.Text(),
             "before first\r\n" + longLine + " and more words past the margin\r\nlast\r\n after");
   EXPECT_EQ(W().settings.asciiMask.view(), "*.DOC");
-  EXPECT_EQ(host.fileDialogDirs, std::vector<std::string>{Home()}) << "opens in the home dir";
+  ASSERT_EQ(host.fileDialogs.size(), 1u);
+  EXPECT_EQ(host.fileDialogs[0].first, Home()) << "opens in the home dir";
   EXPECT_TRUE(host.sounds.empty());
 }
 

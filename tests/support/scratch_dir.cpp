@@ -28,4 +28,9 @@ std::string ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 }  // namespace wm::testing

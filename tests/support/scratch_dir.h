@@ -23,5 +23,7 @@ class ScratchDir {
 
 // The bytes of a file; empty where it cannot be read.
 std::string ReadBytes(const std::filesystem::path& path);
+// Writes the bytes as the whole file, making its folder first.
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace wm::testing

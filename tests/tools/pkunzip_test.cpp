@@ -43,6 +43,7 @@ using wm::testing::SmallDisk;
 using wm::testing::Snap;
 using wm::testing::Snapshot;
 using wm::testing::Unprivileged;
+using wm::testing::WriteBytes;
 
 // ---- helpers -------------------------------------------------------------------------------
 
@@ -50,10 +51,6 @@ class TempDir : public wm::testing::ScratchDir {
  public:
   TempDir() : ScratchDir("pkunzip") {}
 };
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::vector<std::string> Listing(const fs::path& dir) {
   std::vector<std::string> names;

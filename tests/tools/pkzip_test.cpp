@@ -50,6 +50,7 @@ using wm::testing::SmallDisk;
 using wm::testing::Snap;
 using wm::testing::Snapshot;
 using wm::testing::Unprivileged;
+using wm::testing::WriteBytes;
 using wm::testing::WriteZip;
 
 // ---- helpers -------------------------------------------------------------------------------
@@ -58,11 +59,6 @@ class TempDir : public wm::testing::ScratchDir {
  public:
   TempDir() : ScratchDir("pkzip") {}
 };
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 bool HasTemporaries(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir)) {

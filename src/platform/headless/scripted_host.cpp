@@ -162,15 +162,14 @@ int ScriptedHost::RunDialog(ui::Dialog& dialog) {
 std::optional<std::string> ScriptedHost::FileOpenDialog(std::string_view title,
                                                         std::string_view directory,
                                                         std::string_view mask) {
-  fileOpens.emplace_back(directory, mask);
-  fileDialogDirs.emplace_back(directory);
+  fileDialogs.emplace_back(directory, mask);
   return Next(Step::FileOpen, title).result;
 }
 
 std::optional<std::string> ScriptedHost::FileSaveDialog(std::string_view title,
                                                         std::string_view directory,
-                                                        std::string_view) {
-  fileDialogDirs.emplace_back(directory);
+                                                        std::string_view mask) {
+  fileDialogs.emplace_back(directory, mask);
   return Next(Step::FileSave, title).result;
 }
 

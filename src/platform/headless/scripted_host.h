@@ -69,10 +69,9 @@ class ScriptedHost : public ui::Host {
     std::size_t maxLength = 0;
   };
   std::vector<InputAsked> inputs;
-  // The file-open dialogs asked: directory and mask.
-  std::vector<std::pair<std::string, std::string>> fileOpens;
+  // The file dialogs asked, open and save alike: the directory each started in, and its mask.
+  std::vector<std::pair<std::string, std::string>> fileDialogs;
   std::vector<std::string> helpFilesOpened;
-  std::vector<std::string> fileDialogDirs;  // the directory each file dialog started in
   std::vector<std::pair<int, int>> timers;
   std::vector<int> droppedDown;
   int editBoxFocused = 0;
