@@ -117,8 +117,16 @@ void SaveTaglines(dos::FileSystem& fs, std::string_view home, std::span<const st
   fs.WriteReplacing(TaglinePath(fs, home), TaglineFileText(lines));
 }
 
+namespace {
+
+std::vector<std::string> DefaultTaglineLines() {
+  return {kDefaultTaglines.begin(), kDefaultTaglines.end()};
+}
+
+}  // namespace
+
 std::vector<std::string> CreateDefaultTaglines(dos::FileSystem& fs, std::string_view home) {
-  std::vector<std::string> lines(kDefaultTaglines.begin(), kDefaultTaglines.end());
+  std::vector<std::string> lines = DefaultTaglineLines();
   SaveTaglines(fs, home, lines);
   return lines;
 }
@@ -127,9 +135,7 @@ void AppendTagline(dos::FileSystem& fs, std::string_view home, std::string_view 
   std::string path = TaglinePath(fs, home);
   // A tagline stolen before the first pick made wr.tag must not stand in for the defaults.
   std::optional<std::string> old = fs.ReadAll(path);
-  std::string bytes = old ? std::move(*old)
-                          : TaglineFileText(std::vector<std::string>(kDefaultTaglines.begin(),
-                                                                     kDefaultTaglines.end()));
+  std::string bytes = old ? std::move(*old) : TaglineFileText(DefaultTaglineLines());
   if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
   bytes.append(AsLine(text)).append("\r\n");
   fs.WriteReplacing(path, bytes);
