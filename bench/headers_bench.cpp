@@ -161,7 +161,9 @@ void ReadHeadersAlone(benchmark::State& state) {
   for (auto _ : state) {
     table.Clear();
     wm::dos::File file = fs.Open("HEADERS.DAT");
-    table.ReadHeadersDat([&](char* out, std::size_t n) { return file.Read(out, n); }, file.Size());
+    table.ReadHeadersDatAt(
+        [&](std::uint64_t at, char* out, std::size_t n) { return file.ReadAt(at, out, n); },
+        file.Size());
     file.Close();
   }
   if (table.Count() != kCount) state.SkipWithError("sections missing");

@@ -1,7 +1,8 @@
 // HEADERS.DAT from arbitrary bytes. The reader must not crash, every field it hands on must
 // lie inside the input with a key free of line ends, renumbering the sections to their own
 // offsets must keep every section and field, and the long fields kept must stay within their
-// limit.
+// limit; read in parts at once, they must be the same.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wm::LongFieldsTable table;
   table.ReadHeadersDat(bytes);
   std::size_t before = table.Count();
+  // Read in parts at once (parts of a few bytes: their edges fall anywhere), the same table.
+  wm::LongFieldsTable parts;
+  parts.ReadHeadersDatAt(
+      [&](std::uint64_t at, char* out, std::size_t n) {
+        const std::size_t take = at < size ? std::min<std::size_t>(n, size - at) : 0;
+        std::copy_n(bytes.data() + at, take, out);
+        return take;
+      },
+      size, 1 + size % 61);
+  Check(parts.Count() == before, "parts read at once gave other sections");
+  for (std::uint32_t offset = 0; offset < 4096; offset += 128) {
+    wm::LongFields a = table.Find(offset), b = parts.Find(offset);
+    Check(a.to == b.to && a.from == b.from && a.subject == b.subject && a.id == b.id &&
+              a.replyTo == b.replyTo && a.utf8 == b.utf8,
+          "parts read at once gave other fields");
+  }
   for (std::uint32_t offset = 0; offset < 4096; offset += 128) {
     wm::LongFields f = table.Take(offset);
     for (std::string_view v : {f.to, f.from, f.subject, f.id, f.replyTo})

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "packets/headers_dat.h"
 
@@ -75,13 +78,108 @@ std::size_t LongFieldsTable::Entries::MemoryBytes() const {
          starts.capacity() * sizeof(std::uint32_t);
 }
 
+void LongFieldsTable::Entries::Append(const Entries& more) {
+  std::size_t at = arena.size();
+  for (const Entry& e : more.entries) {
+    if (entries.size() % kStep == 0) starts.push_back(static_cast<std::uint32_t>(at));
+    entries.push_back(e);
+    at += e.Total();
+  }
+  arena.append(more.arena);
+}
+
 void LongFieldsTable::ReadHeadersDat(std::string_view bytes) {
-  AddSections(bytes);
+  AddSections(bytes, file_);
   Compact(false);
 }
 
 void LongFieldsTable::ReadHeadersDat(
     const std::function<std::size_t(char* out, std::size_t n)>& read, std::uint64_t size) {
+  ReadPieces(read, size, file_);
+  Compact(false);
+}
+
+namespace {
+
+// The place of the first line at or after `from` that begins a section (a "[" after a line
+// end), or `size`. Both parts beside it look for it so, and agree.
+std::uint64_t SectionStartFrom(
+    const std::function<std::size_t(std::uint64_t at, char* out, std::size_t n)>& readAt,
+    std::uint64_t size, std::uint64_t from) {
+  constexpr std::size_t kWindow = 1 << 16;
+  std::string window(kWindow + 1, '\0');
+  // The byte before each window comes with it: a "[" at its start needs the line end before.
+  for (std::uint64_t at = from - 1; at + 1 < size; at += kWindow) {
+    const std::size_t got = readAt(at, window.data(), kWindow + 1);
+    for (std::size_t i = 1; i < got; ++i)
+      if (window[i] == '[' && (window[i - 1] == '\n' || window[i - 1] == '\r')) return at + i;
+    if (got < kWindow + 1) break;
+  }
+  return size;
+}
+
+}  // namespace
+
+void LongFieldsTable::ReadHeadersDatAt(
+    const std::function<std::size_t(std::uint64_t at, char* out, std::size_t n)>& readAt,
+    std::uint64_t size, std::uint64_t partBytes) {
+  const auto processors =
+      static_cast<std::uint64_t>(std::max(1u, std::thread::hardware_concurrency()));
+  const std::uint64_t count = std::clamp<std::uint64_t>(
+      size / std::max<std::uint64_t>(partBytes, 1), 1, std::min<std::uint64_t>(processors, 8));
+  std::vector<std::uint64_t> bounds{0};
+  for (std::uint64_t k = 1; k < count; ++k)
+    bounds.push_back(std::max(bounds.back(), SectionStartFrom(readAt, size, size / count * k)));
+  bounds.push_back(size);
+  auto readPart = [&](std::size_t k, Entries& into) {
+    std::uint64_t at = bounds[k];
+    const std::uint64_t end = bounds[k + 1];
+    ReadPieces(
+        [&](char* out, std::size_t n) {
+          const auto got =
+              readAt(at, out, static_cast<std::size_t>(std::min<std::uint64_t>(n, end - at)));
+          at += got;
+          return got;
+        },
+        end - at, into);
+  };
+  std::vector<Entries> parts(bounds.size() - 1);
+  std::vector<std::exception_ptr> failed(parts.size());
+  auto readOne = [&](std::size_t k) {
+    try {
+      readPart(k, parts[k]);
+    } catch (...) {
+      failed[k] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<std::size_t> here{0};  // parts read on this thread: the first, and any no thread took
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    try {
+      threads.emplace_back(readOne, k);
+    } catch (const std::system_error&) {
+      here.push_back(k);
+    }
+  }
+  for (std::size_t k : here) readOne(k);
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  // The parts one after the other, as one read would have left them: made their size once.
+  std::size_t entries = file_.entries.size(), arena = file_.arena.size();
+  for (const Entries& part : parts) {
+    entries += part.entries.size();
+    arena += part.arena.size();
+  }
+  file_.entries.reserve(entries);
+  file_.starts.reserve(entries / kStep + 1);
+  file_.arena.reserve(arena);
+  for (const Entries& part : parts) file_.Append(part);
+  Compact(false);
+}
+
+void LongFieldsTable::ReadPieces(const std::function<std::size_t(char* out, std::size_t n)>& read,
+                                 std::uint64_t size, Entries& into) {
   // Pieces small enough to stay in the processor's cache between the kernel's copy and the
   // scan, in a buffer read into as it stands (a string would clear each piece first).
   constexpr std::size_t kPiece = std::size_t{1} << 18;
@@ -108,24 +206,23 @@ void LongFieldsTable::ReadHeadersDat(
       if (bytes[cut - 1] == '\n' || bytes[cut - 1] == '\r') break;
     }
     if (cut == std::string_view::npos || cut == 0) continue;  // one section so far: read on
-    AddSections(bytes.substr(0, cut));
-    if (taken == 0 && size > 2 * cut && !file_.entries.empty()) {
+    AddSections(bytes.substr(0, cut), into);
+    if (taken == 0 && size > 2 * cut && !into.entries.empty()) {
       // The first piece tells about what the whole file will hold: the table is made a
       // little bigger once (and fitted at the end), not doubled and copied on the way.
       const double whole = static_cast<double>(size) / static_cast<double>(cut) * 1.15;
       const auto more = [whole](std::size_t n) {
         return static_cast<std::size_t>(static_cast<double>(n) * whole);
       };
-      file_.entries.reserve(more(file_.entries.size()));
-      file_.starts.reserve(more(file_.starts.size()));
-      file_.arena.reserve(more(file_.arena.size()));
+      into.entries.reserve(more(into.entries.size()));
+      into.starts.reserve(more(into.starts.size()));
+      into.arena.reserve(more(into.arena.size()));
     }
     taken += cut;
     std::memmove(buffer.get(), buffer.get() + cut, used - cut);
     used -= cut;
   }
-  AddSections(std::string_view(buffer.get(), used));
-  Compact(false);
+  AddSections(std::string_view(buffer.get(), used), into);
 }
 
 namespace {
@@ -145,7 +242,7 @@ inline bool KeyIs(std::string_view key, std::string_view name) {
 
 }  // namespace
 
-void LongFieldsTable::AddSections(std::string_view bytes) {
+void LongFieldsTable::AddSections(std::string_view bytes, Entries& into) {
   using namespace std::string_view_literals;
   std::string unfolded[kFields];
   ForEachHeadersSection(
@@ -194,7 +291,7 @@ void LongFieldsTable::AddSections(std::string_view bytes) {
               break;
           }
         }
-        file_.Push(offset, values, utf8 ? kUtf8 : 0);
+        into.Push(offset, values, utf8 ? kUtf8 : 0);
       },
       "TFSMIU");
 }

@@ -35,6 +35,16 @@ class LongFieldsTable {
   // costs a small buffer, not a copy of itself in memory. `size`, where known, is the file's.
   void ReadHeadersDat(const std::function<std::size_t(char* out, std::size_t n)>& read,
                       std::uint64_t size = 0);
+  // The same from a file of `size` bytes read at any place (`readAt` fills up to n bytes from
+  // `at`, fewer only at the end, and may be called from several threads at once). A big file
+  // is read in parts at the same time, a thread a part, each part from a line that begins a
+  // section to the next part's: what is filed is the same as from one read of the whole.
+  // A part is at least `partBytes` (a board's usual file of a megabyte or two is read on
+  // this thread alone, as a thread would cost more than it saves), and there are at most
+  // eight, one a processor.
+  void ReadHeadersDatAt(
+      const std::function<std::size_t(std::uint64_t at, char* out, std::size_t n)>& readAt,
+      std::uint64_t size, std::uint64_t partBytes = std::uint64_t{4} << 20);
   // The fields HEADERS.DAT gave the message at this header offset (none: all empty), and
   // marks them as met by a message.
   LongFields Take(std::uint32_t headerOffset);
@@ -83,12 +93,18 @@ class LongFieldsTable {
     LongFields View(std::size_t i, std::size_t start) const;
     // Appends an entry whose values are these, each cut as kMaxValue says.
     void Push(std::uint32_t offset, const std::string_view (&values)[kFields], std::uint8_t flags);
+    // Appends the entries of another, in their order, with their values.
+    void Append(const Entries& more);
     void Clear();
     std::size_t MemoryBytes() const;
   };
 
-  // Takes the sections of whole sections' bytes, without filing them yet.
-  void AddSections(std::string_view bytes);
+  // Takes the sections of whole sections' bytes into `into`, without filing them yet.
+  static void AddSections(std::string_view bytes, Entries& into);
+  // Takes the sections of bytes read piece by piece into `into` (`size`: the bytes to come,
+  // where known), without filing them yet.
+  static void ReadPieces(const std::function<std::size_t(char* out, std::size_t n)>& read,
+                         std::uint64_t size, Entries& into);
   // Sorts by offset (the file's entries before the supplied ones, keeping the order of equal
   // ones), merges entries of one offset (the first value of each field counts) and rebuilds
   // the buffer to fit; `metOnly` drops entries no message met.

@@ -42,8 +42,9 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     if (settings.Kind() == DatabaseKind::Inbox && fs.FileExists("HEADERS.DAT")) {
       try {
         dos::File headers = fs.Open("HEADERS.DAT");
-        database.longFields.ReadHeadersDat(
-            [&](char* out, std::size_t n) { return headers.Read(out, n); }, headers.Size());
+        database.longFields.ReadHeadersDatAt(
+            [&](std::uint64_t at, char* out, std::size_t n) { return headers.ReadAt(at, out, n); },
+            headers.Size());
         headers.Close();
       } catch (const dos::IoError&) {
         database.longFields.Clear();

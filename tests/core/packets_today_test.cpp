@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "packets/headers_dat.h"
 #include "packets/qwke.h"
+#include "platform/dos/dos.h"
 #include "store/long_fields.h"
 #include "store/threads.h"
 #include "viewer/painters.h"
@@ -192,6 +194,86 @@ TEST(LongFields, ReadInPiecesAsFromTheWhole) {
       EXPECT_EQ(t.Find(128 * (i + 1)).subject, a.subject) << i;
       EXPECT_EQ(t.Find(128 * (i + 1)).id, a.id) << i;
     }
+  }
+}
+
+// A HEADERS.DAT of every form the reader steps through: line ends of each kind, sections
+// out of order and twice, continuation lines, stray and binary lines, "[" lines that name no
+// section, and now and then a section far bigger than the rest.
+std::string RandomHeadersDat(std::mt19937& random, std::vector<std::uint32_t>& offsets) {
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  std::string file = pick(2) ? "stray line before any section\n" : "";
+  const int sections = 300 + static_cast<int>(pick(300));
+  for (int i = 0; i < sections; ++i) {
+    const std::string end = ends[pick(3)];
+    const auto offset =
+        static_cast<std::uint32_t>(pick(4) == 0 ? 128 * pick(i + 1) : 128 * (i + 1));
+    offsets.push_back(offset);
+    char name[16];
+    std::snprintf(name, sizeof name, "[%x]", offset);
+    file += name + end;
+    if (pick(3) == 0) file += "Utf8 = " + std::string(pick(2) ? "true" : "no") + end;
+    file += "Subject: S" + std::to_string(i) + end;
+    if (pick(3) == 0) file += "  runs on" + end;
+    if (pick(2)) file += "X-Filler: " + std::string(pick(200), 'f') + end;
+    if (pick(4) == 0) file += "To: T" + std::to_string(i) + end + "Sender: F" + end;
+    if (pick(5) == 0) file += std::string("bin\x01\x02ary") + end;
+    if (pick(10) == 0) file += "[not a section" + end + "Subject: lost" + end;
+    if (pick(40) == 0) file += "X-Big: " + std::string(20000 + pick(20000), 'b') + end;
+    file += "Message-ID: <" + std::to_string(i) + "@b>" + end;
+  }
+  return file;
+}
+
+TEST(LongFields, ReadInPartsAtOnceAsFromTheWhole) {
+  // Part sizes that put the parts' edges inside sections, lines and line ends, several in one
+  // big section, and none at all (a file smaller than a part).
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint32_t> offsets;
+    const std::string file = RandomHeadersDat(random, offsets);
+    LongFieldsTable whole;
+    whole.ReadHeadersDat(file);
+    for (std::uint64_t partBytes :
+         {std::uint64_t{1}, std::uint64_t{700}, std::uint64_t{9000}, std::uint64_t{1} << 20}) {
+      LongFieldsTable parts;
+      parts.ReadHeadersDatAt(
+          [&](std::uint64_t at, char* out, std::size_t n) {
+            const std::size_t take = at < file.size() ? std::min(n, file.size() - at) : 0;
+            std::copy_n(file.data() + at, take, out);
+            return take;
+          },
+          file.size(), partBytes);
+      ASSERT_EQ(parts.Count(), whole.Count()) << seed << " " << partBytes;
+      for (std::uint32_t offset : offsets) {
+        LongFields a = whole.Find(offset), b = parts.Find(offset);
+        ASSERT_EQ(b.subject, a.subject) << seed << " " << partBytes << " " << offset;
+        ASSERT_EQ(b.to, a.to) << seed << " " << partBytes << " " << offset;
+        ASSERT_EQ(b.from, a.from) << seed << " " << partBytes << " " << offset;
+        ASSERT_EQ(b.id, a.id) << seed << " " << partBytes << " " << offset;
+        ASSERT_EQ(b.utf8, a.utf8) << seed << " " << partBytes << " " << offset;
+      }
+    }
+  }
+}
+
+TEST(LongFields, AFailedReadOfAnyPartFailsTheRead) {
+  std::mt19937 random(7);
+  std::vector<std::uint32_t> offsets;
+  const std::string file = RandomHeadersDat(random, offsets);
+  for (std::uint64_t failAt : {std::uint64_t{0}, file.size() / 2, file.size() - 10}) {
+    LongFieldsTable table;
+    EXPECT_THROW(table.ReadHeadersDatAt(
+                     [&](std::uint64_t at, char* out, std::size_t n) -> std::size_t {
+                       const std::size_t take = std::min(n, file.size() - at);
+                       if (at <= failAt && failAt < at + take) throw dos::IoError(5, "HEADERS.DAT");
+                       std::copy_n(file.data() + at, take, out);
+                       return take;
+                     },
+                     file.size(), 1000),
+                 dos::IoError)
+        << failAt;
   }
 }
 

@@ -148,6 +148,21 @@ std::size_t File::Read(void* buffer, std::size_t n) {
   return done;
 }
 
+std::size_t File::ReadAt(std::uint64_t position, void* buffer, std::size_t n) const {
+  std::size_t done = 0;
+  auto* out = static_cast<char*>(buffer);
+  while (done < n) {
+    ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(position + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throw IoError(errno, path_);
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return done;
+}
+
 void File::Write(const void* data, std::size_t n) {
   std::size_t allowed = n;
   if (fault_ && *fault_) allowed = std::min((*fault_)(n), n);

@@ -66,6 +66,9 @@ class File {
 
   // Reads up to n bytes; fewer only at the end of the file.
   std::size_t Read(void* buffer, std::size_t n);
+  // Reads up to n bytes from `position` without moving the file's position; fewer only at
+  // the end. Several threads may read one file so at once.
+  std::size_t ReadAt(std::uint64_t position, void* buffer, std::size_t n) const;
   void Write(const void* data, std::size_t n);
   void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
   void Seek(std::uint64_t position);
