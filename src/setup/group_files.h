@@ -37,6 +37,11 @@ inline constexpr std::string_view kDoorName = "CAMMAIL";
 inline constexpr std::string_view kAddRequest = "ADD";
 inline constexpr std::string_view kDropRequest = "DROP";
 
+// The name a packet's DOOR.ID gives its door's control messages ("CONTROLNAME = VMAIL"),
+// blanks around it cut and at most 25 characters, as a header's To field holds; empty when the
+// file names none, or one with control bytes.
+std::string DoorControlName(std::string_view doorId);
+
 struct DoorRequest {
   long conference = 0;
   std::string_view subject;  // kAddRequest or kDropRequest

@@ -41,12 +41,24 @@ int MainWindow::SendDoorRequests(const std::vector<DoorRequest>& requests) {
   fs.ChangeDir(work);
   const std::string path = dos::FileSystem::Join(work, packet.outboxName);
   const std::string bbsid = BBSID(settings.controlInfo.packetId.view());
+  // The packet's DOOR.ID (a few lines; one of a size no door writes is passed over) names
+  // the door that reads the requests; without one, the door the program has always asked.
+  std::string door;
+  if (std::optional<dos::DirEntry> doorId = fs.FindFirst("DOOR.ID");
+      doorId && doorId->size <= 65536) {
+    try {
+      door = DoorControlName(fs.ReadAll(doorId->name).value_or(""));
+    } catch (const dos::IoError&) {
+      door.clear();
+    }
+  }
+  if (door.empty()) door = kDoorName;
   int written = 0;
   for (const DoorRequest& request : requests) {
     MessageFields fields;
     fields.status = ReplyStatus(true);
     fields.conference = static_cast<std::uint16_t>(request.conference);
-    fields.to = std::string(kDoorName);
+    fields.to = door;
     fields.from = settings.controlInfo.userName.str();
     fields.subject = std::string(request.subject);
     const std::vector<std::string> lines = {std::string(request.subject)};

@@ -1,5 +1,7 @@
 // Conference groups (the .grp files, the door's requests in the OUTBOX) and the
 // sound switches (wr.snd, Defaults, silence in one switch).
+#include <filesystem>
+
 #include "compose/phone_dialog.h"
 #include "compose/spelling.h"
 #include "packets/qwk.h"
@@ -85,6 +87,35 @@ TEST_F(GroupFiles, DoorRequestsGoIntoTheOutboxOneAMessageToTheDoor) {
   EXPECT_EQ(headers[1].conference, 513);
   EXPECT_EQ(texts[1].substr(0, 5), "DROP\xE3");
   EXPECT_TRUE(W().packet.outboxPresent);
+}
+
+TEST_F(GroupFiles, DoorRequestsGoToTheDoorThePacketsDoorIdNames) {
+  W().packet.outboxName = "MYBBS.MSG";
+  W().settings.controlInfo.packetId.set("1,MYBBS");
+  struct {
+    const char* doorId;  // nullptr: the packet has none
+    const char* to;
+  } cases[] = {
+      {"DOOR = VMail\r\nVERSION = 2.1\r\ncontrolname =  VMAIL \r\nCONTROLTYPE = ADD\r\n", "VMAIL"},
+      {"DOOR=Door\nCONTROLNAME=A door name far longer than the field\n",
+       "A door name far longer th"},
+      {"DOOR = Door\r\nCONTROLTYPE = ADD\r\n", "CAMMAIL"},  // names none
+      {"CONTROLNAME = BAD\x01NAME\r\n", "CAMMAIL"},
+      {"CONTROLNAME =\r\n", "CAMMAIL"},
+      {nullptr, "CAMMAIL"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Work("MYBBS.MSG"));
+    std::filesystem::remove(Work("DOOR.ID"));
+    if (c.doorId) WriteFile(Work("DOOR.ID"), c.doorId);
+    ASSERT_EQ(W().SendDoorRequests({{9, kAddRequest}}), 1) << c.to;
+    std::string outbox = ReadFile(Work("MYBBS.MSG"));
+    ASSERT_GE(outbox.size(), 256u);
+    EXPECT_EQ(
+        TrimRight(
+            MessageHeader::Read(reinterpret_cast<const std::uint8_t*>(outbox.data()) + 128).to),
+        c.to);
+  }
 }
 
 TEST_F(GroupFiles, WithoutAPacketNoRequestIsWritten) {
