@@ -31,6 +31,9 @@ struct Utf8Char {
 };
 Utf8Char DecodeUtf8(std::string_view bytes, std::size_t at);
 
+// Appends a code point (at most U+10FFFF) as its UTF-8 bytes.
+void AppendUtf8(std::string& out, char32_t code);
+
 // UTF-8 text as DOS bytes, for a reply or wr.tag taken from a message written in UTF-8.
 // ASCII bytes (CR, LF, tabs and kludge bytes too) stay as they are. A character becomes
 // its byte where the code page has one; a character whose glyph is a control byte's (the
