@@ -2,7 +2,9 @@
 // (and one for a last line without it), each at most 255 characters and without a line end,
 // and the lines written back must read back the same. The same bytes as a file to import
 // give lines that stay one line each in wr.tag, and as the lines of a message shown they
-// give a grabbed tagline of one line, at most 255 characters.
+// give a grabbed tagline of one line, at most 255 characters. Taken as the text of a message
+// written in UTF-8, they give DOS text with no control byte or packet line end (0xE3) that
+// was not an ASCII byte of the text already.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "compose/taglines.h"
+#include "platform/ui/cp437.h"
 
 namespace {
 
@@ -49,5 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(grabbed.size() <= wm::kMaxTaglineLength, "grabbed tagline longer than 255");
   Check(wm::TaglineOneLine(grabbed).find_first_of("\r\n") == std::string::npos,
         "grabbed tagline not one line");
+
+  const std::string dos = wm::ui::Utf8ToCp437(bytes);
+  Check(dos.size() * 2 <= bytes.size() * 3, "DOS text more than half again as long");
+  for (int b = 0; b < 0x20; ++b) {
+    const char c = static_cast<char>(b);
+    Check(std::count(dos.begin(), dos.end(), c) == std::count(bytes.begin(), bytes.end(), c),
+          "control byte made from a character");
+  }
+  Check(
+      std::count(dos.begin(), dos.end(), '\x7F') == std::count(bytes.begin(), bytes.end(), '\x7F'),
+      "DEL made from a character");
+  Check(dos.find('\xE3') == std::string::npos, "packet line end made from a character");
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "compose/quoting.h"
 #include "compose/word_wrap.h"
 #include "packets/qwk.h"
+#include "platform/ui/cp437.h"
 #include "setup/system_setup.h"
 #include "shell/main_window.h"
 
@@ -19,10 +20,13 @@ void MainWindow::QuoteMessage() {
     return;
   }
   edit.Show(false);
-  std::string quoted = edit.Range(plan.start, plan.end);
+  // A reply is written in the DOS character set: a message written in UTF-8 is quoted in it,
+  // and its author's initials too (his first letter may be two bytes there).
+  const ui::TextEncoding shown = edit.Encoding();
+  std::string quoted = ui::AsCp437(edit.Range(plan.start, plan.end), shown);
   // The initials are the author's: taken before the reply is addressed to him.
-  std::string initials = AuthorInitials(settings.currentHeader.from.view());
-  edit.SetEncoding(ui::TextEncoding::Cp437);  // a reply is written in the DOS character set
+  std::string initials = AuthorInitials(ui::AsCp437(settings.currentHeader.from.view(), shown));
+  edit.SetEncoding(ui::TextEncoding::Cp437);
   edit.SetText(quoted + "\r\n\r\n");
   PrefixQuotedLines(edit, initials);
   // The number answered is the message's own, as its header block holds it (after a Send

@@ -3,6 +3,7 @@
 
 #include "compose/taglines.h"
 #include "compose/taglines_dialog.h"
+#include "platform/ui/cp437.h"
 #include "shell/main_window.h"
 
 namespace wm {
@@ -31,9 +32,12 @@ int MainWindow::RunTaglinesDialog() {
   return host.RunDialog(dialog);
 }
 
+// wr.tag is DOS text: a tagline taken from a message written in UTF-8 is made DOS text
+// first (so its marker "\xE2\x96\xA0" is the 0xFE the grab looks for, and the cut to 255
+// splits no character).
 void MainWindow::StealMarkedText() {
-  std::string stolen =
-      TaglineOneLine(std::string_view(edit.SelectedText()).substr(0, kMaxTaglineLength));
+  const std::string marked = ui::AsCp437(edit.SelectedText(), edit.Encoding());
+  std::string stolen = TaglineOneLine(std::string_view(marked).substr(0, kMaxTaglineLength));
   if (stolen.empty()) {
     host.MessageBox("Nothing marked to steal!", kCaption, ui::Buttons::Ok);
     return;
@@ -60,7 +64,7 @@ void MainWindow::AutoGrabTagline() {
   std::vector<std::string> lines;
   const int count = edit.LineCount();
   lines.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) lines.push_back(edit.Line(i));
+  for (int i = 0; i < count; ++i) lines.push_back(ui::AsCp437(edit.Line(i), edit.Encoding()));
   std::string stolen = TaglineOneLine(GrabbedTagline(lines));
   if (stolen.empty()) return;
   const bool ask = settings.noTaglineAsk == 0;

@@ -684,16 +684,18 @@ TEST_F(MainViewTest, TheEditBoxShowsAUtf8MessageInUtf8) {
                       Qt::NoModifier);
   EXPECT_TRUE(window->edit.Text().starts_with("\x82\xC9\xCD\xBB"));
 
-  // A reply quoted from the UTF-8 message is written in the DOS character set, as before.
+  // A reply quoted from the UTF-8 message is written in the DOS character set: its
+  // characters become DOS bytes, and read the same in the box.
   window->database.currentNumber = 1;
   window->ShowCurrentMessage();
   window->edit.SetSelection(word, word + 8);
   window->QuoteMessage();
   EXPECT_EQ(window->edit.Encoding(), ui::TextEncoding::Cp437);
   EXPECT_EQ(edit->toPlainText(), FromCp437(window->edit.Text()));
-  EXPECT_NE(window->edit.Text().find("br\xC3\xBBl\xC3\xA9"
-                                     "e"),
-            std::string::npos);
+  EXPECT_EQ(window->edit.Text(),
+            "R > br\x96l\x82"
+            "e\r\n\r\n");
+  EXPECT_EQ(edit->toPlainText(), QString::fromUtf16(u"R > br\u00FBl\u00E9e\n\n"));
 }
 
 TEST_F(MainViewTest, SummaryComboTakesAHundredThousandLines) {

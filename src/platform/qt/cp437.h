@@ -1,17 +1,19 @@
 #pragma once
-// The one place where bytes become glyphs and typed characters become bytes again. Text in
-// the core is code page 437, as the boards sent it; Qt shows Unicode.
+// The one place where bytes become Qt's text and typed characters become bytes again. Text in
+// the core is code page 437 (or UTF-8 where a message says so), as the boards sent it; Qt
+// shows Unicode. The code page's table is the core's (platform/ui/cp437.h).
 
 #include <QString>
 #include <QStringView>
 #include <string>
 #include <string_view>
 
+#include "platform/ui/cp437.h"
+
 namespace wm::qt {
 
-// The glyph of a byte as the DOS screen font draws it: 0x01 a smiling face, 0xC9 the
-// top-left corner of a double frame, 0xE3 pi.
-char16_t Cp437Glyph(unsigned char byte);
+// The glyph of a byte as the DOS screen font draws it (the core's one table).
+using ui::Cp437Glyph;
 
 // Every byte as its glyph, line breaks and tabs included (for painting in character cells).
 QString GlyphsFromCp437(std::string_view bytes);
