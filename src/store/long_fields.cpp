@@ -126,7 +126,7 @@ void LongFieldsTable::ReadHeadersDatAt(
   const auto processors =
       static_cast<std::uint64_t>(std::max(1u, std::thread::hardware_concurrency()));
   const std::uint64_t count = std::clamp<std::uint64_t>(
-      size / std::max<std::uint64_t>(partBytes, 1), 1, std::min<std::uint64_t>(processors, 8));
+      size / std::max<std::uint64_t>(partBytes, 1), 1, std::min<std::uint64_t>(processors, 16));
   std::vector<std::uint64_t> bounds{0};
   for (std::uint64_t k = 1; k < count; ++k)
     bounds.push_back(std::max(bounds.back(), SectionStartFrom(readAt, size, size / count * k)));

@@ -41,7 +41,7 @@ class LongFieldsTable {
   // section to the next part's: what is filed is the same as from one read of the whole.
   // A part is at least `partBytes` (a board's usual file of a megabyte or two is read on
   // this thread alone, as a thread would cost more than it saves), and there are at most
-  // eight, one a processor.
+  // sixteen, one a processor.
   void ReadHeadersDatAt(
       const std::function<std::size_t(std::uint64_t at, char* out, std::size_t n)>& readAt,
       std::uint64_t size, std::uint64_t partBytes = std::uint64_t{4} << 20);
