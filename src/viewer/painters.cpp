@@ -1,6 +1,8 @@
 #include "viewer/painters.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -52,36 +54,61 @@ std::size_t CellLength(std::string_view text, std::size_t at, bool utf8) {
 // U+FFFD, what the canvas draws for a byte that is no part of a UTF-8 character.
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// One character cell of a coded line, with the palette entries it is drawn in: a byte, or in
-// UTF-8 a whole character or the replacement character for a broken byte. The bytes lie in
-// the line painted (or in kReplacement), which outlives the cells.
-struct Cell {
-  std::string_view bytes;
+// One character cell of a coded line in the DOS set: its byte, and the palette entries it
+// is drawn in.
+struct ByteCell {
+  char c;
   int color, background;
 };
 
-// The cell of a coded line that begins at `p`, and the bytes it takes there. A broken byte
-// is drawn as the replacement character: left as it is, two broken bytes that a code stood
-// between ("\xC3@X0E\xA9") would meet in one run and be drawn as one character.
-std::pair<std::string_view, std::size_t> CodedCell(std::string_view line, std::size_t p,
-                                                   bool utf8) {
-  if (!utf8) return {line.substr(p, 1), 1};
-  std::size_t n = Utf8Length(line, p);
-  if (n == 0) return {kReplacement, 1};
-  return {line.substr(p, n), n};
+// One in UTF-8: where its character lies in the line read (a line read is at most 255
+// characters of 4 bytes), `size` 0 for a broken byte. That is drawn as the replacement
+// character: left as it is, two broken bytes that a code stood between ("\xC3@X0E\xA9")
+// would meet in one run and be drawn as one character.
+struct CharCell {
+  std::uint16_t at;
+  std::uint8_t size;
+  int color, background;
+};
+
+template <typename Cell>
+constexpr bool kUtf8Cells = std::is_same_v<Cell, CharCell>;
+
+// Adds the cell that begins at `p` while the line has columns left, and tells the bytes it
+// takes there.
+std::size_t TakeCell(std::string_view line, std::size_t p, int columns, int color, int background,
+                     std::vector<ByteCell>& cells) {
+  if (static_cast<int>(cells.size()) < columns) cells.push_back({line[p], color, background});
+  return 1;
+}
+std::size_t TakeCell(std::string_view line, std::size_t p, int columns, int color, int background,
+                     std::vector<CharCell>& cells) {
+  const std::size_t size = Utf8Length(line, p);
+  if (static_cast<int>(cells.size()) < columns)
+    cells.push_back(
+        {static_cast<std::uint16_t>(p), static_cast<std::uint8_t>(size), color, background});
+  return std::max<std::size_t>(size, 1);
+}
+
+void Append(std::string& run, std::string_view, const ByteCell& cell) {
+  run += cell.c;
+}
+void Append(std::string& run, std::string_view line, const CharCell& cell) {
+  run += cell.size == 0 ? kReplacement : line.substr(cell.at, cell.size);
 }
 
 // Draws a line's cells, one Text call per run of one colour. A cell on palette entry 0
 // stands on the black the area was filled with, so it needs no background of its own.
-void DrawCells(ui::Canvas& canvas, const ColorScheme& scheme, const std::vector<Cell>& cells,
-               int x0, int y) {
+template <typename Cell>
+void DrawCells(ui::Canvas& canvas, const ColorScheme& scheme, std::string_view line,
+               const std::vector<Cell>& cells, int x0, int y) {
   std::string run;
   for (std::size_t start = 0; start < cells.size();) {
     std::size_t end = start;
     run.clear();
     while (end < cells.size() && cells[end].color == cells[start].color &&
            cells[end].background == cells[start].background)
-      run += cells[end++].bytes;
+      Append(run, line, cells[end++]);
     int x = x0 + kCellWidth * static_cast<int>(start);
     if (cells[start].background == 0)
       canvas.Text(x, y, run, scheme[cells[start].color]);
@@ -105,25 +132,24 @@ struct AtCodeState {
   // Reads one line; the first `columns` characters that are not codes become cells. The
   // codes beyond the last column are still obeyed, so the colour a line hands on does not
   // depend on the window's width.
-  void Walk(std::string_view line, int columns, bool utf8, std::vector<Cell>& cells) {
+  template <typename Cell>
+  void Walk(std::string_view line, int columns, std::vector<Cell>& cells) {
     cells.clear();
     for (std::size_t p = 0; p < line.size();) {
       if (line[p] == '@' && p + 3 < line.size() && line[p + 1] == 'X') {
         // The two digits are two characters: in UTF-8 a letter of several bytes is one.
-        const std::size_t bgAt = p + 2, fgAt = bgAt + CellLength(line, bgAt, utf8);
+        const std::size_t bgAt = p + 2, fgAt = bgAt + CellLength(line, bgAt, kUtf8Cells<Cell>);
         if (fgAt < line.size()) {
           int fg = HexDigit(line[fgAt]);
           if (fg >= 0) {
             color = fg;
             if (int bg = HexDigit(line[bgAt]); bg >= 0) background = bg;
           }
-          p = fgAt + CellLength(line, fgAt, utf8);
+          p = fgAt + CellLength(line, fgAt, kUtf8Cells<Cell>);
           continue;
         }
       }
-      auto [bytes, taken] = CodedCell(line, p, utf8);
-      if (static_cast<int>(cells.size()) < columns) cells.push_back({bytes, color, background});
-      p += taken;
+      p += TakeCell(line, p, columns, color, background, cells);
     }
   }
 };
@@ -185,17 +211,15 @@ struct AnsiState {
     Apply(n);
   }
 
-  void Walk(std::string_view line, int columns, bool utf8, std::vector<Cell>& cells) {
+  template <typename Cell>
+  void Walk(std::string_view line, int columns, std::vector<Cell>& cells) {
     cells.clear();
     auto in = [&](std::size_t q, char lo, char hi) {
       return q < line.size() && line[q] >= lo && line[q] <= hi;
     };
     for (std::size_t p = 0; p < line.size();) {
       if (line[p] != kEsc) {
-        auto [bytes, taken] = CodedCell(line, p, utf8);
-        if (static_cast<int>(cells.size()) < columns)
-          cells.push_back({bytes, Color(), Background()});
-        p += taken;
+        p += TakeCell(line, p, columns, Color(), Background(), cells);
         continue;
       }
       if (p + 1 >= line.size() || line[p + 1] != '[') {
@@ -217,11 +241,11 @@ struct AnsiState {
   }
 };
 
-template <typename State>
-void PaintCoded(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
+// A UTF-8 message is walked in cells of whole characters, any other byte by byte as ever.
+template <typename State, typename Cell>
+void PaintCodedLines(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
   const ui::Size client = paint.client;
-  const ColorScheme& scheme = paint.colors.scheme;
-  FillArea(canvas, 0, 67, client.w - 65, client.h - 24, scheme[0]);
+  const bool utf8 = kUtf8Cells<Cell>;
   int count = static_cast<int>(paint.lines.size());
   int first = std::clamp(paint.first, 0, MaxFirstLine(count, client));
   int rows = std::min(count - first, LinesThatFit(client));
@@ -230,14 +254,23 @@ void PaintCoded(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
   std::vector<Cell> cells;
   // The lines scrolled past still set the colours the first line shown starts in.
   for (int k = 0; k < first; ++k)
-    state.Walk(Readable(paint.lines[static_cast<std::size_t>(k)], paint.utf8), 0, paint.utf8,
-               cells);
+    state.Walk(Readable(paint.lines[static_cast<std::size_t>(k)], utf8), 0, cells);
   for (int i = 0; i < rows; ++i) {
-    const std::string& line =
-        paint.lines[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)];
-    state.Walk(Readable(line, paint.utf8), columns, paint.utf8, cells);
-    DrawCells(canvas, scheme, cells, x0, 71 + kCellHeight * i);
+    const std::string_view line =
+        Readable(paint.lines[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)], utf8);
+    state.Walk(line, columns, cells);
+    DrawCells(canvas, paint.colors.scheme, line, cells, x0, 71 + kCellHeight * i);
   }
+}
+
+template <typename State>
+void PaintCoded(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
+  const ui::Size client = paint.client;
+  FillArea(canvas, 0, 67, client.w - 65, client.h - 24, paint.colors.scheme[0]);
+  if (paint.utf8)
+    PaintCodedLines<State, CharCell>(canvas, paint, x0);
+  else
+    PaintCodedLines<State, ByteCell>(canvas, paint, x0);
 }
 
 }  // namespace
