@@ -90,7 +90,8 @@ void PaintPlainText(ui::Canvas& canvas, const MessagePaint& paint);
 // "@X" colour codes: "@X" + background digit + foreground digit, capital hex digits, set the
 // colours of what follows, carried from line to line, starting white on black. A code whose
 // foreground digit is no capital hex digit ("@X1c") changes nothing; its four characters
-// are never drawn. An "@X" with fewer than two digits left in the line is drawn as text.
+// are never drawn. An "@X" with fewer than two digits left in the line is drawn as text. In
+// UTF-8 the digits are two characters: a letter of several bytes in their place is one.
 void PaintAtCodes(ui::Canvas& canvas, const MessagePaint& paint);
 
 // ANSI escape sequences: ESC "[" parameters and a final byte (0x40 to 0x7E) are read whole
