@@ -99,7 +99,9 @@ void MainWindow::PaintMessageArea(ui::Canvas& canvas) {
   view.firstLine = std::clamp(view.firstLine, 0,
                               MaxFirstLine(static_cast<int>(lines.size()), window.clientSize));
   paint.first = view.firstLine;
-  paint.utf8 = currentMessage.longFields.utf8 && !compose.replyStarted;
+  // As the edit box holds it: a message marked UTF-8, never a board's text file or another
+  // text put in the emptied box.
+  paint.utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !compose.replyStarted;
   const ui::TextEncoding outer = canvas.Encoding();
   if (paint.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
   PaintColorText(canvas, paint, view.hasAtCodes, view.hasAnsiCodes);

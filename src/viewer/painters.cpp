@@ -1,6 +1,8 @@
 #include "viewer/painters.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,8 +19,10 @@ constexpr char kEsc = '\x1b';
 constexpr int kCellWidth = 8, kCellHeight = 12;
 constexpr int kStartColor = 15, kStartBackground = 0;
 
-std::string_view Readable(const std::string& line) {
-  return std::string_view(line).substr(0, kMaxLineRead);
+// The first 255 cells of a line: bytes, or in UTF-8 characters, so that a line of accented
+// letters or box characters is not cut three times sooner than one of plain letters.
+std::string_view Readable(const std::string& line, bool utf8) {
+  return CellPrefix(line, kMaxLineRead, utf8);
 }
 
 // The rectangle from (x1, y1) to (x2, y2), filled unless the window leaves it no room.
@@ -42,23 +46,69 @@ bool Quoted(std::string_view line, std::string_view initials) {
   return QuotedByMark(line) || (!initials.empty() && Contains(line, initials));
 }
 
-// One character cell of a coded line, with the palette entries it is drawn in.
-struct Cell {
+// The bytes the cell at `at` takes: one, or in UTF-8 a whole character, or a broken byte.
+std::size_t CellLength(std::string_view text, std::size_t at, bool utf8) {
+  return utf8 ? std::max<std::size_t>(1, Utf8Length(text, at)) : 1;
+}
+
+// U+FFFD, what the canvas draws for a byte that is no part of a UTF-8 character.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// One character cell of a coded line in the DOS set: its byte, and the palette entries it
+// is drawn in.
+struct ByteCell {
   char c;
   int color, background;
 };
 
+// One in UTF-8: where its character lies in the line read (a line read is at most 255
+// characters of 4 bytes), `size` 0 for a broken byte. That is drawn as the replacement
+// character: left as it is, two broken bytes that a code stood between ("\xC3@X0E\xA9")
+// would meet in one run and be drawn as one character.
+struct CharCell {
+  std::uint16_t at;
+  std::uint8_t size;
+  int color, background;
+};
+
+template <typename Cell>
+constexpr bool kUtf8Cells = std::is_same_v<Cell, CharCell>;
+
+// Adds the cell that begins at `p` while the line has columns left, and tells the bytes it
+// takes there.
+std::size_t TakeCell(std::string_view line, std::size_t p, int columns, int color, int background,
+                     std::vector<ByteCell>& cells) {
+  if (static_cast<int>(cells.size()) < columns) cells.push_back({line[p], color, background});
+  return 1;
+}
+std::size_t TakeCell(std::string_view line, std::size_t p, int columns, int color, int background,
+                     std::vector<CharCell>& cells) {
+  const std::size_t size = Utf8Length(line, p);
+  if (static_cast<int>(cells.size()) < columns)
+    cells.push_back(
+        {static_cast<std::uint16_t>(p), static_cast<std::uint8_t>(size), color, background});
+  return std::max<std::size_t>(size, 1);
+}
+
+void Append(std::string& run, std::string_view, const ByteCell& cell) {
+  run += cell.c;
+}
+void Append(std::string& run, std::string_view line, const CharCell& cell) {
+  run += cell.size == 0 ? kReplacement : line.substr(cell.at, cell.size);
+}
+
 // Draws a line's cells, one Text call per run of one colour. A cell on palette entry 0
 // stands on the black the area was filled with, so it needs no background of its own.
-void DrawCells(ui::Canvas& canvas, const ColorScheme& scheme, const std::vector<Cell>& cells,
-               int x0, int y) {
+template <typename Cell>
+void DrawCells(ui::Canvas& canvas, const ColorScheme& scheme, std::string_view line,
+               const std::vector<Cell>& cells, int x0, int y) {
   std::string run;
   for (std::size_t start = 0; start < cells.size();) {
     std::size_t end = start;
     run.clear();
     while (end < cells.size() && cells[end].color == cells[start].color &&
            cells[end].background == cells[start].background)
-      run += cells[end++].c;
+      Append(run, line, cells[end++]);
     int x = x0 + kCellWidth * static_cast<int>(start);
     if (cells[start].background == 0)
       canvas.Text(x, y, run, scheme[cells[start].color]);
@@ -82,20 +132,24 @@ struct AtCodeState {
   // Reads one line; the first `columns` characters that are not codes become cells. The
   // codes beyond the last column are still obeyed, so the colour a line hands on does not
   // depend on the window's width.
+  template <typename Cell>
   void Walk(std::string_view line, int columns, std::vector<Cell>& cells) {
     cells.clear();
     for (std::size_t p = 0; p < line.size();) {
       if (line[p] == '@' && p + 3 < line.size() && line[p + 1] == 'X') {
-        int fg = HexDigit(line[p + 3]);
-        if (fg >= 0) {
-          color = fg;
-          if (int bg = HexDigit(line[p + 2]); bg >= 0) background = bg;
+        // The two digits are two characters: in UTF-8 a letter of several bytes is one.
+        const std::size_t bgAt = p + 2, fgAt = bgAt + CellLength(line, bgAt, kUtf8Cells<Cell>);
+        if (fgAt < line.size()) {
+          int fg = HexDigit(line[fgAt]);
+          if (fg >= 0) {
+            color = fg;
+            if (int bg = HexDigit(line[bgAt]); bg >= 0) background = bg;
+          }
+          p = fgAt + CellLength(line, fgAt, kUtf8Cells<Cell>);
+          continue;
         }
-        p += 4;
-        continue;
       }
-      if (static_cast<int>(cells.size()) < columns) cells.push_back({line[p], color, background});
-      ++p;
+      p += TakeCell(line, p, columns, color, background, cells);
     }
   }
 };
@@ -157,6 +211,7 @@ struct AnsiState {
     Apply(n);
   }
 
+  template <typename Cell>
   void Walk(std::string_view line, int columns, std::vector<Cell>& cells) {
     cells.clear();
     auto in = [&](std::size_t q, char lo, char hi) {
@@ -164,9 +219,7 @@ struct AnsiState {
     };
     for (std::size_t p = 0; p < line.size();) {
       if (line[p] != kEsc) {
-        if (static_cast<int>(cells.size()) < columns)
-          cells.push_back({line[p], Color(), Background()});
-        ++p;
+        p += TakeCell(line, p, columns, Color(), Background(), cells);
         continue;
       }
       if (p + 1 >= line.size() || line[p + 1] != '[') {
@@ -188,11 +241,11 @@ struct AnsiState {
   }
 };
 
-template <typename State>
-void PaintCoded(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
+// A UTF-8 message is walked in cells of whole characters, any other byte by byte as ever.
+template <typename State, typename Cell>
+void PaintCodedLines(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
   const ui::Size client = paint.client;
-  const ColorScheme& scheme = paint.colors.scheme;
-  FillArea(canvas, 0, 67, client.w - 65, client.h - 24, scheme[0]);
+  const bool utf8 = kUtf8Cells<Cell>;
   int count = static_cast<int>(paint.lines.size());
   int first = std::clamp(paint.first, 0, MaxFirstLine(count, client));
   int rows = std::min(count - first, LinesThatFit(client));
@@ -201,12 +254,23 @@ void PaintCoded(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
   std::vector<Cell> cells;
   // The lines scrolled past still set the colours the first line shown starts in.
   for (int k = 0; k < first; ++k)
-    state.Walk(Readable(paint.lines[static_cast<std::size_t>(k)]), 0, cells);
+    state.Walk(Readable(paint.lines[static_cast<std::size_t>(k)], utf8), 0, cells);
   for (int i = 0; i < rows; ++i) {
-    state.Walk(Readable(paint.lines[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)]),
-               columns, cells);
-    DrawCells(canvas, scheme, cells, x0, 71 + kCellHeight * i);
+    const std::string_view line =
+        Readable(paint.lines[static_cast<std::size_t>(first) + static_cast<std::size_t>(i)], utf8);
+    state.Walk(line, columns, cells);
+    DrawCells(canvas, paint.colors.scheme, line, cells, x0, 71 + kCellHeight * i);
   }
+}
+
+template <typename State>
+void PaintCoded(ui::Canvas& canvas, const MessagePaint& paint, int x0) {
+  const ui::Size client = paint.client;
+  FillArea(canvas, 0, 67, client.w - 65, client.h - 24, paint.colors.scheme[0]);
+  if (paint.utf8)
+    PaintCodedLines<State, CharCell>(canvas, paint, x0);
+  else
+    PaintCodedLines<State, ByteCell>(canvas, paint, x0);
 }
 
 }  // namespace
@@ -236,7 +300,7 @@ std::string QuoteInitials(std::string_view to) {
 int TagStart(std::span<const std::string> lines, std::string_view quoteInitials) {
   int count = static_cast<int>(lines.size());
   for (int k = std::max(0, count - 5); k < count; ++k) {
-    std::string_view line = Readable(lines[static_cast<std::size_t>(k)]);
+    std::string_view line = Readable(lines[static_cast<std::size_t>(k)], false);
     if (Quoted(line, quoteInitials)) continue;
     if (line.starts_with("---") && !Contains(line, "----")) return k;
   }
@@ -255,7 +319,7 @@ void PaintPlainText(ui::Canvas& canvas, const MessagePaint& paint) {
   auto columns = static_cast<std::size_t>(CharsPerLine(client));
   for (int i = 0; i < rows; ++i) {
     int k = first + i;
-    std::string_view line = Readable(paint.lines[static_cast<std::size_t>(k)]);
+    std::string_view line = Readable(paint.lines[static_cast<std::size_t>(k)], paint.utf8);
     int color = tagStart >= 0 && k >= tagStart ? colors.tag
                 : Quoted(line, initials)       ? colors.quote
                                                : colors.message;
@@ -297,21 +361,37 @@ std::string PositionText(std::string_view number, long position, long count) {
   return out + std::to_string(position) + " of " + std::to_string(count);
 }
 
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+  auto b0 = static_cast<unsigned char>(text[at]);
+  if (b0 < 0x80) return 1;
+  const std::size_t n = (b0 & 0xE0) == 0xC0   ? 2
+                        : (b0 & 0xF0) == 0xE0 ? 3
+                        : (b0 & 0xF8) == 0xF0 ? 4
+                                              : 0;
+  if (n == 0 || n > text.size() - at) return 0;
+  char32_t c = b0 & (0x7Fu >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    auto b = static_cast<unsigned char>(text[at + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (b & 0x3Fu);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return n;
+}
+
 std::size_t CellCount(std::string_view text, bool utf8) {
   if (!utf8) return text.size();
   std::size_t cells = 0;
-  for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
+  for (std::size_t p = 0; p < text.size(); p += CellLength(text, p, true)) ++cells;
   return cells;
 }
 
 std::string_view CellPrefix(std::string_view text, std::size_t cells, bool utf8) {
   if (!utf8) return text.substr(0, cells);
-  std::size_t taken = 0, end = 0;
-  for (; end < text.size(); ++end) {
-    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
-    if (taken == cells) break;
-    ++taken;
-  }
+  std::size_t end = 0;
+  for (std::size_t taken = 0; end < text.size() && taken < cells; ++taken)
+    end += CellLength(text, end, true);
   return text.substr(0, end);
 }
 

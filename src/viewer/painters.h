@@ -12,7 +12,9 @@
 //   columns       (W - 66) / 8 characters, column c at x = 3 + 8 c (plain, "@X"),
 //                 6 + 8 c (ANSI).
 // A painter draws runs of characters of one colour in one Text call; each character still
-// lands in its own 8-pixel cell. At most the first 255 characters of a line are read.
+// lands in its own 8-pixel cell. At most the first 255 characters of a line are read. In a
+// UTF-8 message a character of several bytes takes one cell, and so does each byte that is
+// no part of a character (the coded views draw it as U+FFFD).
 
 #include <span>
 #include <string>
@@ -48,8 +50,13 @@ struct MessagePaint {
 
 constexpr int kMaxLineRead = 255;
 
-// The cells a text takes: one a byte, or in UTF-8 one a character (each byte that does not
-// go on a character begun before it).
+// The bytes of the well-formed UTF-8 character that begins at `at` (1 to 4), or 0 for a byte
+// that begins none: a continuation byte, a character cut short, an overlong form, a surrogate,
+// a value past U+10FFFF. The canvas draws such a byte as a replacement character of its own.
+std::size_t Utf8Length(std::string_view text, std::size_t at);
+
+// The cells a text takes: one a byte, or in UTF-8 one a character, and one each byte that is
+// no part of a character, as the canvas draws them.
 std::size_t CellCount(std::string_view text, bool utf8);
 // The longest beginning of the text that takes at most `cells` cells, never ending inside a
 // UTF-8 character.
@@ -83,7 +90,8 @@ void PaintPlainText(ui::Canvas& canvas, const MessagePaint& paint);
 // "@X" colour codes: "@X" + background digit + foreground digit, capital hex digits, set the
 // colours of what follows, carried from line to line, starting white on black. A code whose
 // foreground digit is no capital hex digit ("@X1c") changes nothing; its four characters
-// are never drawn. An "@X" with fewer than two digits left in the line is drawn as text.
+// are never drawn. An "@X" with fewer than two digits left in the line is drawn as text. In
+// UTF-8 the digits are two characters: a letter of several bytes in their place is one.
 void PaintAtCodes(ui::Canvas& canvas, const MessagePaint& paint);
 
 // ANSI escape sequences: ESC "[" parameters and a final byte (0x40 to 0x7E) are read whole

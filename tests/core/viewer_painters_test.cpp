@@ -428,6 +428,174 @@ TEST(Painters, AnsiScrolledKeepsItsColour) {
   EXPECT_EQ(runs[0], (TextRun{6, 71, "Line 500", 11}));
 }
 
+// ---- UTF-8 in the coded views ----
+
+// Characters of UTF-8 messages, spelt out so no hex escape runs into the letters after it.
+const std::string kE = "\xC3\xA9";       // é
+const std::string kEGrave = "\xC3\xA8";  // è
+const std::string kH = "\xE2\x95\x90";   // ═
+const std::string kV = "\xE2\x95\x91";   // ║
+const std::string kTL = "\xE2\x95\x94";  // ╔
+const std::string kTR = "\xE2\x95\x97";  // ╗
+const std::string kSmile = "\xF0\x9F\x98\x80";
+const std::string kR = "\xEF\xBF\xBD";  // U+FFFD, drawn for a broken byte
+
+std::string Times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::vector<TextRun> Coded(bool ansi, const Lines& lines, bool utf8, ui::Size client = kClient) {
+  RecordingCanvas canvas;
+  MessagePaint paint = Paint(lines, "ALL", 0, client);
+  paint.utf8 = utf8;
+  if (ansi)
+    PaintAnsiCodes(canvas, paint);
+  else
+    PaintAtCodes(canvas, paint);
+  return Runs(canvas);
+}
+
+TEST(Painters, CodedViewsDrawUtf8ACharacterToACell) {
+  constexpr bool kAt = false, kAnsi = true, kUtf8 = true, kCp437 = false;
+  struct Case {
+    const char* name;
+    bool ansi, utf8;
+    std::string line;
+    std::vector<TextRun> runs;
+  } cases[] = {
+      {"letters-and-boxes",
+       kAt,
+       kUtf8,
+       "@X0ECaf" + kE + " @X1B" + kTL + kH + kTR,
+       {{3, 71, "Caf" + kE + " ", 14}, {43, 71, kTL + kH + kTR, 11, 1}}},
+      {"four-bytes", kAt, kUtf8, kSmile + "@X0Ab", {{3, 71, kSmile, 15}, {11, 71, "b", 10}}},
+      {"code-between-characters",
+       kAt,
+       kUtf8,
+       kE + "@X0C" + kE,
+       {{3, 71, kE, 15}, {11, 71, kE, 12}}},
+      {"broken-bytes-a-cell-each",
+       kAt,
+       kUtf8,
+       "\x80\xFF@X0Cr",
+       {{3, 71, kR + kR, 15}, {19, 71, "r", 12}}},
+      // Joined again in one run, the two would be drawn as one "é" in two cells' room.
+      {"bytes-parted-by-a-code-stay-broken",
+       kAt,
+       kUtf8,
+       "\xC3@X0F\xA9z",
+       {{3, 71, kR + kR + "z", 15}}},
+      {"character-cut-by-line-end", kAt, kUtf8, "ab\xE2\x95", {{3, 71, "ab" + kR + kR, 15}}},
+      {"overlong-surrogate-too-large",
+       kAt,
+       kUtf8,
+       "\xC0\xAF|\xED\xA0\x80|\xF4\x90\x80\x80",
+       {{3, 71, Times(kR, 2) + "|" + Times(kR, 3) + "|" + Times(kR, 4), 15}}},
+      {"letter-in-a-digit-place-is-one-character",
+       kAt,
+       kUtf8,
+       "@X1" + kE + "ab",
+       {{3, 71, "ab", 15}}},
+      {"code-cut-short-by-a-letter", kAt, kUtf8, "@X" + kE, {{3, 71, "@X" + kE, 15}}},
+      {"cp437-a-byte-a-cell",
+       kAt,
+       kCp437,
+       "@X0ECaf" + kE + " @X1B" + kTL + kH + kTR,
+       {{3, 71, "Caf" + kE + " ", 14}, {51, 71, kTL + kH + kTR, 11, 1}}},
+      {"cp437-letter-bytes-in-digit-place",
+       kAt,
+       kCp437,
+       "@X1" + kE + "ab",
+       {{3, 71,
+         "\xA9"
+         "ab",
+         15}}},
+
+      {"ansi-boxes-and-letters",
+       kAnsi,
+       kUtf8,
+       "\x1b[1;33m" + kTL + kH + "\x1b[0mCaf" + kE,
+       {{6, 71, kTL + kH, 14}, {22, 71, "Caf" + kE, 15}}},
+      {"ansi-backgrounds",
+       kAnsi,
+       kUtf8,
+       "\x1b[44m" + kE + "\x1b[31m" + kEGrave,
+       {{6, 71, kE, 15, 1}, {14, 71, kEGrave, 4, 1}}},
+      {"ansi-sequence-parts-a-character",
+       kAnsi,
+       kUtf8,
+       "\xC3\x1b[31m\xA9",
+       {{6, 71, kR, 15}, {14, 71, kR, 4}}},
+      {"ansi-odd-byte-is-a-character", kAnsi, kUtf8, "\x1b[31" + kE + "X", {{6, 71, kE + "X", 15}}},
+      {"ansi-lone-esc-before-a-character", kAnsi, kUtf8, "a\x1b" + kE, {{6, 71, "a" + kE, 15}}},
+      {"ansi-broken-bytes", kAnsi, kUtf8, "\x1b[32m\xFE" + kV + "\x80", {{6, 71, kR + kV + kR, 2}}},
+      {"ansi-cp437-a-byte-a-cell",
+       kAnsi,
+       kCp437,
+       "\x1b[1;33m" + kTL + kH + "\x1b[0mCaf" + kE,
+       {{6, 71, kTL + kH, 14}, {54, 71, "Caf" + kE, 15}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Coded(c.ansi, {c.line}, c.utf8), c.runs) << c.name;
+}
+
+TEST(Painters, Utf8LinesAreCutAtTheColumnsInCharacters) {
+  ui::Size small{100, 480};  // 4 columns
+  // The codes after the last column still colour the next line.
+  EXPECT_EQ(Coded(false, {"@X0E" + Times(kH, 6) + "@X0C", "x"}, true, small),
+            (std::vector<TextRun>{{3, 71, Times(kH, 4), 14}, {3, 83, "x", 12}}));
+  EXPECT_EQ(Coded(true, {"\x1b[32m" + Times(kE, 6) + "\x1b[33m", "x"}, true, small),
+            (std::vector<TextRun>{{6, 71, Times(kE, 4), 2}, {6, 83, "x", 6}}));
+  // In the DOS set the same bytes are a cell each.
+  EXPECT_EQ(Coded(false, {"@X0E" + Times(kH, 6)}, false, small),
+            (std::vector<TextRun>{{3, 71, kH + "\xE2", 14}}));
+
+  // 255 characters of a line are read, not 255 bytes.
+  ui::Size wide{3000, 480};
+  Lines longLine = {Times(kE, 300)};
+  EXPECT_EQ(Coded(false, longLine, true, wide)[0].text, Times(kE, 255));
+  EXPECT_EQ(Coded(true, longLine, true, wide)[0].text, Times(kE, 255));
+  RecordingCanvas plain;
+  MessagePaint paint = Paint(longLine, "ALL", 0, wide);
+  paint.utf8 = true;
+  PaintPlainText(plain, paint);
+  EXPECT_EQ(Runs(plain)[0].text, Times(kE, 255));
+  EXPECT_EQ(Coded(false, longLine, false, wide)[0].text.size(), 255u);
+}
+
+TEST(Painters, Utf8CellsAsTheCanvasDrawsThem) {
+  // A byte that is no part of a character is a replacement character of its own.
+  struct Case {
+    std::string text;
+    std::size_t cells;
+  } cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {kE, 1},
+      {kSmile, 1},
+      {"\x80", 1},
+      {"\xC3", 1},
+      {"\xE2\x95", 2},
+      {"\xC3"
+       "a",
+       2},
+      {"\xC0\xAF", 2},              // overlong "/"
+      {"\xE0\x80\xAF", 3},          // overlong "/"
+      {"\xED\xA0\x80", 3},          // surrogate
+      {"\xF4\x90\x80\x80", 4},      // past U+10FFFF
+      {"\xF8\x88\x80\x80\x80", 5},  // no lead byte of today
+      {"\xFF" + kE + "\xBF", 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CellCount(c.text, true), c.cells) << c.text;
+    for (std::size_t n = 0; n <= c.cells; ++n)
+      EXPECT_EQ(CellCount(CellPrefix(c.text, n, true), true), n) << c.text << " " << n;
+    EXPECT_EQ(CellPrefix(c.text, c.cells, true), c.text);
+  }
+  EXPECT_EQ(CellPrefix(kE + kE, 1, true), kE);
+}
+
 TEST(Painters, ColourViewChoosesItsPainter) {
   Lines lines = {"@X0C\x1b[32mx"};
   auto painted = [&](bool at, bool ansi) {

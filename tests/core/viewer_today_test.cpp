@@ -194,6 +194,59 @@ TEST_F(Today, EachTextInItsCharacterSet) {
   EXPECT_EQ(texts[0]->encoding, ui::TextEncoding::Cp437);
 }
 
+// A board's coloured UTF-8 message: each character whole in its cell and its colour, on the
+// window's own colour view; the same bytes marked as nothing are a cell a byte as ever.
+TEST_F(Today, ColourCodesOfAUtf8MessageDrawWholeCharacters) {
+  const std::string e = "\xC3\xA9", box = "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97";  // é, ╔═╗
+  TestMessage at, ansi, dos;
+  at.lines = {"@X0ECaf" + e + " @X1B" + box};
+  ansi.lines = {"\x1b[1;32m" + box + "\x1b[0m " + e + "t" + e};
+  dos.lines = at.lines;
+  messages = {at, ansi, dos};
+  WriteFile(Work("HEADERS.DAT"),
+            HeadersDat(messages, {{0, {"Utf8 = true"}, {}}, {1, {"Utf8 = true"}, {}}}));
+  LoadInbox(MessageFile(messages));
+  struct Run {
+    int x;
+    std::string text;
+    ui::Color color;
+    bool operator==(const Run&) const = default;
+  };
+  auto runs = [&](long n) {
+    Show(n);
+    RecordingCanvas canvas = Painted();
+    std::vector<Run> out;
+    for (const DrawOp* op : AreaTexts(canvas)) {
+      EXPECT_EQ(op->y, 71);
+      EXPECT_EQ(op->encoding, n == 3 ? ui::TextEncoding::Cp437 : ui::TextEncoding::Utf8);
+      out.push_back({op->x, op->text, op->color});
+    }
+    return out;
+  };
+  const ColorScheme& palette = W().view.colorScheme;
+  EXPECT_EQ(runs(1), (std::vector<Run>{{3, "Caf" + e + " ", palette[14]}, {43, box, palette[11]}}));
+  EXPECT_EQ(runs(2),
+            (std::vector<Run>{{6, box, palette[10]}, {30, " " + e + "t" + e, palette[15]}}));
+  EXPECT_EQ(runs(3), (std::vector<Run>{{3, "Caf" + e + " ", palette[14]}, {51, box, palette[11]}}));
+}
+
+// A board's text file is in the DOS set whatever the message shown before it.
+TEST_F(Today, TextFileAfterAUtf8MessageIsInTheDosSet) {
+  LoadPacket();
+  Show(2);
+  WriteFile(Work("BULLETIN.TXT"), kBoxes + "\r\n");
+  W().ShowTextFile("bulletin.txt");
+  RecordingCanvas canvas = Painted();
+  auto texts = AreaTexts(canvas);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, kBoxes);
+  EXPECT_EQ(texts[0]->encoding, ui::TextEncoding::Cp437);
+  EXPECT_EQ(W().edit.Encoding(), ui::TextEncoding::Cp437);
+  Show(2);  // and the message is UTF-8 again
+  EXPECT_EQ(AreaTexts(Painted())[0]->encoding, ui::TextEncoding::Utf8);
+  EXPECT_EQ(W().edit.Encoding(), ui::TextEncoding::Utf8);
+}
+
 TEST_F(Today, ThreadViewListsWhoAnsweredWhomAndNextFollowsIt) {
   LoadPacket();
   W().Command(menu::kThreadView);

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include "viewer/painters.h"
+
 namespace wm::qt {
 namespace {
 
@@ -84,6 +86,20 @@ TEST(QtCanvas, Utf8TextTakesACellACharacterAndBadBytesShowAsReplacements) {
   EXPECT_GT(LitPixels(image, QRect(32, 0, 8, 12)), 8 * 12 * 3 / 4) << "the block in cell 4";
   EXPECT_EQ(QColor(image.pixel(45, 5)), QColor(Qt::black)) << "five cells of background, no more";
   EXPECT_EQ(QColor(image.pixel(36 + 1, 0)), QColor(255, 255, 255));
+}
+
+// The painters count the cells of a UTF-8 line themselves (the column limit, the positions of
+// the coloured runs): they must count as the canvas draws, broken bytes and all.
+TEST(QtCanvas, Utf8CellsAsThePaintersCountThem) {
+  for (std::string_view text :
+       {"Caf\xC3\xA9", "\xF0\x9F\x98\x80!", "\x80\xBF", "ab\xE2\x95",
+        "\xC3"
+        "a",
+        "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80",
+        "\xFF\xC3\xA9\xBF", "\xE2\x95\xE2\x95\x90"}) {
+    EXPECT_EQ(static_cast<std::size_t>(FromUtf8Text(text).toUcs4().size()), CellCount(text, true))
+        << text;
+  }
 }
 
 }  // namespace
