@@ -45,7 +45,7 @@ void MainWindow::CheckSpelling() {
   // The colour view leaves hidden kludge lines out: its rows are the edit box's lines less
   // those above. A hidden line is no text the user can see or mend there, so it is passed.
   int hiddenAbove = 0;
-  const bool utf8 = currentMessage.longFields.utf8 && !compose.replyStarted;
+  const bool utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !compose.replyStarted;
   for (int k = 0; k < edit.LineCount(); ++k) {
     if (view.colorTextView && !view.showKludges && IsKludgeLine(edit.Line(k))) {
       ++hiddenAbove;
@@ -67,11 +67,12 @@ void MainWindow::CheckSpelling() {
       if (view.colorTextView) {
         MessageScroll scroll = MessageScrollRange();
         if (row < scroll.first || row >= scroll.first + scroll.page) ScrollMessageArea(row);
-        // A UTF-8 line is drawn a cell a character, not a byte.
-        const auto column =
-            static_cast<int>(CellCount(std::string_view(line).substr(0, word->start), utf8));
-        compose.spellMark =
-            ComposeState::SpellMark{row, column, static_cast<int>(CellCount(text, utf8))};
+        // The word's cells as the colour view draws the line: codes take none, a UTF-8
+        // character one.
+        const int column = ShownColumn(line, word->start, utf8, view.hasAtCodes, view.hasAnsiCodes);
+        const int last =
+            ShownColumn(line, word->start + word->length, utf8, view.hasAtCodes, view.hasAnsiCodes);
+        compose.spellMark = ComposeState::SpellMark{row, column, last - column};
         host.RepaintMainWindow();
       } else {
         host.FocusEditBox();
@@ -100,7 +101,8 @@ void MainWindow::PaintSpellMark(ui::Canvas& canvas) {
   const ComposeState::SpellMark& m = *compose.spellMark;
   int row = m.line - view.firstLine;
   if (row < 0) return;
-  canvas.Invert({3 + 8 * m.column, 70 + 12 * row, 8 * m.length, 12});
+  ui::Rect cell = ShownCell(m.column, row, view.hasAtCodes, view.hasAnsiCodes);
+  canvas.Invert({cell.x, cell.y, cell.w * m.length, cell.h});
 }
 
 }  // namespace wm

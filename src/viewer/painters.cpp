@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -326,6 +327,37 @@ void PaintPlainText(ui::Canvas& canvas, const MessagePaint& paint) {
     std::string_view shown = CellPrefix(line, columns, paint.utf8);
     if (!shown.empty()) canvas.Text(3, 70 + kCellHeight * i, shown, colors.scheme[color]);
   }
+}
+
+namespace {
+
+template <typename State, typename Cell>
+int CellsBefore(std::string_view line, std::size_t at) {
+  State state;
+  std::vector<Cell> cells;
+  state.Walk(line.substr(0, at), std::numeric_limits<int>::max(), cells);
+  return static_cast<int>(cells.size());
+}
+
+template <typename State>
+int CodedCellsBefore(std::string_view line, std::size_t at, bool utf8) {
+  return utf8 ? CellsBefore<State, CharCell>(line, at) : CellsBefore<State, ByteCell>(line, at);
+}
+
+}  // namespace
+
+int ShownColumn(std::string_view line, std::size_t at, bool utf8, bool hasAtCodes,
+                bool hasAnsiCodes) {
+  at = std::min(at, line.size());
+  if (hasAtCodes) return CodedCellsBefore<AtCodeState>(line, at, utf8);
+  if (hasAnsiCodes) return CodedCellsBefore<AnsiState>(line, at, utf8);
+  return static_cast<int>(CellCount(line.substr(0, at), utf8));
+}
+
+ui::Rect ShownCell(int column, int row, bool hasAtCodes, bool hasAnsiCodes) {
+  const int x0 = hasAnsiCodes && !hasAtCodes ? 6 : 3;
+  const int y0 = hasAtCodes || hasAnsiCodes ? 71 : 70;
+  return {x0 + kCellWidth * column, y0 + kCellHeight * row, kCellWidth, kCellHeight};
 }
 
 void PaintAtCodes(ui::Canvas& canvas, const MessagePaint& paint) {

@@ -110,6 +110,13 @@ void PaintAnsiCodes(ui::Canvas& canvas, const MessagePaint& paint);
 void PaintColorText(ui::Canvas& canvas, const MessagePaint& paint, bool hasAtCodes,
                     bool hasAnsiCodes);
 
+// The cell in which the colour view (the one PaintColorText chooses) draws byte `at` of a
+// line: the codes before it take none, and in UTF-8 a character takes one.
+int ShownColumn(std::string_view line, std::size_t at, bool utf8, bool hasAtCodes,
+                bool hasAnsiCodes);
+// That view's cell (column, row) in the client area.
+ui::Rect ShownCell(int column, int row, bool hasAtCodes, bool hasAnsiCodes);
+
 // What the header panel shows of the current message.
 struct HeaderPanelValues {
   int width = 0;            // W of the client area

@@ -286,10 +286,12 @@ TEST_F(Spelling, TheColourViewInvertsTheWordAndUseStillReplacesIt) {
 }
 
 // With kludge lines hidden, the colour view's rows are the edit box's lines less the hidden
-// ones: the mark stands on the word's row as painted, a UTF-8 line's word at its cells. The
-// hidden lines are passed over there; the edit box view checks them as every line.
+// ones: the mark stands on the word's row as painted, at the word's cells as the view draws
+// the line (a UTF-8 character one cell, colour codes none, the coded views' own origins).
+// The hidden lines are passed over there; the edit box view checks them as every line.
 TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
-  Start("GOOD\r\nLINE\r\n");
+  // The letters of the codes ("@X", ESC "[0m") are words to the checker.
+  Start("GOOD\r\nLINE\r\nM\r\nX\r\n");
   W().Resized(712, 474, false);
   std::string kludges;
   for (int i = 0; i < 40; ++i) kludges += "@VIA: 1:2/3 zzq\r\n\x01PATH: 1/2\r\n";
@@ -297,10 +299,22 @@ TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
     bool utf8;
     std::string line;
     int column;  // cells before "bda"
-  } cases[] = {{false, "good bda line", 5}, {true, "good \xE2\x96\x88 bda", 7}};
+    int x0, y0;  // where the view draws its first cell
+  } cases[] = {
+      {false, "good bda line", 5, 3, 70},
+      {true, "good \xE2\x96\x88 bda", 7, 3, 70},
+      {false, "@X07good @X09bda line", 5, 3, 71},
+      {true, "@X07\xC3\xB6\xC3\xB6 @X09bda line", 3, 3, 71},
+      {false, "\x1b[1;33m good \x1b[0m bda line", 7, 6, 71},
+      {true, "\x1b[31m\xE2\x95\x90\xE2\x95\x90 \x1b[0m bda line", 4, 6, 71},
+  };
   for (const Case& c : cases) {
     Check("good line\r\n" + kludges + c.line + "\r\n");
+    // As a message marked UTF-8 is shown: the edit box holds it in UTF-8.
     W().currentMessage.longFields.utf8 = c.utf8;
+    W().edit.SetEncoding(c.utf8 ? ui::TextEncoding::Utf8 : ui::TextEncoding::Cp437);
+    W().view.hasAtCodes = c.line.find("@X") != std::string::npos;
+    W().view.hasAnsiCodes = !W().view.hasAtCodes && c.line.find("\x1b[") != std::string::npos;
     W().ShowColorText();
     ASSERT_FALSE(W().view.showKludges);
     ASSERT_EQ(W().ShownLines().size(), 2u);
@@ -316,9 +330,11 @@ TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
     W().ButtonClicked(ids::kSpellButton);
     EXPECT_EQ(W().view.firstLine, 0) << c.line;
     ASSERT_EQ(inverted.size(), 1u) << c.line;
-    EXPECT_EQ(inverted[0].rect, (ui::Rect{3 + 8 * c.column, 70 + 12 * 1, 8 * 3, 12})) << c.line;
+    EXPECT_EQ(inverted[0].rect, (ui::Rect{c.x0 + 8 * c.column, c.y0 + 12 * 1, 8 * 3, 12}))
+        << c.line;
   }
   W().currentMessage.longFields.utf8 = false;
+  W().view.hasAtCodes = W().view.hasAnsiCodes = false;
   // The edit box view shows the kludge lines, and the check reads them.
   W().ShowEditBox();
   Check("good line\r\n@VIA: zzq\r\n");
