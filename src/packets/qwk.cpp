@@ -24,6 +24,11 @@ std::string_view HeaderField(const std::uint8_t* block, header::Field f) {
   return {reinterpret_cast<const char*>(block) + f.offset, f.width};
 }
 
+std::string_view HeaderFieldText(const std::uint8_t* block, header::Field f) {
+  std::string_view field = HeaderField(block, f);
+  return field.substr(0, field.find('\0'));
+}
+
 std::uint16_t HeaderConference(const std::uint8_t* block) {
   return static_cast<std::uint16_t>(block[header::Conference.offset] |
                                     block[header::Conference.offset + 1] << 8);

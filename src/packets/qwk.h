@@ -36,6 +36,8 @@ struct MessageHeader {
 
 // A field's bytes as they stand in a header block, zero bytes and blanks included.
 std::string_view HeaderField(const std::uint8_t* block, header::Field f);
+// The same up to its first zero byte: some boards pad the fields with zeros, not blanks.
+std::string_view HeaderFieldText(const std::uint8_t* block, header::Field f);
 // The conference number: two bytes, low byte first.
 std::uint16_t HeaderConference(const std::uint8_t* block);
 

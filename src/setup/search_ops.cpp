@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "packets/qwk.h"
+#include "packets/qwke.h"
 #include "setup/body_search.h"
 #include "setup/search_dialogs.h"
 #include "shell/main_window.h"
+#include "store/long_fields.h"
 #include "store/message_scanner.h"
 
 namespace wm {
@@ -30,10 +32,6 @@ std::optional<DatabaseFile> EntryFile(const MainWindow& w, std::string_view entr
                         w.packet.outboxName};
   }
   return DatabaseFile{DatabaseKind::Folder, w.settings.homeDir.str(), FolderFileName(name)};
-}
-
-std::string_view UpToZero(std::string_view field) {
-  return field.substr(0, field.find('\0'));
 }
 
 // The messages of one database that the query finds, by their number in its all-messages
@@ -66,24 +64,33 @@ std::vector<long> MatchingNumbers(MainWindow& w, int count,
 }
 
 // Another database's summary lines and header offsets, by a walk of its file that reports
-// nothing: its bad blocks are told when it is loaded. The twit filter leaves out what a load
-// leaves out, so a result's number is its place in the lists once loaded.
+// nothing: its bad blocks are told when it is loaded. The lines and the twit filter take the
+// long fields as a load does (HEADERS.DAT beside an INBOX, the tops of the texts), so a
+// result's number is its place in the lists once loaded, and its line is theirs.
 struct WalkedLines {
   std::vector<std::string> lines;
   std::vector<std::uint64_t> offsets;
 };
 
-WalkedLines WalkLines(const dos::FileSystem& fs, const std::string& path, bool inbox,
+WalkedLines WalkLines(const dos::FileSystem& fs, const DatabaseFile& database,
                       const TwitFilter& twits) {
   WalkedLines out;
-  dos::File file = fs.Open(path);
+  const bool inbox = database.kind == DatabaseKind::Inbox;
+  LongFieldsTable longFields;
+  if (inbox) ReadHeadersDatIn(fs, database.directory, longFields);
+  dos::File file = fs.Open(dos::FileSystem::Join(database.directory, database.file));
   FileSource source(file);
   ScanCallbacks callbacks;
+  callbacks.readText = true;
   callbacks.message = [&](const ScannedMessage& m) {
-    if (IsTwit(twits, m.header)) return;
-    out.lines.push_back(SummaryLine(UpToZero(HeaderField(m.header, header::From)),
-                                    UpToZero(HeaderField(m.header, header::To)),
-                                    UpToZero(HeaderField(m.header, header::Subject))));
+    const WalkedFields walked =
+        TakeWalkedFields(longFields, static_cast<std::uint32_t>(m.headerOffset),
+                         ReadTextTop(m.text, HeaderFieldText(m.header, header::To),
+                                     HeaderFieldText(m.header, header::From),
+                                     HeaderFieldText(m.header, header::Subject)));
+    if (IsTwit(twits, m.header, walked.fields)) return;
+    const auto [from, to, subject] = ListedFieldsOf(m.header, walked.fields);
+    out.lines.push_back(SummaryLine(from, to, subject));
     out.offsets.push_back(m.headerOffset);
   };
   ScanMessages(source, inbox, callbacks);
@@ -138,7 +145,7 @@ std::vector<SearchResult> MainWindow::EvaluateSearch() {
     WalkedLines walked;
     try {
       if (!fs.FileExists(path)) continue;
-      walked = WalkLines(fs, path, file->kind == DatabaseKind::Inbox, choices.twits);
+      walked = WalkLines(fs, *file, choices.twits);
       for (long n : MatchingNumbers(
                *this, static_cast<int>(walked.lines.size()),
                [&](int i) { return std::string_view(walked.lines[static_cast<std::size_t>(i)]); },

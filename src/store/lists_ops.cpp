@@ -19,11 +19,7 @@ int ToIndex(long number) {
 // ---- building the lists ----
 
 void MainWindow::AddToLists(std::uint32_t headerOffset, const LongFields& longFields) {
-  const auto& h = settings.currentHeader;
-  auto either = [](std::string_view l, std::string_view field) { return l.empty() ? field : l; };
-  const std::string_view to = either(longFields.to, h.to.view());
-  const std::string_view from = either(longFields.from, h.from.view());
-  const std::string_view subject = either(longFields.subject, h.subject.view());
+  const auto [from, to, subject] = ListedFieldsOf(settings.headerBlock, longFields);
   static thread_local std::string line;  // one a walk, not one a message
   SummaryLineInto(line, from, to, subject);
   settings.summaryLine.set(line);

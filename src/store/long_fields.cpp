@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "packets/headers_dat.h"
+#include "packets/qwk.h"
+#include "platform/dos/dos.h"
 
 namespace wm {
 
@@ -411,6 +413,45 @@ LongFields LongFieldsTable::Find(std::uint32_t headerOffset) const {
 
 std::size_t LongFieldsTable::MemoryBytes() const {
   return file_.MemoryBytes() + supplied_.MemoryBytes();
+}
+
+WalkedFields TakeWalkedFields(LongFieldsTable& table, std::uint32_t headerOffset,
+                              const TextTop& top) {
+  WalkedFields w;
+  w.fields = table.Take(headerOffset);
+  // The text fills only what HEADERS.DAT left open.
+  LongFields& f = w.fields;
+  if (f.to.empty()) w.own.to = f.to = top.to;
+  if (f.from.empty()) w.own.from = f.from = top.from;
+  if (f.subject.empty()) w.own.subject = f.subject = top.subject;
+  if (f.id.empty()) w.own.id = f.id = top.id;
+  if (f.replyTo.empty()) w.own.replyTo = f.replyTo = top.replyTo;
+  w.own.utf8 = top.utf8 && !f.utf8;
+  return w;
+}
+
+ListedFields ListedFieldsOf(const std::uint8_t* header, const LongFields& fields) {
+  auto either = [&](std::string_view l, header::Field f) {
+    return l.empty() ? HeaderFieldText(header, f) : l;
+  };
+  return {either(fields.from, header::From), either(fields.to, header::To),
+          either(fields.subject, header::Subject)};
+}
+
+void ReadHeadersDatIn(const dos::FileSystem& fs, const std::string& directory,
+                      LongFieldsTable& table) {
+  table.Clear();
+  const std::string path = dos::FileSystem::Join(directory, "HEADERS.DAT");
+  if (!fs.FileExists(path)) return;
+  try {
+    dos::File headers = fs.Open(path);
+    table.ReadHeadersDatAt(
+        [&](std::uint64_t at, char* out, std::size_t n) { return headers.ReadAt(at, out, n); },
+        headers.Size());
+    headers.Close();
+  } catch (const dos::IoError&) {
+    table.Clear();
+  }
 }
 
 }  // namespace wm

@@ -14,7 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "packets/qwke.h"
+
 namespace wm {
+
+namespace dos {
+class FileSystem;
+}
 
 struct LongFields {
   std::string_view to, from, subject, id, replyTo;
@@ -115,5 +121,26 @@ class LongFieldsTable {
   std::size_t taken_ = 0;       // the entry after the one Take found last
   std::size_t takenStart_ = 0;  // and the place of its values
 };
+
+// A message's long fields as a walk meets it: HEADERS.DAT's, taken from the table, and where
+// the file gives none, those the top of its text gives. `own` is what the text alone gave,
+// for Supply.
+struct WalkedFields {
+  LongFields fields, own;
+};
+WalkedFields TakeWalkedFields(LongFieldsTable& table, std::uint32_t headerOffset,
+                              const TextTop& top);
+
+// The From, To and Subject the lists show of a message: the long forms where it has them,
+// else its header's fields (up to a zero byte).
+struct ListedFields {
+  std::string_view from, to, subject;
+};
+ListedFields ListedFieldsOf(const std::uint8_t* header, const LongFields& fields);
+
+// Empties the table and reads the HEADERS.DAT of this directory into it. A missing, damaged
+// or unreadable one leaves the table empty, with no message: the messages still load.
+void ReadHeadersDatIn(const dos::FileSystem& fs, const std::string& directory,
+                      LongFieldsTable& table);
 
 }  // namespace wm

@@ -65,13 +65,17 @@ bool AddTwit(TwitFilter& filter, TwitField field, std::string_view text) {
   return true;
 }
 
-bool IsTwit(const TwitFilter& filter, const std::uint8_t* header) {
+bool IsTwit(const TwitFilter& filter, const std::uint8_t* header, const LongFields& longFields) {
   if (!filter.on) return false;
   return std::any_of(filter.entries.begin(), filter.entries.end(), [&](const TwitEntry& e) {
     header::Field f = e.field == TwitField::FromUser ? header::From
                       : e.field == TwitField::ToUser ? header::To
                                                      : header::Subject;
-    return ContainsNoCase(HeaderField(header, f), e.text);
+    std::string_view whole = e.field == TwitField::FromUser ? longFields.from
+                             : e.field == TwitField::ToUser ? longFields.to
+                                                            : longFields.subject;
+    return ContainsNoCase(HeaderField(header, f), e.text) ||
+           (!whole.empty() && ContainsNoCase(whole, e.text));
   });
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/long_fields.h"
+
 namespace wm {
 
 inline constexpr std::string_view kTwitFile = "wr.twt";
@@ -40,7 +42,10 @@ std::string TwitFilterText(const TwitFilter& filter);
 // empty or already listed for that field (letter case aside).
 bool AddTwit(TwitFilter& filter, TwitField field, std::string_view text);
 
-// Whether the filter, when on, hides a message with this header block.
-bool IsTwit(const TwitFilter& filter, const std::uint8_t* header);
+// Whether the filter, when on, hides a message with this header block, or with these long
+// forms of its fields (an entry taken from the name list may be longer than a header's 25
+// characters).
+bool IsTwit(const TwitFilter& filter, const std::uint8_t* header,
+            const LongFields& longFields = {});
 
 }  // namespace wm

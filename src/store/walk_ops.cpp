@@ -37,19 +37,9 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
   database.longFields.Clear();
   std::string path = ExistingDatabaseFile(*this);
   if (!path.empty()) {
-    // HEADERS.DAT speaks of MESSAGES.DAT's offsets only. A missing or damaged one is no error.
-    // One that cannot be read is passed over like a missing one: the messages still load.
-    if (settings.Kind() == DatabaseKind::Inbox && fs.FileExists("HEADERS.DAT")) {
-      try {
-        dos::File headers = fs.Open("HEADERS.DAT");
-        database.longFields.ReadHeadersDatAt(
-            [&](std::uint64_t at, char* out, std::size_t n) { return headers.ReadAt(at, out, n); },
-            headers.Size());
-        headers.Close();
-      } catch (const dos::IoError&) {
-        database.longFields.Clear();
-      }
-    }
+    // HEADERS.DAT speaks of MESSAGES.DAT's offsets only.
+    if (settings.Kind() == DatabaseKind::Inbox)
+      ReadHeadersDatIn(fs, DatabaseDirectory(), database.longFields);
     dos::File file = fs.Open(path);
     FileSource source(file);
     database.previousConference = -1;
@@ -59,8 +49,14 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     ScanCallbacks callbacks;
     callbacks.readText = true;  // for the QWKE and kludge lines at its top
     callbacks.message = [&](const ScannedMessage& m) {
+      const auto offset = static_cast<std::uint32_t>(m.headerOffset);
+      const WalkedFields walked =
+          TakeWalkedFields(database.longFields, offset,
+                           ReadTextTop(m.text, HeaderFieldText(m.header, header::To),
+                                       HeaderFieldText(m.header, header::From),
+                                       HeaderFieldText(m.header, header::Subject)));
       // A twit's message stays in the file and out of every list.
-      if (IsTwit(choices.twits, m.header)) {
+      if (IsTwit(choices.twits, m.header, walked.fields)) {
         ++database.twitsHidden;
         return;
       }
@@ -68,20 +64,8 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
       SplitListFields(m.header, settings.currentHeader);
       currentMessage.blockCount = m.blockCount;
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
-      const auto offset = static_cast<std::uint32_t>(m.headerOffset);
-      const auto& h = settings.currentHeader;
-      LongFields given = database.longFields.Take(offset);
-      TextTop top = ReadTextTop(m.text, h.to.view(), h.from.view(), h.subject.view());
-      // The text fills only what HEADERS.DAT left open.
-      LongFields own;
-      if (given.to.empty()) own.to = given.to = top.to;
-      if (given.from.empty()) own.from = given.from = top.from;
-      if (given.subject.empty()) own.subject = given.subject = top.subject;
-      if (given.id.empty()) own.id = given.id = top.id;
-      if (given.replyTo.empty()) own.replyTo = given.replyTo = top.replyTo;
-      own.utf8 = top.utf8 && !given.utf8;
-      database.longFields.Supply(offset, own);
-      AddToLists(offset, given);
+      database.longFields.Supply(offset, walked.own);
+      AddToLists(offset, walked.fields);
       ++database.messageCount;
       lastTextAt = m.headerOffset + kBlockSize;
       lastTextBytes = static_cast<std::size_t>(TextLength(m.blockCount));

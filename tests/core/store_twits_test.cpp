@@ -56,6 +56,16 @@ class Twits : public StoreTest {
                          Mail("BOB", "ANN", "Chess")});
   }
   std::string inbox;
+
+  // Search ALL for a text in the bodies only.
+  std::vector<SearchResult> SearchAllBodiesFor(std::string text) {
+    W().FillDatabaseList();
+    auto& q = W().setup.query;
+    q.useFrom = q.useTo = q.useSubject = false;
+    q.useBody = q.matchAll = q.searchAll = true;
+    W().setup.bodyText = std::move(text);
+    return W().EvaluateSearch();
+  }
 };
 
 TEST_F(Twits, HiddenMessagesLeaveEveryViewAndCountAndComeBackWithTheFilterOff) {
@@ -125,16 +135,42 @@ TEST_F(Twits, SearchAllLeavesOutWhatTheFilterHidesAndOpensTheVeryMessage) {
   WriteFile(Home("KEEP.DB"), MessageFile({loud, ann}, "Keep"));
   AddTwit(W().choices.twits, TwitField::FromUser, "loud");
   LoadInbox(inbox);
-  W().FillDatabaseList();
-  auto& q = W().setup.query;
-  q.useFrom = q.useTo = q.useSubject = false;
-  q.useBody = q.matchAll = q.searchAll = true;
-  W().setup.bodyText = "ride";
-  std::vector<SearchResult> results = W().EvaluateSearch();
+  std::vector<SearchResult> results = SearchAllBodiesFor("ride");
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].number, 1);  // its place among the messages the filter lets through
   W().OpenSearchResult(results[0]);
   EXPECT_EQ(TrimRight(W().settings.currentHeader.from.view()), "ANN");
+}
+
+// An entry taken from the name list may be a long name (HEADERS.DAT's, or a QWKE line's in a
+// folder) that no 25-character header holds whole: the load and Search ALL hide its messages
+// alike, and Search ALL lists the long forms as the loaded lists do.
+TEST_F(Twits, LongNamesAreFilteredInTheLoadAndInSearchAll) {
+  TestMessage ann = Mail("ANN", "ALL", "Rides");
+  ann.lines = {"No ride today."};
+  TestMessage bart = Mail("BARTHOLOMEW LONGFELLOW-SM", "ALL", "Rides");
+  bart.lines = {"My ride is best."};
+  TestMessage cal = Mail("CAL", "ALL", "A ride to the meeting of th");
+  cal.lines = {"Who needs a ride?"};
+  // Each message is a header and one block of text: at 128, 384 and 640.
+  WriteFile(Work("HEADERS.DAT"),
+            "[180]\r\nSender: Bartholomew Longfellow-Smythe III\r\n"
+            "[280]\r\nSubject: A ride to the meeting of the long subjects\r\n");
+  TestMessage kept = Mail("BARTHOLOMEW LONGFELLOW-SM", "BOB", "Kept");
+  kept.lines = {"From: Bartholomew Longfellow-Smythe III", "", "A ride kept in a folder."};
+  WriteFile(Home("KEEP.DB"), MessageFile({kept}, "Keep"));
+  AddTwit(W().choices.twits, TwitField::FromUser, "Longfellow-Smythe III");
+  LoadInbox(MessageFile({ann, bart, cal}));
+  EXPECT_EQ(Entries(W().lists.offsetList), (std::vector<std::string>{"128", "640"}));
+  EXPECT_EQ(W().database.twitsHidden, 1);
+  std::vector<SearchResult> results = SearchAllBodiesFor("ride");
+  ASSERT_EQ(results.size(), 2u);  // Ann's and Cal's; neither of Bartholomew's
+  EXPECT_EQ(results[1].number, 2);
+  EXPECT_NE(results[1].line.find("A ride to the meeting of the long subjects"), std::string::npos)
+      << results[1].line;
+  EXPECT_EQ(results[1].line.substr(results[1].line.find(": ") + 2), W().lists.summaryList.Text(1));
+  W().OpenSearchResult(results[1]);
+  EXPECT_EQ(TrimRight(W().settings.currentHeader.from.view()), "CAL");
 }
 
 }  // namespace
