@@ -24,6 +24,8 @@ void MainWindow::QuoteMessage() {
   // and its author's initials too (his first letter may be two bytes there).
   const ui::TextEncoding shown = edit.Encoding();
   std::string quoted = ui::AsCp437(edit.Range(plan.start, plan.end), shown);
+  // Kludge lines the view hides are the board's, not the author's words: not quoted.
+  if (!view.showKludges) quoted = WithoutKludgeLines(quoted);
   // The initials are the author's: taken before the reply is addressed to him.
   std::string initials = AuthorInitials(ui::AsCp437(settings.currentHeader.from.view(), shown));
   edit.SetEncoding(ui::TextEncoding::Cp437);

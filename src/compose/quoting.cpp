@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "packets/qwk.h"
+#include "packets/qwke.h"
 
 namespace wm {
 
@@ -92,6 +93,20 @@ std::string ClosingBlock(std::string_view tagline) {
 
 void AppendTearline(ui::EditControl& edit, std::string_view tagline) {
   edit.AppendText(ClosingBlock(tagline));
+}
+
+std::string WithoutKludgeLines(std::string_view quoted) {
+  std::string out;
+  out.reserve(quoted.size());
+  for (std::size_t at = 0; at < quoted.size();) {
+    std::size_t end = quoted.find("\r\n", at);
+    end = end == std::string_view::npos ? quoted.size() : end + 2;
+    std::string_view line = quoted.substr(at, end - at);
+    std::string_view text = line.substr(0, line.find("\r\n"));
+    if (!IsKludgeLine(text)) out.append(line);
+    at = end;
+  }
+  return out;
 }
 
 }  // namespace wm

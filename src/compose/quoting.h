@@ -42,6 +42,10 @@ struct QuotePlan {
 // the empty line after its last line break; a last line without a break is quoted too.
 QuotePlan PlanQuote(const ui::EditControl& edit);
 
+// The quoted text without the board's kludge lines ("@MSGID:", 0x01 lines): control lines
+// of the message answered, no text of it. Each line keeps its own line break.
+std::string WithoutKludgeLines(std::string_view quoted);
+
 // The quote initials: the first character of the author's name, then the character after
 // its first blank when the name holds one ("JOHN SMITH" gives "JS"; "SYSOP" filled with
 // blanks gives "S "; an empty name gives none).

@@ -70,6 +70,28 @@ TEST_F(ComposeFlow, QuoteASelectionEndingWithALineBreak) {
   EXPECT_EQ(W().edit.Text(), "JS> First line\r\nJS> \r\n\r\n");
 }
 
+// The board's kludge lines, out of sight in the colour view, stay out of the quote; with
+// View|Kludge Lines on they are quoted as the rest.
+TEST_F(ComposeFlow, KludgeLinesAreQuotedOnlyWhenShown) {
+  const std::vector<std::string> lines = {"@MSGID: 1:2/3 4a5b", "\x01PID: Board 1.0", "Hello there",
+                                          "@VIA: 1:2/3 @20260701"};
+  struct Case {
+    bool showKludges;
+    std::string quoted;
+  } cases[] = {
+      {false, "JS> Hello there\r\nJS> \r\n\r\n"},
+      {true,
+       "JS> @MSGID: 1:2/3 4a5b\r\nJS> \x01PID: Board 1.0\r\nJS> Hello there\r\nJS> @VIA: "
+       "1:2/3 @20260701\r\nJS> \r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    W().view.showKludges = c.showKludges;
+    ShowMessage(lines);
+    W().ButtonClicked(ids::kQuoteButton);
+    EXPECT_EQ(W().edit.Text(), c.quoted) << c.showKludges;
+  }
+}
+
 TEST_F(ComposeFlow, QuoteWholeLongMessageAsksFirst) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 15; ++i) lines.push_back("Line " + std::to_string(i));

@@ -293,7 +293,7 @@ TEST_F(Today, ReplyCarriesTheIdAndTheLongFieldsAndReadsBack) {
   EXPECT_EQ(header.substr(71, 25), "Git commit to main/sbbs/m");
   const std::string top = "@REPLY: <1@testbbs>\xE3To: " + kLongFrom +
                           "\xE3Subject: " + kLongSubject +
-                          "\xE3\xE3SW> @MSGID: 1.general@testbbs\xE3";
+                          "\xE3\xE3SW> Hello all.\xE3";  // its @MSGID line not quoted
   EXPECT_EQ(outbox.substr(256, top.size()), top);
 
   // The project's own reader: the OUTBOX as a database shows the long fields.
@@ -303,7 +303,7 @@ TEST_F(Today, ReplyCarriesTheIdAndTheLongFieldsAndReadsBack) {
   Show(1);
   EXPECT_EQ(W().currentMessage.longFields.replyTo, "<1@testbbs>");
   EXPECT_EQ(W().currentMessage.longFields.to, kLongFrom);
-  EXPECT_TRUE(W().edit.Text().starts_with("@REPLY: <1@testbbs>\r\nSW> @MSGID:"));
+  EXPECT_TRUE(W().edit.Text().starts_with("@REPLY: <1@testbbs>\r\nSW> Hello all."));
 }
 
 TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
