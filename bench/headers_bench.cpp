@@ -4,8 +4,8 @@
 // the same load without it, in the same run; and the memory the long fields take a message,
 // beside the bytes of their own values.
 //
-// Both WORK folders hold the same MESSAGES.DAT; the HEADERS.DAT names each message's header
-// offset. Repetitions are interleaved.
+// Both WORK folders hold the same MESSAGES.DAT (one file, linked into both); the HEADERS.DAT
+// names each message's header offset. Repetitions are interleaved.
 
 #include <benchmark/benchmark.h>
 
@@ -100,8 +100,12 @@ const Packet& MakePacket() {
   p.messagesBytes = messages.size();
   p.headersBytes = headers.size();
   p.valueBytesPerMessage = static_cast<double>(valueBytes) / kCount;
-  wm::bench::WriteFile(p.plainDir + "/MESSAGES.DAT", messages);
+  // One file under two names: both loads read the same pages of the page cache, so a page
+  // the machine drops from it slows both alike.
   wm::bench::WriteFile(p.headersDir + "/MESSAGES.DAT", messages);
+  std::error_code linked;
+  fsys::create_hard_link(p.headersDir + "/MESSAGES.DAT", p.plainDir + "/MESSAGES.DAT", linked);
+  if (linked) wm::bench::WriteFile(p.plainDir + "/MESSAGES.DAT", messages);
   wm::bench::WriteFile(p.headersDir + "/HEADERS.DAT", headers);
   return p;
 }
