@@ -53,14 +53,17 @@ void MainWindow::CheckSpelling() {
     }
     const int row = k - hiddenAbove;
     std::string line = edit.Line(k).substr(0, kMaxCheckedLine);
+    // Colour codes are no words ("@X1FHello" holds the word "Hello"): read where they are
+    // blanked, at the same places.
+    std::string words = WithoutCodes(line);
     std::size_t at = 0;
-    while (std::optional<WordSpan> word = NextWord(line, at)) {
+    while (std::optional<WordSpan> word = NextWord(words, at)) {
       int start = edit.LineIndex(k) + static_cast<int>(word->start);
       int end = start + static_cast<int>(word->length);
       edit.SetSelection(start, end);
       caret = end;
       at = word->start + word->length;
-      std::string_view text = std::string_view(line).substr(word->start, word->length);
+      std::string_view text = std::string_view(words).substr(word->start, word->length);
       if (IsKnownWord(compose.dictionary, text)) continue;
 
       int lengthBefore = edit.Length();
@@ -85,6 +88,7 @@ void MainWindow::CheckSpelling() {
       int moved = edit.Length() - lengthBefore;
       if (moved != 0 && k < edit.LineCount()) {
         line = edit.Line(k).substr(0, kMaxCheckedLine);
+        words = WithoutCodes(line);
         long after = static_cast<long>(at) + moved;
         at = static_cast<std::size_t>(
             std::clamp(after, static_cast<long>(word->start), static_cast<long>(line.size())));

@@ -346,6 +346,32 @@ int CodedCellsBefore(std::string_view line, std::size_t at, bool utf8) {
 
 }  // namespace
 
+namespace {
+
+// Blanks every byte of the line that the view's walk leaves out of its cells.
+// Walked in cells that know their place (the UTF-8 view's), so the drawn bytes are known.
+template <typename State>
+void BlankUndrawn(std::string& line) {
+  State state;
+  std::vector<CharCell> cells;
+  state.Walk(line, std::numeric_limits<int>::max(), cells);
+  std::string drawn(line.size(), ' ');
+  for (const CharCell& cell : cells) {
+    const std::size_t size = std::max<std::size_t>(cell.size, 1);
+    drawn.replace(cell.at, size, line, cell.at, size);
+  }
+  line = std::move(drawn);
+}
+
+}  // namespace
+
+std::string WithoutCodes(std::string_view line) {
+  std::string out(CellPrefix(line, kMaxLineRead, false));
+  BlankUndrawn<AtCodeState>(out);
+  BlankUndrawn<AnsiState>(out);
+  return out;
+}
+
 int ShownColumn(std::string_view line, std::size_t at, bool utf8, bool hasAtCodes,
                 bool hasAnsiCodes) {
   at = std::min(at, line.size());

@@ -110,6 +110,12 @@ void PaintAnsiCodes(ui::Canvas& canvas, const MessagePaint& paint);
 void PaintColorText(ui::Canvas& canvas, const MessagePaint& paint, bool hasAtCodes,
                     bool hasAnsiCodes);
 
+// The line (its first 255 bytes) with every byte of its "@X" codes and ANSI sequences made a
+// blank, as the coded views leave them undrawn: what a reader sees of it, at the same places.
+// A code's digit of several bytes is taken as one character, as in UTF-8; DOS text has no
+// such digits worth the name.
+std::string WithoutCodes(std::string_view line);
+
 // The cell in which the colour view (the one PaintColorText chooses) draws byte `at` of a
 // line: the codes before it take none, and in UTF-8 a character takes one.
 int ShownColumn(std::string_view line, std::size_t at, bool utf8, bool hasAtCodes,

@@ -290,8 +290,8 @@ TEST_F(Spelling, TheColourViewInvertsTheWordAndUseStillReplacesIt) {
 // the line (a UTF-8 character one cell, colour codes none, the coded views' own origins).
 // The hidden lines are passed over there; the edit box view checks them as every line.
 TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
-  // The letters of the codes ("@X", ESC "[0m") are words to the checker.
-  Start("GOOD\r\nLINE\r\nM\r\nX\r\n");
+  // The letters of the codes ("@X1E", ESC "[0m") are no words: the check passes them.
+  Start("GOOD\r\nLINE\r\n");
   W().Resized(712, 474, false);
   std::string kludges;
   for (int i = 0; i < 40; ++i) kludges += "@VIA: 1:2/3 zzq\r\n\x01PATH: 1/2\r\n";
@@ -303,10 +303,10 @@ TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
   } cases[] = {
       {false, "good bda line", 5, 3, 70},
       {true, "good \xE2\x96\x88 bda", 7, 3, 70},
-      {false, "@X07good @X09bda line", 5, 3, 71},
+      {false, "@X1Egood @X0Abda line", 5, 3, 71},
       {true, "@X07\xC3\xB6\xC3\xB6 @X09bda line", 3, 3, 71},
-      {false, "\x1b[1;33m good \x1b[0m bda line", 7, 6, 71},
-      {true, "\x1b[31m\xE2\x95\x90\xE2\x95\x90 \x1b[0m bda line", 4, 6, 71},
+      {false, "\x1b[1;33mgood \x1b[0mbda line", 5, 6, 71},
+      {true, "\x1b[31m\xE2\x95\x90\xE2\x95\x90 \x1b[0mbda line", 3, 6, 71},
   };
   for (const Case& c : cases) {
     Check("good line\r\n" + kludges + c.line + "\r\n");

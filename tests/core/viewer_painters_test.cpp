@@ -596,6 +596,28 @@ TEST(Painters, Utf8CellsAsTheCanvasDrawsThem) {
   EXPECT_EQ(CellPrefix(kE + kE, 1, true), kE);
 }
 
+// What a reader sees of a coded line, at the same places: the codes made blanks.
+TEST(Painters, WithoutCodesBlanksWhatTheCodedViewsLeaveUndrawn) {
+  struct Case {
+    std::string line;
+    bool utf8;
+    std::string seen;
+  } cases[] = {
+      {"@X1FHello @X0Aworld", false, "    Hello     world"},
+      {"\x1b[1;33mHi\x1b[0m there", false, "       Hi     there"},
+      {"a@X1", false, "a@X1"},  // too short for a code: text
+      {"mail@Xyz.com", false, "mail    .com"},
+      {"lone \x1bX", false, "lone  X"},
+      {"@X0E\xC3\xA9t\xC3\xA9", true, "    \xC3\xA9t\xC3\xA9"},
+      {"@X\xC3\xA9"
+       "0word",
+       true, "     word"},  // a letter of two bytes in a digit's place
+      {"no codes at all", false, "no codes at all"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutCodes(c.line), c.seen) << c.line;
+  EXPECT_EQ(WithoutCodes(std::string(300, 'x')), std::string(255, 'x'));
+}
+
 TEST(Painters, ColourViewChoosesItsPainter) {
   Lines lines = {"@X0C\x1b[32mx"};
   auto painted = [&](bool at, bool ansi) {
