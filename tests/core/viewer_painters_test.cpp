@@ -600,19 +600,18 @@ TEST(Painters, Utf8CellsAsTheCanvasDrawsThem) {
 TEST(Painters, WithoutCodesBlanksWhatTheCodedViewsLeaveUndrawn) {
   struct Case {
     std::string line;
-    bool utf8;
     std::string seen;
   } cases[] = {
-      {"@X1FHello @X0Aworld", false, "    Hello     world"},
-      {"\x1b[1;33mHi\x1b[0m there", false, "       Hi     there"},
-      {"a@X1", false, "a@X1"},  // too short for a code: text
-      {"mail@Xyz.com", false, "mail    .com"},
-      {"lone \x1bX", false, "lone  X"},
-      {"@X0E\xC3\xA9t\xC3\xA9", true, "    \xC3\xA9t\xC3\xA9"},
+      {"@X1FHello @X0Aworld", "    Hello     world"},
+      {"\x1b[1;33mHi\x1b[0m there", "       Hi     there"},
+      {"a@X1", "a@X1"},  // too short for a code: text
+      {"mail@Xyz.com", "mail    .com"},
+      {"lone \x1bX", "lone  X"},
+      {"@X0E\xC3\xA9t\xC3\xA9", "    \xC3\xA9t\xC3\xA9"},
       {"@X\xC3\xA9"
        "0word",
-       true, "     word"},  // a letter of two bytes in a digit's place
-      {"no codes at all", false, "no codes at all"},
+       "     word"},  // a letter of two bytes in a digit's place
+      {"no codes at all", "no codes at all"},
   };
   for (const Case& c : cases) EXPECT_EQ(WithoutCodes(c.line), c.seen) << c.line;
   EXPECT_EQ(WithoutCodes(std::string(300, 'x')), std::string(255, 'x'));
