@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "packets/qwk.h"
 #include "platform/ui/controls.h"
 
 namespace wm {
@@ -19,12 +20,6 @@ namespace {
 
 bool Blank(char c) {
   return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 // The first CR or LF at or after `at`, or the end. Most lines are stepped over unread, so
@@ -97,9 +92,9 @@ std::size_t SkipUnwanted(const char* data, std::size_t at, std::size_t size, con
 
 // "[80]" gives 0x80; anything but 1 to 8 hex digits between the brackets gives nothing.
 bool SectionOffset(std::string_view line, std::uint32_t& offset) {
-  line = Trim(line);
+  line = TrimBlanks(line);
   if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
-  std::string_view digits = Trim(line.substr(1, line.size() - 2));
+  std::string_view digits = TrimBlanks(line.substr(1, line.size() - 2));
   if (digits.empty() || digits.size() > 8) return false;
   std::uint32_t value = 0;
   for (char c : digits) {
@@ -155,11 +150,11 @@ void ForEachHeadersSection(
       inSection = SectionOffset(line, offset);
       continue;
     }
-    if (!inSection || Trim(line).empty()) continue;
+    if (!inSection || TrimBlanks(line).empty()) continue;
     if (Blank(line.front())) {
       // A continuation: the value above runs on to the end of this line.
       if (!fields.empty() && !fields.back().value.empty()) {
-        std::string_view rest = Trim(line);
+        std::string_view rest = TrimBlanks(line);
         HeadersField& last = fields.back();
         last.value = std::string_view(
             last.value.data(),
@@ -171,9 +166,9 @@ void ForEachHeadersSection(
     std::size_t split = 0;
     while (split < line.size() && line[split] != ':' && line[split] != '=') ++split;
     if (split == line.size()) continue;  // no key: a stray line
-    std::string_view key = Trim(line.substr(0, split));
+    std::string_view key = TrimBlanks(line.substr(0, split));
     if (key.empty()) continue;
-    fields.push_back({key, Trim(line.substr(split + 1)), false});
+    fields.push_back({key, TrimBlanks(line.substr(split + 1)), false});
   }
   flush();
 }
@@ -211,7 +206,7 @@ std::string UnfoldValue(const HeadersField& field) {
   std::string out;
   std::string_view v = field.value;
   for (std::size_t at = 0; at < v.size();) {
-    std::string_view line = Trim(NextLine(v, at));
+    std::string_view line = TrimBlanks(NextLine(v, at));
     if (line.empty()) continue;
     if (!out.empty()) out += ' ';
     out.append(line);
@@ -224,7 +219,7 @@ bool IsKey(std::string_view key, std::string_view name) {
 }
 
 bool TrueValue(std::string_view value) {
-  value = Trim(value);
+  value = TrimBlanks(value);
   return IsKey(value, "true") || IsKey(value, "yes") || IsKey(value, "on") || value == "1";
 }
 

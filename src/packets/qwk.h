@@ -80,6 +80,8 @@ std::string BoardFileName(std::string_view bbsid, std::string_view extension);
 std::string TrimRight(std::string_view text);
 // The same as a view into the text given.
 std::string_view TrimRightView(std::string_view text);
+// Without the blanks and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);
 
 // A decimal number as the header fields and the lists hold them: leading spaces, an
 // optional sign, then digits and nothing else. False when the text is no such number or

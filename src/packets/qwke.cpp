@@ -19,12 +19,6 @@ bool StartsNoCase(std::string_view text, std::string_view prefix) {
          ui::CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // "Subject: text" gives "text" when the line is that key's.
 bool QwkeValue(std::string_view line, std::string_view key, std::string_view& value) {
   if (!line.starts_with(key)) return false;

@@ -62,17 +62,12 @@ std::string GroupFileText(const ConferenceGroup& group) {
 }
 
 std::string DoorControlName(std::string_view doorId) {
-  auto trim = [](std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-  };
   for (std::string_view line : Lines(doorId)) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos ||
-        !dos::EqualNoCase(trim(line.substr(0, equals)), "CONTROLNAME"))
+        !dos::EqualNoCase(TrimBlanks(line.substr(0, equals)), "CONTROLNAME"))
       continue;
-    std::string_view name = trim(line.substr(equals + 1));
+    std::string_view name = TrimBlanks(line.substr(equals + 1));
     if (name.empty() || HasControl(name)) return {};
     return std::string(name.substr(0, 25));
   }

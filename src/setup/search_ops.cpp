@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "packets/qwk.h"
-#include "packets/qwke.h"
 #include "setup/body_search.h"
 #include "setup/search_dialogs.h"
 #include "shell/main_window.h"
@@ -83,11 +82,7 @@ WalkedLines WalkLines(const dos::FileSystem& fs, const DatabaseFile& database,
   ScanCallbacks callbacks;
   callbacks.readText = true;
   callbacks.message = [&](const ScannedMessage& m) {
-    const WalkedFields walked =
-        TakeWalkedFields(longFields, static_cast<std::uint32_t>(m.headerOffset),
-                         ReadTextTop(m.text, HeaderFieldText(m.header, header::To),
-                                     HeaderFieldText(m.header, header::From),
-                                     HeaderFieldText(m.header, header::Subject)));
+    const WalkedFields walked = TakeWalkedFields(longFields, m);
     if (IsTwit(twits, m.header, walked.fields)) return;
     const auto [from, to, subject] = ListedFieldsOf(m.header, walked.fields);
     out.lines.push_back(SummaryLine(from, to, subject));

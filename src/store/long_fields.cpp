@@ -10,7 +10,9 @@
 
 #include "packets/headers_dat.h"
 #include "packets/qwk.h"
+#include "packets/qwke.h"
 #include "platform/dos/dos.h"
+#include "store/message_scanner.h"
 
 namespace wm {
 
@@ -23,6 +25,11 @@ std::string_view Kept(std::string_view value, std::size_t max) {
   std::size_t end = max;
   while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
   return value.substr(0, end);
+}
+
+// A "[" that begins a line begins a section: where the file may be cut into pieces or parts.
+bool BeginsSection(std::string_view bytes, std::size_t at) {
+  return at > 0 && bytes[at] == '[' && (bytes[at - 1] == '\n' || bytes[at - 1] == '\r');
 }
 
 }  // namespace
@@ -114,7 +121,7 @@ std::uint64_t SectionStartFrom(
   for (std::uint64_t at = from - 1; at + 1 < size; at += kWindow) {
     const std::size_t got = readAt(at, window.data(), kWindow + 1);
     for (std::size_t i = 1; i < got; ++i)
-      if (window[i] == '[' && (window[i - 1] == '\n' || window[i - 1] == '\r')) return at + i;
+      if (BeginsSection(window, i)) return at + i;
     if (got < kWindow + 1) break;
   }
   return size;
@@ -204,8 +211,7 @@ void LongFieldsTable::ReadPieces(const std::function<std::size_t(char* out, std:
     std::size_t cut = bytes.size();
     while (cut > 0) {
       cut = bytes.rfind('[', cut - 1);
-      if (cut == std::string_view::npos || cut == 0) break;
-      if (bytes[cut - 1] == '\n' || bytes[cut - 1] == '\r') break;
+      if (cut == std::string_view::npos || cut == 0 || BeginsSection(bytes, cut)) break;
     }
     if (cut == std::string_view::npos || cut == 0) continue;  // one section so far: read on
     AddSections(bytes.substr(0, cut), into);
@@ -415,10 +421,12 @@ std::size_t LongFieldsTable::MemoryBytes() const {
   return file_.MemoryBytes() + supplied_.MemoryBytes();
 }
 
-WalkedFields TakeWalkedFields(LongFieldsTable& table, std::uint32_t headerOffset,
-                              const TextTop& top) {
+WalkedFields TakeWalkedFields(LongFieldsTable& table, const ScannedMessage& m) {
+  const TextTop top = ReadTextTop(m.text, HeaderFieldText(m.header, header::To),
+                                  HeaderFieldText(m.header, header::From),
+                                  HeaderFieldText(m.header, header::Subject));
   WalkedFields w;
-  w.fields = table.Take(headerOffset);
+  w.fields = table.Take(static_cast<std::uint32_t>(m.headerOffset));
   // The text fills only what HEADERS.DAT left open.
   LongFields& f = w.fields;
   if (f.to.empty()) w.own.to = f.to = top.to;

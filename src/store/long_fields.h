@@ -14,13 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "packets/qwke.h"
-
 namespace wm {
 
 namespace dos {
 class FileSystem;
 }
+struct ScannedMessage;
 
 struct LongFields {
   std::string_view to, from, subject, id, replyTo;
@@ -122,14 +121,13 @@ class LongFieldsTable {
   std::size_t takenStart_ = 0;  // and the place of its values
 };
 
-// A message's long fields as a walk meets it: HEADERS.DAT's, taken from the table, and where
-// the file gives none, those the top of its text gives. `own` is what the text alone gave,
-// for Supply.
+// A message's long fields as a walk meets it (its text read): HEADERS.DAT's, taken from the
+// table, and where the file gives none, those the QWKE and kludge lines at the top of its text
+// give. `own` is what the text alone gave, for Supply.
 struct WalkedFields {
   LongFields fields, own;
 };
-WalkedFields TakeWalkedFields(LongFieldsTable& table, std::uint32_t headerOffset,
-                              const TextTop& top);
+WalkedFields TakeWalkedFields(LongFieldsTable& table, const ScannedMessage& m);
 
 // The From, To and Subject the lists show of a message: the long forms where it has them,
 // else its header's fields (up to a zero byte).

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "packets/qwk.h"
-#include "packets/qwke.h"
 #include "shell/main_window.h"
 #include "store/message_scanner.h"
 #include "store/paruse_dialog.h"
@@ -50,11 +49,7 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     callbacks.readText = true;  // for the QWKE and kludge lines at its top
     callbacks.message = [&](const ScannedMessage& m) {
       const auto offset = static_cast<std::uint32_t>(m.headerOffset);
-      const WalkedFields walked =
-          TakeWalkedFields(database.longFields, offset,
-                           ReadTextTop(m.text, HeaderFieldText(m.header, header::To),
-                                       HeaderFieldText(m.header, header::From),
-                                       HeaderFieldText(m.header, header::Subject)));
+      const WalkedFields walked = TakeWalkedFields(database.longFields, m);
       // A twit's message stays in the file and out of every list.
       if (IsTwit(choices.twits, m.header, walked.fields)) {
         ++database.twitsHidden;

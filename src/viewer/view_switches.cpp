@@ -2,17 +2,12 @@
 
 #include <optional>
 
+#include "packets/qwk.h"
 #include "platform/ui/controls.h"
 
 namespace wm {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 std::optional<bool> OnOff(std::string_view value) {
   for (std::string_view on : {"on", "yes", "true", "1"})
@@ -39,8 +34,8 @@ ViewSwitches ParseViewSwitches(std::string_view bytes) {
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    std::string_view name = Trim(line.substr(0, equals));
-    std::optional<bool> value = OnOff(Trim(line.substr(equals + 1)));
+    std::string_view name = TrimBlanks(line.substr(0, equals));
+    std::optional<bool> value = OnOff(TrimBlanks(line.substr(equals + 1)));
     if (!value) continue;
     for (const Named& n : names)
       if (ui::CompareNoCase(name, n.name) == 0) s.*n.flag = *value;
