@@ -116,8 +116,8 @@ struct Loader {
     wm::bench::PrepareInbox(window, dir, kUser, kConferences);
   }
   std::size_t Bytes() const {
-    const auto& l = window.lists;
-    std::size_t sum = window.database.longFields.MemoryBytes();
+    const auto& l = window.Shared().lists;
+    std::size_t sum = window.Parts().store.State().longFields.MemoryBytes();
     for (const wm::ui::ListControl* list :
          {&l.dbConferenceList, &l.summaryList, &l.dbConferenceOffsets, &l.offsetList, &l.nameList,
           &l.subjectList, &l.personalList, &l.toAllList})
@@ -138,15 +138,17 @@ void Load(benchmark::State& state, bool withHeaders) {
     wm::bench::ForgetLoad(loader->window);
     loader->host.dialogCanvas.ops.clear();
     state.ResumeTiming();
-    loader->window.LoadDatabase();
+    loader->window.Parts().store.LoadDatabase();
   }
-  if (loader->window.database.messageCount != kCount) state.SkipWithError("wrong message count");
-  if (withHeaders && loader->window.database.longFields.Count() != kCount)
+  if (loader->window.Parts().store.State().messageCount != kCount)
+    state.SkipWithError("wrong message count");
+  if (withHeaders && loader->window.Parts().store.State().longFields.Count() != kCount)
     state.SkipWithError("long fields missing");
   double perMessage = static_cast<double>(loader->Bytes()) / kCount;
   (withHeaders ? bytesHeaders : bytesPlain) = perMessage;
   if (withHeaders)
-    tableBytes = static_cast<double>(loader->window.database.longFields.MemoryBytes()) / kCount;
+    tableBytes =
+        static_cast<double>(loader->window.Parts().store.State().longFields.MemoryBytes()) / kCount;
   state.counters["bytes_per_message"] = perMessage;
 }
 

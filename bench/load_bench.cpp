@@ -93,7 +93,7 @@ struct Loader {
     host.dialogCanvas.ops.clear();
   }
   std::size_t ListBytes() {
-    auto& l = window.lists;
+    auto& l = window.Shared().lists;
     std::size_t sum = 0;
     for (const wm::ui::ListControl* list :
          {&l.databaseList, &l.dbConferenceList, &l.summaryList, &l.conferenceNames,
@@ -117,13 +117,14 @@ void LoadDatabase(benchmark::State& state) {
     state.PauseTiming();
     loader->Prepare();
     state.ResumeTiming();
-    loader->window.LoadDatabase();
+    loader->window.Parts().store.LoadDatabase();
   }
-  if (loader->window.database.messageCount != count) state.SkipWithError("wrong message count");
+  if (loader->window.Parts().store.State().messageCount != count)
+    state.SkipWithError("wrong message count");
   // The lists after a load, with the summary line of the first message selected as a show
   // leaves them.
-  loader->window.database.currentNumber = 1;
-  loader->window.SyncSelections();
+  loader->window.Parts().store.RestorePosition(1);
+  loader->window.Parts().store.SyncSelections();
   double perMessage = static_cast<double>(loader->ListBytes()) / count;
   listBytesPerMessage[count] = perMessage;
   state.counters["list_bytes_per_message"] = perMessage;

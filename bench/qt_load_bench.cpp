@@ -129,8 +129,8 @@ const Database& MakeDatabase(int count) {
 
 // Settings and conference tables of a main window loading the database in its WORK folder.
 void Prepare(wm::MainWindow& window, const Database& db) {
-  window.lists.conferenceNumbers.Clear();
-  window.lists.conferenceNames.Clear();
+  window.Shared().lists.conferenceNumbers.Clear();
+  window.Shared().lists.conferenceNames.Clear();
   wm::bench::PrepareInbox(window, db.dir, kUser, kConferences);
 }
 
@@ -184,12 +184,13 @@ void QtLoad(benchmark::State& state) {
     QApplication::processEvents();
     counter.paints = 0;
     state.ResumeTiming();
-    loader->window.LoadDatabase();
+    loader->window.Parts().store.LoadDatabase();
     QApplication::processEvents();  // the main window shows the lists
   }
   qApp->removeEventFilter(&counter);
   if (loader->failed) state.SkipWithError("the dialog did not end as expected");
-  if (loader->window.database.messageCount != count) state.SkipWithError("wrong message count");
+  if (loader->window.Parts().store.State().messageCount != count)
+    state.SkipWithError("wrong message count");
   repaintsPerLoad[count] = static_cast<double>(counter.paints);
   state.counters["repaints"] = static_cast<double>(counter.paints);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
@@ -207,9 +208,10 @@ void HeadlessLoad(benchmark::State& state) {
     wm::bench::ForgetLoad(window);
     host.dialogCanvas.ops.clear();
     state.ResumeTiming();
-    window.LoadDatabase();
+    window.Parts().store.LoadDatabase();
   }
-  if (window.database.messageCount != count) state.SkipWithError("wrong message count");
+  if (window.Parts().store.State().messageCount != count)
+    state.SkipWithError("wrong message count");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));
 }
 

@@ -306,7 +306,7 @@ bool OpenOnce(OpenRun& run, const fsys::path& packet, Times& times, ShowWatcher&
   host.onDialogShown = [&](wm::ui::Dialog& dialog, QDialog& w) {
     const std::string& name = dialog.Name();
     if (run.opening && name == "PACKET") {
-      auto& list = static_cast<wm::PacketDialog&>(dialog).Packets();
+      auto& list = static_cast<wm::PacketDialog&>(dialog).PacketList();
       run.packetLine = list.Count() > 0 ? list.TextCopy(0) : "";
       watcher.armed = true;
       run.ok = Clock::now();
@@ -356,7 +356,7 @@ bool OpenOnce(OpenRun& run, const fsys::path& packet, Times& times, ShowWatcher&
       for (const std::string& u : run.unexpected) std::cerr << "unexpected " << u << "\n";
       return false;
     }
-    linkPacket(window.settings.pathTable.qwkDir.str());
+    linkPacket(window.Shared().settings.pathTable.qwkDir.str());
     QAction* open = nullptr;
     for (QAction* a : view.findChildren<QAction*>())
       if (a->data().toInt() == wm::menu::kOpenQwk) open = a;
@@ -374,9 +374,9 @@ bool OpenOnce(OpenRun& run, const fsys::path& packet, Times& times, ShowWatcher&
 
   bool good = run.unexpected.empty() && !host.Guard().Failed() && watcher.shownAt;
   for (const std::string& u : run.unexpected) std::cerr << "unexpected " << u << "\n";
-  auto count = window.database.messageCount;
-  if (count != run.expected || window.lists.summaryList.Count() != run.expected) {
-    std::cerr << "loaded " << count << " messages (" << window.lists.summaryList.Count()
+  auto count = window.Parts().store.State().messageCount;
+  if (count != run.expected || window.Shared().lists.summaryList.Count() != run.expected) {
+    std::cerr << "loaded " << count << " messages (" << window.Shared().lists.summaryList.Count()
               << " summary lines), expected " << run.expected << "\n";
     good = false;
   }
@@ -384,11 +384,11 @@ bool OpenOnce(OpenRun& run, const fsys::path& packet, Times& times, ShowWatcher&
   auto* edit = view.findChild<QPlainTextEdit*>();
   // Names and subjects are gathered by the first load of a run only.
   bool namesWanted = run.startUp;
-  if ((namesWanted &&
-       (window.lists.nameList.Count() == 0 || window.lists.subjectList.Count() == 0)) ||
+  if ((namesWanted && (window.Shared().lists.nameList.Count() == 0 ||
+                       window.Shared().lists.subjectList.Count() == 0)) ||
       !edit || !edit->toPlainText().contains(QStringLiteral("Origin: The Bench Board"))) {
-    std::cerr << "lists or first message missing: names " << window.lists.nameList.Count()
-              << ", subjects " << window.lists.subjectList.Count() << "\n";
+    std::cerr << "lists or first message missing: names " << window.Shared().lists.nameList.Count()
+              << ", subjects " << window.Shared().lists.subjectList.Count() << "\n";
     good = false;
   }
   if (!good) return false;

@@ -88,15 +88,16 @@ struct Window : wm::bench::QtBenchWindow {
     host->MoveMainWindow({0, 0, kClientW + 8, kClientH + 46});
     for (int i = 0; i < 100 && view->Client()->size() != QSize(kClientW, kClientH); ++i)
       QApplication::processEvents();
-    window->ResetLists();
-    window->settings.SetKind(wm::DatabaseKind::Folder);
-    window->settings.databaseFile.set("BENCH.DB");
-    window->LoadDatabase();
-    window->database.viewMode = wm::ViewMode::AllMessages;
+    window->Parts().store.ResetLists();
+    window->Shared().settings.SetKind(wm::DatabaseKind::Folder);
+    window->Shared().settings.databaseFile.set("BENCH.DB");
+    window->Parts().store.LoadDatabase();
+    window->Parts().store.GoTo(wm::ViewMode::AllMessages,
+                               window->Parts().store.State().currentNumber);
   }
   void Show(bool ansi) {
-    window->database.currentNumber = ansi ? 1 : 2;
-    window->ShowCurrentMessage();
+    window->Parts().store.RestorePosition(ansi ? 1 : 2);
+    window->Parts().store.ShowCurrentMessage();
     QApplication::processEvents();
   }
 };
@@ -112,7 +113,8 @@ void BM_PaintColorView(benchmark::State& state) {
   bool ansi = state.range(0) != 0;
   Window& w = TheWindow();
   w.Show(ansi);
-  if (w.window->view.hasAnsiCodes != ansi || w.view->Client()->size() != QSize(kClientW, kClientH))
+  if (w.window->Parts().display.State().hasAnsiCodes != ansi ||
+      w.view->Client()->size() != QSize(kClientW, kClientH))
     state.SkipWithError("the message or the window is not as expected");
   QImage image(kClientW, kClientH, QImage::Format_RGB32);
   for (auto _ : state) {

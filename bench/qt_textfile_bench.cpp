@@ -38,7 +38,7 @@ struct Window : wm::bench::QtBenchWindow {
           std::filesystem::create_directories(dir + "/WORK");
           std::ofstream(dir + "/WORK/NEWFILES.TXT", std::ios::binary) << NewFilesList();
         }) {
-    window->settings.pathTable.workDir.set(home + "/WORK");
+    window->Shared().settings.pathTable.workDir.set(home + "/WORK");
   }
 };
 
@@ -49,15 +49,15 @@ void ShowNewFiles(benchmark::State& state, bool editBoxView) {
   w.window->Command(editBoxView ? wm::menu::kEditBoxView : wm::menu::kColorText);
   QApplication::processEvents();
   for (auto _ : state) {
-    w.window->edit.Clear();
+    w.window->Shared().edit.Clear();
     QApplication::processEvents();
     auto start = std::chrono::steady_clock::now();
     w.window->Command(wm::menu::kNewFiles);
     QApplication::processEvents();
     state.SetIterationTime(wm::bench::SecondsSince(start));
   }
-  if (w.window->edit.Length() < 750 * 1024 ||
-      wm::qt::ToCp437(w.view->EditBox()->toPlainText()) != w.window->edit.Text())
+  if (w.window->Shared().edit.Length() < 750 * 1024 ||
+      wm::qt::ToCp437(w.view->EditBox()->toPlainText()) != w.window->Shared().edit.Text())
     state.SkipWithError("the list was not shown whole");
   state.SetLabel("750 KB");
 }

@@ -79,10 +79,10 @@ struct Window : wm::bench::QtBenchWindow {
   }
   // The box holds the text, modified by the user, the caret at the end of the caret's line.
   void PutBack(const std::string& text) {
-    window->edit.SetText(text);
-    window->edit.SetModified(true);
+    window->Shared().edit.SetText(text);
+    window->Shared().edit.SetModified(true);
     int caret = CaretOffset(text);
-    window->edit.SetSelection(caret, caret);
+    window->Shared().edit.SetSelection(caret, caret);
     QApplication::processEvents();
   }
 
@@ -103,7 +103,7 @@ void BM_KeyThatWraps(benchmark::State& state) {
     state.SetIterationTime(wm::bench::SecondsSince(start));
   }
   // The line broke and the widget shows the model's text.
-  const std::string& now = w.window->edit.Text();
+  const std::string& now = w.window->Shared().edit.Text();
   if (now.size() <= text.size() + 1 || wm::qt::ToCp437(edit->toPlainText()) != now)
     state.SkipWithError("the line did not wrap");
   state.SetLabel("19,000 characters");
@@ -124,7 +124,7 @@ void BM_OrdinaryKey(benchmark::State& state) {
   }
   QTest::keyClick(edit, Qt::Key_M);
   QApplication::processEvents();
-  const std::string& now = w.window->edit.Text();
+  const std::string& now = w.window->Shared().edit.Text();
   if (now.size() != text.size() + 1 || wm::qt::ToCp437(edit->toPlainText()) != now)
     state.SkipWithError("the key did not reach the model");
   state.SetLabel("19,000 characters");

@@ -91,21 +91,20 @@ struct Searcher {
   Searcher() : db(MakeDatabase()), window(host, db.dir) {
     host.ConfirmLoads();
     wm::bench::PrepareInbox(window, db.dir, "JOHN DOE", kConferences);
-    window.LoadDatabase();
+    window.Parts().store.LoadDatabase();
   }
   void BodyQuery() {
-    auto& q = window.setup.query;
-    q = {};
+    wm::SearchQuery q;
     q.useFrom = q.useTo = q.useSubject = false;
     q.useBody = true;
     q.matchAll = true;
-    window.setup.bodyText = kPhrase;
+    window.Parts().search.SetQuery(q, kPhrase);
   }
   void SummaryQuery() {
-    window.setup.query = {};
-    window.settings.entryFrom.set("Mary Sur");
-    window.settings.entryTo.set("TOM S");
-    window.settings.entrySubject.set("Subject 612");
+    window.Parts().search.SetQuery({}, {});
+    window.Shared().settings.entryFrom.set("Mary Sur");
+    window.Shared().settings.entryTo.set("TOM S");
+    window.Shared().settings.entrySubject.set("Subject 612");
   }
 
   const Database& db;
@@ -122,7 +121,7 @@ void BodySearch(benchmark::State& state) {
   Searcher& s = TheSearcher();
   s.BodyQuery();
   std::size_t found = 0;
-  for (auto _ : state) found = s.window.EvaluateSearch().size();
+  for (auto _ : state) found = s.window.Parts().search.EvaluateSearch().size();
   if (found != static_cast<std::size_t>(s.db.withPhrase)) state.SkipWithError("wrong result count");
   state.counters["found"] = static_cast<double>(found);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.db.bytes));
@@ -131,12 +130,13 @@ void BodySearch(benchmark::State& state) {
 void BodySearchOneThread(benchmark::State& state) {
   Searcher& s = TheSearcher();
   std::vector<std::uint64_t> offsets;
-  for (int i = 0; i < s.window.lists.offsetList.Count(); ++i)
-    offsets.push_back(std::stoull(s.window.lists.offsetList.TextCopy(i)));
+  for (int i = 0; i < s.window.Shared().lists.offsetList.Count(); ++i)
+    offsets.push_back(std::stoull(s.window.Shared().lists.offsetList.TextCopy(i)));
   wm::BodyPattern pattern(kPhrase);
   std::size_t found = 0;
   for (auto _ : state) {
-    std::vector<std::uint8_t> hits = wm::FindInBodies(s.window.fs, s.db.path, offsets, pattern, 1);
+    std::vector<std::uint8_t> hits =
+        wm::FindInBodies(s.window.Shared().fs, s.db.path, offsets, pattern, 1);
     found = static_cast<std::size_t>(std::count(hits.begin(), hits.end(), 1));
   }
   if (found != static_cast<std::size_t>(s.db.withPhrase)) state.SkipWithError("wrong result count");
@@ -147,9 +147,9 @@ void SummarySearch(benchmark::State& state) {
   Searcher& s = TheSearcher();
   s.SummaryQuery();
   std::size_t found = 0;
-  for (auto _ : state) found = s.window.EvaluateSearch().size();
+  for (auto _ : state) found = s.window.Parts().search.EvaluateSearch().size();
   state.counters["found"] = static_cast<double>(found);
-  state.counters["lines"] = s.window.lists.summaryList.Count();
+  state.counters["lines"] = s.window.Shared().lists.summaryList.Count();
 }
 
 void SequentialRead(benchmark::State& state) {

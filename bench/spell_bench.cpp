@@ -91,19 +91,19 @@ struct Window {
   wm::headless::ScriptedHost host;
   wm::MainWindow window{host, Home()};
   Window() {
-    window.settings.homeDir.set(Home());
-    window.LoadDictionary();
-    window.ShowEditBox();
+    window.Shared().settings.homeDir.set(Home());
+    window.Parts().compose.LoadDictionary();
+    window.Parts().display.ShowEditBox();
   }
 };
 
 void BM_LoadDictionary(benchmark::State& state) {
   Window w;
   for (auto _ : state) {
-    w.window.LoadDictionary();
-    benchmark::DoNotOptimize(w.window.compose.dictionary.Count());
+    w.window.Parts().compose.LoadDictionary();
+    benchmark::DoNotOptimize(w.window.Parts().compose.State().dictionary.Count());
   }
-  state.counters["words"] = w.window.compose.dictionary.Count();
+  state.counters["words"] = w.window.Parts().compose.State().dictionary.Count();
 }
 
 // The floor: the same file read and cut into lines.
@@ -129,24 +129,24 @@ void BM_PlainReadLines(benchmark::State& state) {
 
 void BM_CheckSpelling(benchmark::State& state) {
   Window w;
-  w.window.edit.SetText(Reply());
+  w.window.Shared().edit.SetText(Reply());
   for (auto _ : state) {
     state.PauseTiming();
     w.host.ExpectMessage(std::string(wm::kCheckQuestion), wm::ui::Answer::Yes);
     state.ResumeTiming();
-    w.window.CheckSpelling();
+    w.window.Parts().compose.CheckSpelling();
   }
   if (!w.host.Unused().empty() || !w.host.dialogs.empty())
     state.SkipWithError("the check did not run through without a dialog");
   state.counters["words"] = static_cast<double>(WordCount(Reply()));
-  state.counters["chars"] = static_cast<double>(w.window.edit.Length());
+  state.counters["chars"] = static_cast<double>(w.window.Shared().edit.Length());
 }
 
 // The floor: the same lines read from the edit box and their words selected, none looked up.
 void BM_WalkOnly(benchmark::State& state) {
   Window w;
-  w.window.edit.SetText(Reply());
-  wm::ui::EditControl& edit = w.window.edit;
+  w.window.Shared().edit.SetText(Reply());
+  wm::ui::EditControl& edit = w.window.Shared().edit;
   for (auto _ : state) {
     for (int k = 0; k < edit.LineCount(); ++k) {
       std::string line = edit.Line(k).substr(0, wm::kMaxCheckedLine);
@@ -179,7 +179,7 @@ bool ScanKnows(const wm::ui::ListControl& d, int sizeAtStart, const std::string&
 
 void BM_CheckByScan(benchmark::State& state) {
   Window w;
-  const wm::ui::ListControl& d = w.window.compose.dictionary;
+  const wm::ui::ListControl& d = w.window.Parts().compose.State().dictionary;
   const std::string& text = Reply();
   std::size_t known = 0;
   for (auto _ : state) {

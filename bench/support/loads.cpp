@@ -8,24 +8,24 @@ namespace wm::bench {
 
 void PrepareInbox(MainWindow& window, const std::string& dir, const std::string& user,
                   int conferences) {
-  auto& s = window.settings;
+  auto& s = window.Shared().settings;
   s.homeDir.set(dir);
   s.pathTable.workDir.set(dir);
   s.controlInfo.userName.set(user);
   s.SetKind(DatabaseKind::Inbox);
   s.databaseFile.set("MESSAGES.DAT");
   for (int c = 0; c < conferences; ++c) {
-    window.lists.conferenceNumbers.Append(std::to_string(c));
-    window.lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +
-                                        std::to_string(c));
+    window.Shared().lists.conferenceNumbers.Append(std::to_string(c));
+    window.Shared().lists.conferenceNames.Append("Conference " + std::to_string(c) + " - " +
+                                                 std::to_string(c));
   }
 }
 
 void ForgetLoad(MainWindow& window) {
-  window.ResetLists();
-  window.lists.nameList.Clear();
-  window.lists.subjectList.Clear();
-  window.database.buildNameAndSubjectLists = true;
+  window.Parts().store.ResetLists();
+  window.Shared().lists.nameList.Clear();
+  window.Shared().lists.subjectList.Clear();
+  window.Parts().store.CollectNamesAgain();
 }
 
 void ReadThrough(benchmark::State& state, const std::string& dir, const std::string& path,

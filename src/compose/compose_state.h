@@ -11,8 +11,6 @@
 namespace wm {
 
 struct ComposeState {
-  // Set while the program itself fills the edit box, so word wrap leaves its changes alone.
-  bool editBusy = false;
   // Set while word wrap carries out its own steps, so the line-start indent stays out of them.
   bool wrapping = false;
   // The Public/Private choice of the last Send Message dialog that ended with OK.
@@ -24,8 +22,6 @@ struct ComposeState {
   // message answered (empty where the board gave none). The reply carries them as the board
   // reads them (QWKE lines, a kludge line); its header holds the 25-character cut forms.
   std::string replyLongTo, replyLongSubject, replyAnswersId;
-  // The generator of the tagline pick, seeded from the host once at set-up.
-  PseudoRandom random{0};
 
   // The spell checker's dictionary, read from wr.spl at start-up and kept sorted.
   ui::ListControl dictionary{ids::kDictionary};

@@ -1,8 +1,8 @@
 // The Internet Address dialog.
 #include "compose/internet_dialog.h"
 
+#include "app/subsystems.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -15,13 +15,13 @@ const std::vector<std::string> kInternetHelp = {
 
 }  // namespace
 
-InternetDialog::InternetDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::InternetDialog()), window_(window) {}
+InternetDialog::InternetDialog(Compose& owner)
+    : ui::Dialog(owner.host, resources::InternetDialog()), owner_(owner) {}
 
 // Every opening shows the fields and boxes remembered (off and empty the first time).
 void InternetDialog::SetUp() {
   for (int row = 0; row < kInternetRows; ++row) {
-    const InternetField& kept = window_.choices.internet[static_cast<std::size_t>(row)];
+    const InternetField& kept = owner_.internet_[static_cast<std::size_t>(row)];
     Button(internet_dialog::CheckBox(row)).SetChecked(kept.used);
     Text(internet_dialog::Field(row)).SetText(kept.value);
   }
@@ -29,7 +29,7 @@ void InternetDialog::SetUp() {
 
 void InternetDialog::Command(int id) {
   if (id == internet_dialog::kHelp)
-    window_.ShowHelp(kInternetHelp);
+    owner_.files.ShowHelp(kInternetHelp);
   else
     ui::Dialog::Command(id);
 }

@@ -12,7 +12,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Compose;
 
 constexpr int kInternetRows = 8;
 inline constexpr std::array<std::string_view, kInternetRows> kInternetFieldNames = {
@@ -41,7 +41,7 @@ constexpr int kHelp = 206;
 
 class InternetDialog : public ui::Dialog {
  public:
-  explicit InternetDialog(MainWindow& window);
+  explicit InternetDialog(Compose& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
@@ -49,7 +49,7 @@ class InternetDialog : public ui::Dialog {
   const std::optional<InternetAddress>& Address() const { return address_; }
 
  private:
-  MainWindow& window_;
+  Compose& owner_;
   std::optional<InternetAddress> address_;
 };
 

@@ -1,10 +1,10 @@
 // The Phone List dialog.
 #include "compose/phone_dialog.h"
 
+#include "app/subsystems.h"
 #include "compose/line_file.h"
 #include "compose/phone_list.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -19,9 +19,9 @@ const std::vector<std::string> kPhoneHelp = {
 
 }  // namespace
 
-PhoneDialog::PhoneDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::PhoneDialog()),
-      window_(window),
+PhoneDialog::PhoneDialog(Compose& owner)
+    : ui::Dialog(owner.host, resources::PhoneDialog()),
+      owner_(owner),
       list_(AddList({phone_dialog::kList,
                      ui::ControlKind::ListBox,
                      "",
@@ -29,20 +29,20 @@ PhoneDialog::PhoneDialog(MainWindow& window)
                      ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
 
 void PhoneDialog::Tell(std::string_view text) {
-  window_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
+  owner_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
 }
 
 // The file is read anew at every opening; a missing one is made with the default lines.
 void PhoneDialog::SetUp() {
   list_.Clear();
-  window_.Guarded([&] {
-    std::string home = window_.settings.homeDir.str();
-    if (!window_.fs.FileExists(dos::FileSystem::Join(home, kPhoneFile))) {
+  owner_.Guarded([&] {
+    std::string home = owner_.settings.homeDir.str();
+    if (!owner_.fs.FileExists(dos::FileSystem::Join(home, kPhoneFile))) {
       Tell(kPhoneFileMissing);
-      window_.CreateDefaultPhoneList();
+      owner_.CreateDefaultPhoneList();
     }
     std::vector<std::string> lines =
-        LoadLineFile(window_.fs, home, kPhoneFile).value_or(std::vector<std::string>());
+        LoadLineFile(owner_.fs, home, kPhoneFile).value_or(std::vector<std::string>());
     list_.BeginUpdate();
     for (const std::string& line : lines) list_.Add(line);
     list_.EndUpdate();
@@ -51,7 +51,7 @@ void PhoneDialog::SetUp() {
   list_.Select(chosen >= 0 ? chosen : 0);
   // Text marked in the edit box is what the user means to add; line breaks in it become
   // blanks, so the entry stays one line of the file.
-  std::string marked = window_.edit.SelectedText();
+  std::string marked = owner_.edit.SelectedText();
   if (!marked.empty())
     Text(phone_dialog::kEntry).SetText(OneLine(std::string_view(marked).substr(0, kMaxMarkedText)));
   else if (list_.Selection() >= 0)
@@ -61,19 +61,19 @@ void PhoneDialog::SetUp() {
 void PhoneDialog::Command(int id) {
   switch (id) {
     case phone_dialog::kAdd:
-      window_.Guarded([&] { Add(); });
+      owner_.Guarded([&] { Add(); });
       break;
     case phone_dialog::kErase:
-      window_.Guarded([&] { Erase(); });
+      owner_.Guarded([&] { Erase(); });
       break;
     case phone_dialog::kPaste:
       Paste();
       break;
     case phone_dialog::kDial:
-      window_.PlayEventSound("+ Dial Button");  // dialling itself comes later
+      owner_.sounds.PlayEventSound("+ Dial Button");  // dialling itself comes later
       break;
     case phone_dialog::kHelp:
-      window_.ShowHelp(kPhoneHelp);
+      owner_.files.ShowHelp(kPhoneHelp);
       break;
     default:
       ui::Dialog::Command(id);
@@ -92,7 +92,7 @@ void PhoneDialog::Add() {
   if (text.empty()) return Tell("Nothing to add!");
   if (list_.FindPrefix(text) >= 0) return Tell("That entry already exists!");
   list_.Select(list_.Add(text));
-  window_.SavePhoneList(list_);
+  owner_.SavePhoneList(list_);
 }
 
 void PhoneDialog::Erase() {
@@ -103,13 +103,13 @@ void PhoneDialog::Erase() {
   if (found < 0) return Tell("That string hasn't been ADDed yet!");
   list_.Delete(found);
   list_.Select(found - 1);
-  window_.SavePhoneList(list_);
+  owner_.SavePhoneList(list_);
 }
 
 void PhoneDialog::Paste() {
   std::string_view text =
       std::string_view(Text(phone_dialog::kEntry).Text()).substr(0, kMaxShownEntry);
-  if (!text.empty()) window_.edit.ReplaceSelection(text, true);
+  if (!text.empty()) owner_.edit.ReplaceSelection(text, true);
 }
 
 }  // namespace wm

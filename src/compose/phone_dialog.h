@@ -6,7 +6,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Compose;
 
 namespace phone_dialog {
 constexpr int kList = 100, kEntry = 101, kAdd = 522, kErase = 523, kPaste = 105, kDial = 106,
@@ -15,7 +15,7 @@ constexpr int kList = 100, kEntry = 101, kAdd = 522, kErase = 523, kPaste = 105,
 
 class PhoneDialog : public ui::Dialog {
  public:
-  explicit PhoneDialog(MainWindow& window);
+  explicit PhoneDialog(Compose& owner);
   void SetUp() override;
   void Command(int id) override;
   void ListSelected(int id) override;
@@ -26,7 +26,7 @@ class PhoneDialog : public ui::Dialog {
   void Paste();
   void Tell(std::string_view text);
 
-  MainWindow& window_;
+  Compose& owner_;
   ui::ListControl& list_;
 };
 

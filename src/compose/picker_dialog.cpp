@@ -1,9 +1,9 @@
 // The Character Picker dialog.
 #include "compose/picker_dialog.h"
 
+#include "app/subsystems.h"
 #include "compose/char_picker.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -14,15 +14,15 @@ constexpr ui::Color kSampleField{255, 255, 255};
 
 }  // namespace
 
-PickerDialog::PickerDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::AsciiDialog()), window_(window) {}
+PickerDialog::PickerDialog(Compose& owner)
+    : ui::Dialog(owner.host, resources::AsciiDialog()), owner_(owner) {}
 
 void PickerDialog::SetUp() {
   sample_.clear();
 }
 
 void PickerDialog::Tell(std::string_view text) {
-  window_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
+  owner_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
 }
 
 void PickerDialog::Command(int id) {
@@ -77,7 +77,7 @@ void PickerDialog::Cancel() {
 
 // Into the edit box at its caret, in place of its selection, as typing would put it.
 void PickerDialog::Close(int result) {
-  if (!sample_.empty()) window_.edit.ReplaceSelection(sample_, true);
+  if (!sample_.empty()) owner_.edit.ReplaceSelection(sample_, true);
   End(result);
 }
 

@@ -9,7 +9,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Compose;
 
 namespace picker_dialog {
 constexpr int kBackup = 590, kClear = 591;
@@ -17,7 +17,7 @@ constexpr int kBackup = 590, kClear = 591;
 
 class PickerDialog : public ui::Dialog {
  public:
-  explicit PickerDialog(MainWindow& window);
+  explicit PickerDialog(Compose& owner);
   void SetUp() override;
   void Command(int id) override;
   void Paint(ui::Canvas& canvas) override;
@@ -30,7 +30,7 @@ class PickerDialog : public ui::Dialog {
   void Close(int result);
   void Tell(std::string_view text);
 
-  MainWindow& window_;
+  Compose& owner_;
   std::string sample_;
 };
 

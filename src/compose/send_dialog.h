@@ -6,7 +6,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Compose;
 
 namespace send_dialog {
 constexpr int kTo = 586, kConference = 585, kSubject = 587, kPublic = 581, kPrivate = 582,
@@ -15,13 +15,13 @@ constexpr int kTo = 586, kConference = 585, kSubject = 587, kPublic = 581, kPriv
 
 class SendDialog : public ui::Dialog {
  public:
-  explicit SendDialog(MainWindow& window);
+  explicit SendDialog(Compose& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
 
  private:
-  MainWindow& window_;
+  Compose& owner_;
   ui::ListControl& to_;
   ui::ListControl& conference_;
   ui::ListControl& subject_;

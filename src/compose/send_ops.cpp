@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/subsystems.h"
 #include "compose/quoting.h"
 #include "compose/send_dialog.h"
 #include "packets/qwk.h"
 #include "packets/qwke.h"
 #include "packets/reply_writer.h"
-#include "shell/main_window.h"
 #include "viewer/message_text.h"
 
 namespace wm {
@@ -25,22 +25,22 @@ std::string Padded(std::string_view text) {
 
 }  // namespace
 
-void MainWindow::SendReply() {
-  PlayEventSound("+ Send Button");  // silent unless Setup Sounds gives it a file
+void Compose::SendReply() {
+  sounds.PlayEventSound("+ Send Button");  // silent unless Setup Sounds gives it a file
   // Without a packet read there is no board to name the OUTBOX after.
-  if (packet.outboxName.empty()) {
+  if (packets.State().outboxName.empty()) {
     host.MessageBox(
         "There is no OUTBOX yet: it comes with the first mail packet read.\r\n"
         "Open a packet (File|Open QWK) before you send a reply.",
         kCaption, ui::Buttons::Ok);
     return;
   }
-  PickTagline();
+  taglines.PickTagline();
   SendDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
   edit.Show(false);
   auto& h = settings.currentHeader;
-  h.status.set(compose.replyIsPublic ? " " : "+");
+  h.status.set(state_.replyIsPublic ? " " : "+");
   h.from.set(Padded(settings.controlInfo.userName.view()));
   h.to.set(Padded(settings.entryTo.view()));
   h.subject.set(Padded(settings.entrySubject.view()));
@@ -49,13 +49,13 @@ void MainWindow::SendReply() {
       !AskYesNo("Send a message to yourself??"))
     return;
   // No conference chosen: the reply goes to the conference of the message read.
-  if (!settings.entryConference.empty()) ConferenceNumberOf(settings.entryConference.view());
+  if (!settings.entryConference.empty()) store.ConferenceNumberOf(settings.entryConference.view());
   // Sent without Quote or Clear, the reply answers the message shown.
-  if (!compose.replyStarted) {
+  if (!state_.replyStarted) {
     h.reference.set(TrimRight(HeaderField(settings.headerBlock, header::Number)));
-    compose.replyLongTo = currentMessage.longFields.from;
-    compose.replyLongSubject = currentMessage.longFields.subject;
-    compose.replyAnswersId = currentMessage.longFields.id;
+    state_.replyLongTo = currentMessage.longFields.from;
+    state_.replyLongSubject = currentMessage.longFields.subject;
+    state_.replyAnswersId = currentMessage.longFields.id;
   }
   // A long addressee or subject goes on whole while the dialog left its cut form as it was;
   // whatever the user typed there instead is what the reply says.
@@ -68,13 +68,14 @@ void MainWindow::SendReply() {
                : std::string();
   };
   const std::vector<std::string> top =
-      ReplyTopLines(compose.replyAnswersId, whole(compose.replyLongTo, h.to.view()),
-                    whole(compose.replyLongSubject, h.subject.view()));
+      ReplyTopLines(state_.replyAnswersId, whole(state_.replyLongTo, h.to.view()),
+                    whole(state_.replyLongSubject, h.subject.view()));
 
   std::string before = edit.Text();
-  compose.editBusy = true;
-  AppendTearline(edit, settings.currentTagline.view());
-  compose.editBusy = false;
+  {
+    EditBusy busy(ctx);
+    AppendTearline(edit, settings.currentTagline.view());
+  }
 
   const MessageFields fields =
       FieldsOfHeader(h, static_cast<std::uint16_t>(currentMessage.currentConferenceNumber));
@@ -83,12 +84,12 @@ void MainWindow::SendReply() {
   // The QWKE lines first, then the Internet fields boards that gate mail to the internet
   // read at the top of the text, then the text.
   std::vector<std::string> lines = top;
-  for (std::string& line : InternetHeaderLines(choices.internet)) lines.push_back(std::move(line));
+  for (std::string& line : InternetHeaderLines(internet_)) lines.push_back(std::move(line));
   for (std::string& line : SplitEditBoxText(edit.Text())) lines.push_back(std::move(line));
   // Where the reply's header goes: the end of the OUTBOX, or after block 0 of a new one. A
   // new OUTBOX starts a new HEADERS.DAT for the reply packet too: the old one's offsets were
   // another OUTBOX's.
-  const std::string outboxPath = dos::FileSystem::Join(workDir, packet.outboxName);
+  const std::string outboxPath = dos::FileSystem::Join(workDir, packets.State().outboxName);
   const std::string headersDir = dos::FileSystem::Join(workDir, kReplyHeadersDir);
   const std::string headersPath = dos::FileSystem::Join(headersDir, "HEADERS.DAT");
   std::uint64_t replyOffset = kBlockSize;
@@ -100,12 +101,13 @@ void MainWindow::SendReply() {
                                       fields, host.Now(), lines);
   if (outcome.status != AppendOutcome::Status::Written) {
     // The OUTBOX is as it was; the reply stays in the edit box to be sent again.
-    compose.editBusy = true;
-    edit.SetText(before);
-    compose.editBusy = false;
+    {
+      EditBusy busy(ctx);
+      edit.SetText(before);
+    }
     edit.Show(true);
     std::string why = outcome.error ? std::string(std::strerror(outcome.error->code)) : "";
-    host.MessageBox("The reply could not be written to the OUTBOX " + packet.outboxName +
+    host.MessageBox("The reply could not be written to the OUTBOX " + packets.State().outboxName +
                         (why.empty() ? "." : ": " + why + ".") + "\r\nNothing was added to it.",
                     kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
     return;
@@ -119,11 +121,11 @@ void MainWindow::SendReply() {
     PlayWave("ohgodamn.wav");
     host.MessageBox(kInvalidSizeMessage, kCaption, ui::Buttons::Ok);
   }
-  packet.outboxPresent = true;
+  packets.ReplyWritten();
   const std::string section = ReplyHeadersSection(
-      static_cast<std::uint32_t>(replyOffset), compose.replyAnswersId,
-      whole(compose.replyLongTo, h.to.view()), whole(compose.replyLongSubject, h.subject.view()));
-  if (packet.replyHeaders && !section.empty()) {
+      static_cast<std::uint32_t>(replyOffset), state_.replyAnswersId,
+      whole(state_.replyLongTo, h.to.view()), whole(state_.replyLongSubject, h.subject.view()));
+  if (display.Switches().replyHeaders && !section.empty()) {
     try {
       if (!fs.Exists(headersDir)) fs.MakeDir(headersDir);
       dos::File file =
@@ -137,18 +139,7 @@ void MainWindow::SendReply() {
                       kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
     }
   }
-  view.colorTextView = true;
-  host.RepaintMainWindow();
-}
-
-void MainWindow::ReplyHeaders() {
-  packet.replyHeaders = !packet.replyHeaders;
-  SaveViewSwitches();
-  host.MessageBox(packet.replyHeaders
-                      ? "Replies get a HEADERS.DAT section in the reply packet too, for boards "
-                        "that read one."
-                      : "Replies carry their long fields in QWKE lines only.",
-                  kCaption, ui::Buttons::Ok);
+  display.ShowColorText();
 }
 
 }  // namespace wm

@@ -1,9 +1,9 @@
 // The Setup SpellCheck dialog.
 #include "compose/spell_dialog.h"
 
+#include "app/subsystems.h"
 #include "compose/spelling.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -25,9 +25,9 @@ std::string FieldWord(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-SpellDialog::SpellDialog(MainWindow& window, std::string unknownWord)
-    : ui::Dialog(window.host, resources::SpellDialog()),
-      window_(window),
+SpellDialog::SpellDialog(Compose& owner, std::string unknownWord)
+    : ui::Dialog(owner.host, resources::SpellDialog()),
+      owner_(owner),
       unknown_(std::move(unknownWord)),
       suggestions_(AddList({spell_dialog::kSuggestions,
                             ui::ControlKind::ListBox,
@@ -37,28 +37,27 @@ SpellDialog::SpellDialog(MainWindow& window, std::string unknownWord)
 
 void SpellDialog::SetUp() {
   Text(spell_dialog::kWord).SetText(unknown_);
-  Button(spell_dialog::kWhileTyping).SetChecked(window_.settings.spellWhileTyping == 1);
-  Button(spell_dialog::kWhenSending).SetChecked(window_.settings.spellWhenSending == 1);
+  Button(spell_dialog::kWhileTyping).SetChecked(owner_.settings.spellWhileTyping == 1);
+  Button(spell_dialog::kWhenSending).SetChecked(owner_.settings.spellWhenSending == 1);
   ShowWordCount();
   suggestions_.Clear();
-  for (const std::string& s : Suggestions(window_.compose.dictionary, unknown_))
-    suggestions_.Add(s);
+  for (const std::string& s : Suggestions(owner_.state_.dictionary, unknown_)) suggestions_.Add(s);
   if (suggestions_.Count() > 0) suggestions_.Select(0);
 }
 
 void SpellDialog::Command(int id) {
   switch (id) {
     case spell_dialog::kAdd:
-      window_.Guarded([&] { Add(); });
+      owner_.Guarded([&] { Add(); });
       break;
     case spell_dialog::kErase:
-      window_.Guarded([&] { Erase(); });
+      owner_.Guarded([&] { Erase(); });
       break;
     case spell_dialog::kUse:
       Use();
       break;
     case spell_dialog::kHelp:
-      window_.ShowHelp(kSpellHelp);
+      owner_.files.ShowHelp(kSpellHelp);
       break;
     default:
       ui::Dialog::Command(id);
@@ -67,49 +66,48 @@ void SpellDialog::Command(int id) {
 }
 
 void SpellDialog::Tell(std::string_view text) {
-  window_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
+  owner_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
 }
 
 void SpellDialog::ShowWordCount() {
-  Text(spell_dialog::kWordCount).SetText(std::to_string(window_.compose.dictionary.Count()));
+  Text(spell_dialog::kWordCount).SetText(std::to_string(owner_.state_.dictionary.Count()));
 }
 
 void SpellDialog::Add() {
   std::string typed = FieldWord(Text(spell_dialog::kWord).Text(), kMaxAddedWord);
   if (typed.empty()) return Tell("Nothing to add!");
   std::string word = ToCapitals(typed);
-  ui::ListControl& dictionary = window_.compose.dictionary;
+  ui::ListControl& dictionary = owner_.state_.dictionary;
   if (dictionary.FindPrefix(word) >= 0) return Tell(typed + " is already in the dictionary!");
   dictionary.Add(word);
   suggestions_.Select(suggestions_.Add(word));
   ShowWordCount();
-  window_.SaveDictionary();
+  owner_.SaveDictionary();
 }
 
 void SpellDialog::Erase() {
   std::string typed = FieldWord(Text(spell_dialog::kWord).Text(), kMaxErasedWord);
   if (typed.empty()) return Tell("Nothing to delete!");
-  ui::ListControl& dictionary = window_.compose.dictionary;
+  ui::ListControl& dictionary = owner_.state_.dictionary;
   int found = dictionary.FindPrefix(typed);
   if (found < 0) return Tell("Not found in dictionary!");
   dictionary.Delete(found);
   ShowWordCount();
-  window_.SaveDictionary();
+  owner_.SaveDictionary();
 }
 
 // The check selects the word it stopped at in the edit box, in either view, so Use puts
 // the suggestion in place of that word.
 void SpellDialog::Use() {
-  ui::EditControl& edit = window_.edit;
+  ui::EditControl& edit = owner_.edit;
   if (edit.SelectionStart() == edit.SelectionEnd())
     return Tell("No text selected in edit window to replace!");
   int chosen = suggestions_.Selection();
   if (chosen < 0) return;
   std::string word = ToSmallLetters(suggestions_.Text(chosen).substr(0, kMaxUsedWord));
   // The word's own place in its line: word wrap stays out of the change.
-  window_.compose.editBusy = true;
+  EditBusy busy(owner_.ctx);
   edit.ReplaceSelection(word);
-  window_.compose.editBusy = false;
 }
 
 }  // namespace wm

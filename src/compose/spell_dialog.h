@@ -8,7 +8,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Compose;
 
 namespace spell_dialog {
 constexpr int kWord = 461, kSuggestions = 460, kAdd = 522, kErase = 523, kUse = 531,
@@ -18,7 +18,7 @@ constexpr int kWord = 461, kSuggestions = 460, kAdd = 522, kErase = 523, kUse = 
 class SpellDialog : public ui::Dialog {
  public:
   // The word the check stopped at (as the dictionary is asked for it); empty from the menu.
-  SpellDialog(MainWindow& window, std::string unknownWord);
+  SpellDialog(Compose& owner, std::string unknownWord);
   void SetUp() override;
   void Command(int id) override;
 
@@ -29,7 +29,7 @@ class SpellDialog : public ui::Dialog {
   void Tell(std::string_view text);
   void ShowWordCount();
 
-  MainWindow& window_;
+  Compose& owner_;
   std::string unknown_;
   ui::ListControl& suggestions_;
 };

@@ -1,17 +1,17 @@
 // The spell checker: the dictionary read at start-up and rewritten after a change, the
 // check of the edit box word by word, and the Setup SpellCheck dialog.
+#include "app/subsystems.h"
 #include "compose/line_file.h"
 #include "compose/spell_dialog.h"
 #include "compose/spelling.h"
 #include "packets/qwke.h"
-#include "shell/main_window.h"
 #include "viewer/painters.h"
 
 namespace wm {
 
 // A missing wr.spl leaves the dictionary empty, and every word of a check then opens the
 // dialog; the first Add makes the file.
-void MainWindow::LoadDictionary() {
+void Compose::LoadDictionary() {
   std::string home = settings.homeDir.str();
   std::string path = dos::FileSystem::Join(home, kDictionaryFile);
   if (!fs.FileExists(path)) {
@@ -19,35 +19,36 @@ void MainWindow::LoadDictionary() {
     return;
   }
   fs.ChangeDir(home);
-  FillDictionary(compose.dictionary, fs.ReadAll(path).value_or(std::string()));
+  FillDictionary(state_.dictionary, fs.ReadAll(path).value_or(std::string()));
 }
 
-void MainWindow::SaveDictionary() {
-  SaveLineFile(fs, settings.homeDir.view(), kDictionaryFile, compose.dictionary);
+void Compose::SaveDictionary() {
+  SaveLineFile(fs, settings.homeDir.view(), kDictionaryFile, state_.dictionary);
 }
 
-void MainWindow::RunSpellDialog(std::string unknownWord) {
+void Compose::RunSpellDialog(std::string unknownWord) {
   SpellDialog dialog(*this, std::move(unknownWord));
   host.RunDialog(dialog);
 }
 
-void MainWindow::SetupSpelling() {
+void Compose::SetupSpelling() {
   PlayWave("lotlearn.wav");
   RunSpellDialog({});
 }
 
 // Every word is selected in the edit box while it is looked up, in the colour view too, so
 // Use in the dialog acts on that word. What the user sees of an unknown word: the edit box
-// shows its selection; the colour view inverts the word's cells (compose.spellMark).
-void MainWindow::CheckSpelling() {
+// shows its selection; the colour view inverts the word's cells (the spell mark).
+void Compose::CheckSpelling() {
   if (!AskYesNo(kCheckQuestion)) return;
   int caret = -1;  // after the last word looked at
   // The colour view leaves hidden kludge lines out: its rows are the edit box's lines less
   // those above. A hidden line is no text the user can see or mend there, so it is passed.
   int hiddenAbove = 0;
-  const bool utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !compose.replyStarted;
+  const bool utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !state_.replyStarted;
   for (int k = 0; k < edit.LineCount(); ++k) {
-    if (view.colorTextView && !view.showKludges && IsKludgeLine(edit.Line(k))) {
+    if (display.State().colorTextView && !display.Switches().kludgeLines &&
+        IsKludgeLine(edit.Line(k))) {
       ++hiddenAbove;
       continue;
     }
@@ -64,25 +65,26 @@ void MainWindow::CheckSpelling() {
       caret = end;
       at = word->start + word->length;
       std::string_view text = std::string_view(words).substr(word->start, word->length);
-      if (IsKnownWord(compose.dictionary, text)) continue;
+      if (IsKnownWord(state_.dictionary, text)) continue;
 
       int lengthBefore = edit.Length();
-      if (view.colorTextView) {
-        MessageScroll scroll = MessageScrollRange();
-        if (row < scroll.first || row >= scroll.first + scroll.page) ScrollMessageArea(row);
+      if (display.State().colorTextView) {
+        Display::MessageScroll scroll = display.MessageScrollRange();
+        if (row < scroll.first || row >= scroll.first + scroll.page) display.ScrollMessageArea(row);
         // The word's cells as the colour view draws the line: codes take none, a UTF-8
         // character one.
-        const int column = ShownColumn(line, word->start, utf8, view.hasAtCodes, view.hasAnsiCodes);
-        const int last =
-            ShownColumn(line, word->start + word->length, utf8, view.hasAtCodes, view.hasAnsiCodes);
-        compose.spellMark = ComposeState::SpellMark{row, column, last - column};
+        const int column = ShownColumn(line, word->start, utf8, display.State().hasAtCodes,
+                                       display.State().hasAnsiCodes);
+        const int last = ShownColumn(line, word->start + word->length, utf8,
+                                     display.State().hasAtCodes, display.State().hasAnsiCodes);
+        state_.spellMark = ComposeState::SpellMark{row, column, last - column};
         host.RepaintMainWindow();
       } else {
         host.FocusEditBox();
       }
       RunSpellDialog(LookupKey(text));
-      compose.spellMark.reset();
-      RefreshMessageArea();
+      state_.spellMark.reset();
+      display.RefreshMessageArea();
       // Use put a word of another length in place of this one: the rest of the line moved
       // by the difference, so it is read again and the walk goes on after the new word.
       int moved = edit.Length() - lengthBefore;
@@ -100,12 +102,13 @@ void MainWindow::CheckSpelling() {
 }
 
 // The word the check stopped at, inverted cell by cell where the colour view paints its line.
-void MainWindow::PaintSpellMark(ui::Canvas& canvas) {
-  if (!compose.spellMark) return;
-  const ComposeState::SpellMark& m = *compose.spellMark;
-  int row = m.line - view.firstLine;
+void Compose::PaintSpellMark(ui::Canvas& canvas) {
+  if (!state_.spellMark) return;
+  const ComposeState::SpellMark& m = *state_.spellMark;
+  int row = m.line - display.State().firstLine;
   if (row < 0) return;
-  ui::Rect cell = ShownCell(m.column, row, view.hasAtCodes, view.hasAnsiCodes);
+  ui::Rect cell =
+      ShownCell(m.column, row, display.State().hasAtCodes, display.State().hasAnsiCodes);
   canvas.Invert({cell.x, cell.y, cell.w * m.length, cell.h});
 }
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "app/subsystems.h"
 #include "compose/taglines.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -20,9 +20,9 @@ constexpr int kModeButtons[] = {td::kKeep, td::kSequence, td::kRandom, td::kBest
 
 }  // namespace
 
-TaglinesDialog::TaglinesDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::TaglinesDialog()),
-      window_(window),
+TaglinesDialog::TaglinesDialog(Taglines& owner)
+    : ui::Dialog(owner.host, resources::TaglinesDialog()),
+      owner_(owner),
       list_(AddList({td::kList,
                      ui::ControlKind::ComboBox,
                      "",
@@ -31,9 +31,9 @@ TaglinesDialog::TaglinesDialog(MainWindow& window)
                          ui::style::kEditable})) {}
 
 void TaglinesDialog::SetUp() {
-  Settings& s = window_.settings;
+  Settings& s = owner_.settings;
   std::vector<std::string> lines =
-      LoadTaglines(window_.fs, s.homeDir.view()).value_or(std::vector<std::string>{});
+      LoadTaglines(owner_.fs, s.homeDir.view()).value_or(std::vector<std::string>{});
   SortTaglines(lines);
   list_.BeginUpdate();
   for (const std::string& line : lines) list_.Append(line);
@@ -63,17 +63,17 @@ void TaglinesDialog::Save() {
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(list_.Count()));
   for (int i = 0; i < list_.Count(); ++i) lines.push_back(list_.TextCopy(i));
-  SaveTaglines(window_.fs, window_.settings.homeDir.view(), lines);
+  SaveTaglines(owner_.fs, owner_.settings.homeDir.view(), lines);
 }
 
 void TaglinesDialog::Tell(std::string_view text) {
-  window_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
+  owner_.host.MessageBox(text, kCaption, ui::Buttons::Ok);
 }
 
 // A failed file step on wr.tag is reported and ends the program; the dialog goes with it.
 void TaglinesDialog::Command(int id) {
-  window_.Guarded([&] { Act(id); });
-  if (window_.Closed() && !Ended()) End(ui::kDialogCancel);
+  owner_.Guarded([&] { Act(id); });
+  if (owner_.ctx.Ended() && !Ended()) End(ui::kDialogCancel);
 }
 
 void TaglinesDialog::Act(int id) {
@@ -97,11 +97,11 @@ void TaglinesDialog::Act(int id) {
       Search();
       break;
     case td::kHelp:
-      window_.ShowHelp({"This dialog lets you pick taglines using the drop-down list.",
-                        "You can create new tags and edit old ones.",
-                        "The pushbuttons on left pick the mode to use when sending.",
-                        "You can import an ASCII list of tags using the import button.",
-                        "Above the next and last buttons is shown the number of taglines."});
+      owner_.files.ShowHelp({"This dialog lets you pick taglines using the drop-down list.",
+                             "You can create new tags and edit old ones.",
+                             "The pushbuttons on left pick the mode to use when sending.",
+                             "You can import an ASCII list of tags using the import button.",
+                             "Above the next and last buttons is shown the number of taglines."});
       break;
     case td::kKeep:
     case td::kSequence:
@@ -154,13 +154,13 @@ void TaglinesDialog::Erase() {
 }
 
 void TaglinesDialog::Import() {
-  const std::string home = window_.settings.homeDir.str();
-  window_.fs.ChangeDir(home);
-  std::optional<std::string> chosen = window_.host.FileOpenDialog("Import Taglines", home, "*.*");
+  const std::string home = owner_.settings.homeDir.str();
+  owner_.fs.ChangeDir(home);
+  std::optional<std::string> chosen = owner_.host.FileOpenDialog("Import Taglines", home, "*.*");
   if (!chosen) return;
   std::optional<std::string> bytes;
   try {
-    bytes = window_.fs.ReadAll(*chosen);
+    bytes = owner_.fs.ReadAll(*chosen);
   } catch (const dos::IoError&) {
     bytes.reset();  // a directory or a file nobody may read: nothing to import
   }
@@ -176,7 +176,7 @@ void TaglinesDialog::Import() {
 
 void TaglinesDialog::Next() {
   if (list_.Count() == 0 || current_ == list_.Count() - 1) {
-    window_.PlayWave("bigcukoo.wav");
+    owner_.PlayWave("bigcukoo.wav");
     return;
   }
   Choose(current_ + 1);
@@ -184,7 +184,7 @@ void TaglinesDialog::Next() {
 
 void TaglinesDialog::Last() {
   if (current_ <= 0) {
-    window_.PlayWave("bigcukoo.wav");
+    owner_.PlayWave("bigcukoo.wav");
     return;
   }
   Choose(current_ - 1);
@@ -192,7 +192,7 @@ void TaglinesDialog::Last() {
 
 void TaglinesDialog::Search() {
   std::optional<std::string> text =
-      window_.host.InputDialog(kCaption, "Enter search text", "", kMaxTaglineLength);
+      owner_.host.InputDialog(kCaption, "Enter search text", "", kMaxTaglineLength);
   if (!text) return;
   std::string_view wanted = std::string_view(*text).substr(0, kMaxTaglineLength);
   if (wanted.empty()) {
@@ -208,16 +208,16 @@ void TaglinesDialog::Search() {
 }
 
 void TaglinesDialog::MouseDown(bool, int, int) {
-  window_.Guarded([&] { window_.PickTagline(); });
-  if (window_.Closed()) {
+  owner_.Guarded([&] { owner_.PickTagline(); });
+  if (owner_.ctx.Ended()) {
     End(ui::kDialogCancel);
     return;
   }
-  Choose(list_.FindPrefix(window_.settings.currentTagline.view()));
+  Choose(list_.FindPrefix(owner_.settings.currentTagline.view()));
 }
 
 void TaglinesDialog::Ok() {
-  Settings& s = window_.settings;
+  Settings& s = owner_.settings;
   s.currentTagline.set(std::string_view(list_.EditText()).substr(0, kMaxCurrent));
   std::uint8_t* flags[] = {&s.taglineKeep, &s.taglineSequence, &s.taglineRandom,
                            &s.taglineBestMatch};
@@ -230,22 +230,22 @@ void TaglinesDialog::Ok() {
 
 // ---- stealing ----
 
-StealTagDialog::StealTagDialog(MainWindow& window, std::string stolen)
-    : ui::Dialog(window.host, resources::StealTagDialog()),
-      window_(window),
+StealTagDialog::StealTagDialog(Taglines& owner, std::string stolen)
+    : ui::Dialog(owner.host, resources::StealTagDialog()),
+      owner_(owner),
       stolen_(std::move(stolen)) {}
 
 void StealTagDialog::SetUp() {
   Text(steal_dialog::kText).SetText(stolen_);
-  Button(steal_dialog::kStopStealing).SetChecked(window_.settings.noTaglineGrab == 1);
-  Button(steal_dialog::kStopAsking).SetChecked(window_.settings.noTaglineAsk == 1);
+  Button(steal_dialog::kStopStealing).SetChecked(owner_.settings.noTaglineGrab == 1);
+  Button(steal_dialog::kStopAsking).SetChecked(owner_.settings.noTaglineAsk == 1);
 }
 
 void StealTagDialog::Ok() {
   stolen_ =
       TaglineOneLine(std::string_view(Text(steal_dialog::kText).Text()).substr(0, kMaxReturned));
-  window_.settings.noTaglineGrab = Button(steal_dialog::kStopStealing).Checked() ? 1 : 0;
-  window_.settings.noTaglineAsk = Button(steal_dialog::kStopAsking).Checked() ? 1 : 0;
+  owner_.settings.noTaglineGrab = Button(steal_dialog::kStopStealing).Checked() ? 1 : 0;
+  owner_.settings.noTaglineAsk = Button(steal_dialog::kStopAsking).Checked() ? 1 : 0;
   End(ui::kDialogOk);
 }
 

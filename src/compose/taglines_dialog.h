@@ -10,7 +10,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Taglines;
 
 namespace taglines_dialog {
 constexpr int kList = 521, kKeep = 526, kSequence = 527, kRandom = 528, kBestMatch = 529,
@@ -20,7 +20,7 @@ constexpr int kList = 521, kKeep = 526, kSequence = 527, kRandom = 528, kBestMat
 
 class TaglinesDialog : public ui::Dialog {
  public:
-  explicit TaglinesDialog(MainWindow& window);
+  explicit TaglinesDialog(Taglines& owner);
   void SetUp() override;
   void Command(int id) override;
   void ListSelected(int id) override;
@@ -44,7 +44,7 @@ class TaglinesDialog : public ui::Dialog {
   void Save();
   void Tell(std::string_view text);
 
-  MainWindow& window_;
+  Taglines& owner_;
   ui::ListControl& list_;
   int current_ = -1;
 };
@@ -55,14 +55,14 @@ constexpr int kText = 101, kStopStealing = 102, kStopAsking = 103;
 
 class StealTagDialog : public ui::Dialog {
  public:
-  StealTagDialog(MainWindow& window, std::string stolen);
+  StealTagDialog(Taglines& owner, std::string stolen);
   void SetUp() override;
   void Ok() override;
   // The text as the user left it (after OK), at most 249 characters.
   const std::string& Stolen() const { return stolen_; }
 
  private:
-  MainWindow& window_;
+  Taglines& owner_;
   std::string stolen_;
 };
 

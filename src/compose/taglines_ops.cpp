@@ -1,15 +1,15 @@
 // The tagline of the next reply, the taglines setup, and taglines taken from messages.
 #include <algorithm>
 
+#include "app/subsystems.h"
 #include "compose/taglines.h"
 #include "compose/taglines_dialog.h"
 #include "platform/ui/cp437.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
 // A failed file step on wr.tag throws dos::IoError, which the caller's guard reports.
-void MainWindow::PickTagline() {
+void Taglines::PickTagline() {
   TaglineMode mode = TaglineModeOf(settings);
   if (!TaglineModeReadsFile(mode)) return;
   std::optional<std::vector<std::string>> lines = LoadTaglines(fs, settings.homeDir.view());
@@ -18,16 +18,16 @@ void MainWindow::PickTagline() {
     lines = CreateDefaultTaglines(fs, settings.homeDir.view());
   }
   if (std::optional<std::string> picked =
-          wm::PickTagline(mode, *lines, settings.currentTagline.view(), compose.random))
+          wm::PickTagline(mode, *lines, settings.currentTagline.view(), random_))
     settings.currentTagline.set(*picked);
 }
 
-void MainWindow::SetupTaglines() {
+void Taglines::SetupTaglines() {
   PlayWave("whizz.wav");
   RunTaglinesDialog();
 }
 
-int MainWindow::RunTaglinesDialog() {
+int Taglines::RunTaglinesDialog() {
   TaglinesDialog dialog(*this);
   return host.RunDialog(dialog);
 }
@@ -35,7 +35,7 @@ int MainWindow::RunTaglinesDialog() {
 // wr.tag is DOS text: a tagline taken from a message written in UTF-8 is made DOS text
 // first (so its marker "\xE2\x96\xA0" is the 0xFE the grab looks for, and the cut to 255
 // splits no character).
-void MainWindow::StealMarkedText() {
+void Taglines::StealMarkedText() {
   const std::string marked = ui::AsCp437(edit.SelectedText(), edit.Encoding());
   std::string stolen = TaglineOneLine(std::string_view(marked).substr(0, kMaxTaglineLength));
   if (stolen.empty()) {
@@ -60,7 +60,7 @@ bool HasTagline(dos::FileSystem& fs, std::string_view home, std::string_view lin
 
 }  // namespace
 
-void MainWindow::AutoGrabTagline() {
+void Taglines::AutoGrabTagline() {
   std::vector<std::string> lines;
   const int count = edit.LineCount();
   lines.reserve(static_cast<std::size_t>(count));

@@ -1,8 +1,8 @@
 // The packet manager and the Packet Info dialog.
 #include "packets/packet_dialogs.h"
 
+#include "app/subsystems.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -39,9 +39,9 @@ std::string ScannedPacketName(std::string_view entry) {
 
 // ---- PACKET ----
 
-PacketDialog::PacketDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::PacketDialog()),
-      window_(window),
+PacketDialog::PacketDialog(Packets& owner)
+    : ui::Dialog(owner.host, resources::PacketDialog()),
+      owner_(owner),
       packetList_(AddList({packet_manager::kPackets,
                            ui::ControlKind::ListBox,
                            "",
@@ -49,15 +49,15 @@ PacketDialog::PacketDialog(MainWindow& window)
                            ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
 
 void PacketDialog::SetUp() {
-  auto& fs = window_.fs;
+  auto& fs = owner_.fs;
   packetList_.Clear();
   int count = 0;
-  qwkDir_ = window_.settings.pathTable.qwkDir.str();
+  qwkDir_ = owner_.settings.pathTable.qwkDir.str();
   // A QWK directory that cannot be made current lists nothing, rather than another
   // directory's packets.
   if (fs.ChangeDir(qwkDir_)) {
     for (const dos::DirEntry& e : fs.Search("*.?w?")) {
-      window_.StoreSearchRecord(e);
+      owner_.StoreSearchRecord(e);
       packetList_.Add(PacketEntry(e.name, e.year, e.month, e.day, e.hour, e.minute, e.size));
       ++count;
     }
@@ -68,26 +68,26 @@ void PacketDialog::SetUp() {
 }
 
 void PacketDialog::Command(int id) {
-  window_.Guarded([&] {
+  owner_.Guarded([&] {
     switch (id) {
       case packet_manager::kBrowse:
         Browse();
         break;
       case packet_manager::kDelete:
         ActOnSelected("Delete selected packet?", [&](const std::string& name) {
-          window_.fs.Delete(dos::FileSystem::Join(qwkDir_, name));
+          owner_.fs.Delete(dos::FileSystem::Join(qwkDir_, name));
         });
         break;
       case packet_manager::kBackup:
         ActOnSelected("Move selected packet to backup directory?",
-                      [&](const std::string& name) { window_.MoveToBackups(qwkDir_, name); });
+                      [&](const std::string& name) { owner_.MoveToBackups(qwkDir_, name); });
         break;
       case packet_manager::kHelp:
-        window_.ShowHelp({"This dialog lets you manage and open new packets in one step.",
-                          "To open a new packet, select from the list and then click OK.",
-                          "To locate a packet in another directory or drive, use Browse.",
-                          "You can also move a packet to the backups directory, or delete it.",
-                          "To avoid loading a new packet, click on Cancel."});
+        owner_.files.ShowHelp({"This dialog lets you manage and open new packets in one step.",
+                               "To open a new packet, select from the list and then click OK.",
+                               "To locate a packet in another directory or drive, use Browse.",
+                               "You can also move a packet to the backups directory, or delete it.",
+                               "To avoid loading a new packet, click on Cancel."});
         break;
       default:
         ui::Dialog::Command(id);
@@ -95,7 +95,7 @@ void PacketDialog::Command(int id) {
     }
   });
   // A failed file step has ended the program.
-  if (window_.Closed() && !Ended()) End(ui::kDialogCancel);
+  if (owner_.ctx.Ended() && !Ended()) End(ui::kDialogCancel);
 }
 
 void PacketDialog::Ok() {
@@ -113,35 +113,34 @@ const std::optional<ChosenPacket>& PacketDialog::Chosen() const {
 }
 
 void PacketDialog::Browse() {
-  auto& s = window_.settings;
-  window_.fs.ChangeDir(s.pathTable.qwkDir.view());
+  auto& s = owner_.settings;
+  owner_.fs.ChangeDir(s.pathTable.qwkDir.view());
   s.asciiFile.set("*.?W?");
-  auto picked =
-      window_.host.FileOpenDialog("File Open", window_.fs.CurrentDir(), s.asciiFile.view());
+  auto picked = owner_.host.FileOpenDialog("File Open", owner_.fs.CurrentDir(), s.asciiFile.view());
   if (picked && !picked->empty()) packetList_.Add(*picked);
 }
 
 void PacketDialog::ActOnSelected(const char* question,
                                  const std::function<void(const std::string&)>& step) {
-  if (!window_.AskYesNo(question)) return;
+  if (!owner_.AskYesNo(question)) return;
   int selected = packetList_.Selection();
   if (selected < 0) return;
   std::string name = ScannedPacketName(packetList_.Text(selected));
   if (name.empty()) return;
   step(name);
   // The line goes only with the file, so the list keeps showing what the directory holds.
-  if (window_.fs.FileExists(dos::FileSystem::Join(qwkDir_, name))) return;
+  if (owner_.fs.FileExists(dos::FileSystem::Join(qwkDir_, name))) return;
   packetList_.Delete(selected);
   packetList_.Select(selected > 0 ? selected - 1 : 0);
 }
 
 // ---- INFO ----
 
-InfoDialog::InfoDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::InfoDialog()), window_(window) {}
+InfoDialog::InfoDialog(Packets& owner)
+    : ui::Dialog(owner.host, resources::InfoDialog()), owner_(owner) {}
 
 void InfoDialog::SetUp() {
-  const auto& c = window_.settings.controlInfo;
+  const auto& c = owner_.settings.controlInfo;
   const InfoText* texts[] = {&c.bbsName,  &c.location, &c.dataNumber, &c.sysOpName,  &c.packetId,
                              &c.creation, &c.userName, &c.messages,   &c.conferences};
   int id = 701;

@@ -11,7 +11,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Packets;
 
 namespace packet_manager {
 constexpr int kPackets = 101, kFound = 106, kBackup = 108, kBrowse = 109, kHelp = 207,
@@ -20,12 +20,12 @@ constexpr int kPackets = 101, kFound = 106, kBackup = 108, kBrowse = 109, kHelp 
 
 class PacketDialog : public ui::Dialog {
  public:
-  explicit PacketDialog(MainWindow& window);
+  explicit PacketDialog(Packets& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
 
-  ui::ListControl& Packets() { return packetList_; }
+  ui::ListControl& PacketList() { return packetList_; }
   // The packet chosen with OK: a scanned one in the QWK directory, or a browsed path.
   const std::optional<ChosenPacket>& Chosen() const;
 
@@ -35,7 +35,7 @@ class PacketDialog : public ui::Dialog {
   // line. Browsed paths are left alone.
   void ActOnSelected(const char* question, const std::function<void(const std::string&)>& step);
 
-  MainWindow& window_;
+  Packets& owner_;
   ui::ListControl& packetList_;
   std::string qwkDir_;  // the directory scanned at set-up
   std::optional<ChosenPacket> chosen_;
@@ -43,11 +43,11 @@ class PacketDialog : public ui::Dialog {
 
 class InfoDialog : public ui::Dialog {
  public:
-  explicit InfoDialog(MainWindow& window);
+  explicit InfoDialog(Packets& owner);
   void SetUp() override;
 
  private:
-  MainWindow& window_;
+  Packets& owner_;
 };
 
 }  // namespace wm

@@ -1,33 +1,33 @@
 // Opening a packet: the Open QWK command, CONTROL.DAT, LoadPacket and the Packet Info dialog.
 #include <algorithm>
 
+#include "app/subsystems.h"
 #include "packets/control_dat.h"
 #include "packets/packet_dialogs.h"
 #include "packets/qwk.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
-void MainWindow::OpenQwk() {
+void Packets::OpenQwk() {
   std::optional<ChosenPacket> chosen = RunPacketManager();
   // A packet that did not unpack leaves the database shown as it was.
   if (!chosen || !UnpackPacket(*chosen, settings.pathTable.workDir.str())) return;
-  ResetLists();
+  store.ResetLists();
   settings.SetKind(DatabaseKind::Inbox);
   settings.databaseFile.set("MESSAGES.DAT");
-  ShowWelcome();
+  files.ShowWelcome();
   LoadPacket();
   ShowPacketInfo();
-  if (database.messageCount > 0) ShowCurrentMessage();
+  if (store.State().messageCount > 0) store.ShowCurrentMessage();
 }
 
-std::optional<ChosenPacket> MainWindow::RunPacketManager() {
+std::optional<ChosenPacket> Packets::RunPacketManager() {
   PacketDialog dialog(*this);
   host.RunDialog(dialog);
   return dialog.Chosen();
 }
 
-void MainWindow::ReadControlFile() {
+void Packets::ReadControlFile() {
   // Only the WORK directory's file is read, so a CONTROL.DAT elsewhere in the current
   // directory cannot send the reader to a file that is not there.
   std::string path = dos::FileSystem::Join(settings.pathTable.workDir.view(), "control.dat");
@@ -43,9 +43,9 @@ void MainWindow::ReadControlFile() {
                        &c.packetId, &c.creation, &c.userName};
   for (std::size_t i = 0; i < control.texts.size(); ++i) texts[i]->set(control.texts[i]);
   c.messages.set(control.messages);
-  packet.lastConference = control.lastConference;
+  state_.lastConference = control.lastConference;
   // A count line that is missing or negative gave no conferences: none are shown.
-  c.conferences.set(std::to_string(std::max(packet.lastConference, 0)));
+  c.conferences.set(std::to_string(std::max(state_.lastConference, 0)));
 
   lists.conferenceNames.Clear();
   lists.conferenceNumbers.Clear();
@@ -55,19 +55,18 @@ void MainWindow::ReadControlFile() {
   }
 }
 
-void MainWindow::LoadPacket() {
+void Packets::LoadPacket() {
   ReadControlFile();
   if (settings.controlInfo.bbsName.empty()) return;
   std::string bbsid = BBSID(settings.controlInfo.packetId.view());
-  packet.outboxName = BoardFileName(bbsid, ".MSG");
-  packet.repName = BoardFileName(bbsid, ".REP");
-  if (choices.routePending) RouteInbox();
-  LoadDatabase();
-  view.announcedConference = currentMessage.currentConferenceNumber;
-  SelectCurrentDatabase();
+  NameBoardFiles(BoardFileName(bbsid, ".MSG"), BoardFileName(bbsid, ".REP"));
+  if (store.RoutePending()) store.RouteInbox();
+  store.LoadDatabase();
+  display.ConferenceAnnounced(currentMessage.currentConferenceNumber);
+  store.SelectCurrentDatabase();
 }
 
-void MainWindow::ShowPacketInfo() {
+void Packets::ShowPacketInfo() {
   PlayWave("fatman.wav");
   InfoDialog dialog(*this);
   host.RunDialog(dialog);

@@ -22,9 +22,6 @@ struct PacketState {
   // What the last scan of the directories found.
   bool inboxPresent = false, packetPresent = false, replyPacketPresent = false,
        outboxPresent = false;
-  // Replies also get a HEADERS.DAT section in the reply packet (for boards that read one),
-  // beside their QWKE lines. Chosen for the run (View|HEADERS.DAT in Replies).
-  bool replyHeaders = false;
 };
 
 // Where the reply packet's HEADERS.DAT is collected, under the WORK directory: apart from the

@@ -1,16 +1,16 @@
 // The OUTBOX exported at exit into the reply packet.
-#include "shell/main_window.h"
+#include "app/subsystems.h"
 
 namespace wm {
 
-void MainWindow::ExportOutbox() {
+void Packets::ExportOutbox() {
   // The names come with CONTROL.DAT: without them there is nothing to name the packet after.
-  if (!packet.outboxPresent || packet.outboxName.empty() || packet.repName.empty()) return;
+  if (!state_.outboxPresent || state_.outboxName.empty() || state_.repName.empty()) return;
   std::string workDir = settings.pathTable.workDir.str();
-  std::string outbox = dos::FileSystem::Join(workDir, packet.outboxName);
+  std::string outbox = dos::FileSystem::Join(workDir, state_.outboxName);
   if (!fs.FileExists(outbox)) return;
   if (!AskYesNo("The OUTBOX contains messages.\r\nExport them to a reply packet?")) return;
-  std::string rep = dos::FileSystem::Join(settings.pathTable.repDir.view(), packet.repName);
+  std::string rep = dos::FileSystem::Join(settings.pathTable.repDir.view(), state_.repName);
   ui::ProgramLaunch launch;
   launch.commandText = settings.pathTable.archiver.str();
   launch.extraArguments = {rep, outbox};

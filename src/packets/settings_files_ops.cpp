@@ -3,12 +3,12 @@
 #include <cstring>
 #include <optional>
 
+#include "app/subsystems.h"
 #include "packets/settings_defaults.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
-void MainWindow::SetDefaultPaths() {
+void Packets::SetDefaultPaths() {
   wm::SetDefaultPaths(settings.pathTable, settings.homeDir.view());
 }
 
@@ -21,7 +21,7 @@ static std::optional<std::string> FindSettingsFile(const dos::FileSystem& fs, st
   return std::nullopt;
 }
 
-void MainWindow::LoadSettings() {
+void Packets::LoadSettings() {
   std::string startDir = settings.homeDir.str();
   fs.ChangeDir(startDir);
   auto name = FindSettingsFile(fs, startDir, "wr.cfg");
@@ -32,7 +32,7 @@ void MainWindow::LoadSettings() {
     if (f.Read(settings.Bytes(), kSettingsFileSize) != kSettingsFileSize)
       throw dos::IoError(EIO, f.Path());
     f.Close();
-    database.currentNumber = settings.currentNumber.get();
+    store.RestorePosition(settings.currentNumber.get());
     std::memcpy(currentMessage.text.data(), settings.messageText, sizeof settings.messageText);
     // A home directory stored by another installation that no longer exists: stay in the
     // directory we were started in, where this wr.cfg was found.
@@ -50,7 +50,7 @@ void MainWindow::LoadSettings() {
   fs.Delete(path);
 }
 
-void MainWindow::LoadPathTable() {
+void Packets::LoadPathTable() {
   fs.ChangeDir(settings.homeDir.view());
   auto name = FindSettingsFile(fs, settings.homeDir.view(), "wr.pth");
   if (!name) return;
@@ -62,20 +62,20 @@ void MainWindow::LoadPathTable() {
   std::memcpy(settings.Bytes() + kPathFileOffset, buffer, got);
 }
 
-void MainWindow::SaveSettings() {
+void Packets::SaveSettings() {
   fs.ChangeDir(settings.homeDir.view());
   // Positions beyond the 16-bit field are saved as its largest value, which a view that
   // long still holds, so the next start loads a valid position.
-  long n = database.currentNumber < 1
+  long n = store.State().currentNumber < 1
                ? 1
-               : (database.currentNumber > 32767 ? 32767 : database.currentNumber);
+               : (store.State().currentNumber > 32767 ? 32767 : store.State().currentNumber);
   settings.currentNumber.set(static_cast<int>(n));
   std::memcpy(settings.messageText, currentMessage.text.data(), sizeof settings.messageText);
   fs.WriteReplacing("wr.cfg", std::string_view(reinterpret_cast<const char*>(settings.Bytes()),
                                                kSettingsFileSize));
 }
 
-void MainWindow::SavePathTable() {
+void Packets::SavePathTable() {
   fs.ChangeDir(settings.homeDir.view());
   fs.WriteReplacing(
       "wr.pth", std::string_view(reinterpret_cast<const char*>(settings.Bytes()) + kPathFileOffset,

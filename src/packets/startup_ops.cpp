@@ -3,11 +3,11 @@
 #include <cstring>
 #include <optional>
 
+#include "app/subsystems.h"
 #include "compose/spelling.h"
 #include "packets/settings_defaults.h"
 #include "packets/unpack_check.h"
 #include "setup/sound_table.h"
-#include "shell/main_window.h"
 #include "store/folders.h"
 
 namespace wm {
@@ -42,15 +42,9 @@ void CopySoundsIfMissing(dos::FileSystem& fs, const std::string& dataDir, const 
 
 }  // namespace
 
-void MainWindow::SetUp() {
-  if (window.alreadyRunning) {
-    host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
-    closed_ = true;
-    host.DestroyMainWindow();
-    return;
-  }
+void Packets::SetUp() {
   Guarded([&] {
-    compose.random = PseudoRandom(host.RandomSeed());
+    taglines.SeedRandom(host.RandomSeed());
     host.StartTimer(ids::kTimerClock, 10000);
     std::string startDir = fs.CurrentDir();
     if (!HomeDirFits(startDir)) {
@@ -60,8 +54,7 @@ void MainWindow::SetUp() {
                           std::to_string(PathText::capacity() - 9) +
                           " characters).\r\nPlease start Wrenmail from a shorter directory.",
                       kCaption, ui::Buttons::Ok, ui::Icon::Stop);
-      closed_ = true;
-      host.DestroyMainWindow();
+      ctx.End();
       return;
     }
     settings.homeDir.set(startDir);
@@ -69,13 +62,16 @@ void MainWindow::SetUp() {
     SetSettingsDefaults(settings);
 
     LoadSettings();
-    LoadViewSwitches();  // today's packets: the View menu's switches
+    display.LoadViewSwitches();  // today's packets: the View menu's switches
     host.MoveMainWindow({settings.windowX.get(), settings.windowY.get(), settings.windowWidth.get(),
                          settings.windowHeight.get()});
     host.RepaintMainWindow();
-    host.SetTitle("Wrenmail v1.10");
+    host.SetTitle(kTitle);
     LoadPathTable();
-    LoadDialogChoices();  // the twit filter, router, Internet fields, sound switches
+    // The choices of the dialogs that outlive them.
+    store.LoadRulesAndTwits();
+    compose.LoadInternetFields();
+    sounds.LoadSwitches();
     CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), FolderFileName(kTutorialTitle));
     CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), std::string(kDictionaryFile));
     CopySoundsIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
@@ -83,18 +79,19 @@ void MainWindow::SetUp() {
   });
 }
 
-void MainWindow::RunStartUp() {
+void Packets::RunStartUp() {
   host.ShowMainWindow();
   MakeWorkDirectories();
   ScanDirectories();
-  if (!packet.inboxPresent && !packet.packetPresent) {
-    compose.editBusy = true;
-    edit.AppendText("No .QWK mail packet was loaded.\r\n");
-    compose.editBusy = false;
-    database.viewMode = ViewMode::AllMessages;
-    RefreshMessageArea();
+  if (!state_.inboxPresent && !state_.packetPresent) {
+    {
+      EditBusy busy(ctx);
+      edit.AppendText("No .QWK mail packet was loaded.\r\n");
+    }
+    store.GoTo(ViewMode::AllMessages, store.State().currentNumber);
+    display.RefreshMessageArea();
   }
-  if (packet.inboxPresent && packet.packetPresent &&
+  if (state_.inboxPresent && state_.packetPresent &&
       AskYesNo("Both the INBOX and the QWK dir\r\ncontain files.\r\nMove INBOX messages to backup "
                "dir?")) {
     // The INBOX replaces the last INBOX backup whole, so one board's CONTROL.DAT never
@@ -107,40 +104,40 @@ void MainWindow::RunStartUp() {
     MoveToBackups(settings.pathTable.workDir.str(), "control.dat");
     ScanDirectories();
   }
-  if (!packet.inboxPresent && packet.packetPresent) {
+  if (!state_.inboxPresent && state_.packetPresent) {
     if (std::optional<ChosenPacket> chosen = RunPacketManager()) {
       // Whether it unpacked or not, the scan below tells whether an INBOX stands in WORK.
       UnpackPacket(*chosen, settings.pathTable.workDir.str());
-      ResetLists();
+      store.ResetLists();
       settings.SetKind(DatabaseKind::Inbox);
       settings.databaseFile.set("MESSAGES.DAT");
       ScanDirectories();
     }
   }
-  if (!packet.inboxPresent) {
+  if (!state_.inboxPresent) {
     settings.SetKind(DatabaseKind::Folder);
     settings.databaseFile.set(FolderFileName(kTutorialTitle));
-    LoadDatabase();
-    if (database.messageCount > 0) ShowCurrentMessage();
+    store.LoadDatabase();
+    if (store.State().messageCount > 0) store.ShowCurrentMessage();
   }
   host.RepaintMainWindow();
-  FillDatabaseList();
-  ShowWelcome();
-  if (packet.inboxPresent) LoadPacket();
-  LoadDictionary();
-  if (packet.inboxPresent) ShowPacketInfo();
-  if (packet.inboxPresent && database.messageCount > 0) ShowCurrentMessage();
-  PickTagline();
-  ShowAbout();
-  if (packet.replyPacketPresent &&
+  store.FillDatabaseList();
+  files.ShowWelcome();
+  if (state_.inboxPresent) LoadPacket();
+  compose.LoadDictionary();
+  if (state_.inboxPresent) ShowPacketInfo();
+  if (state_.inboxPresent && store.State().messageCount > 0) store.ShowCurrentMessage();
+  taglines.PickTagline();
+  files.ShowAbout();
+  if (state_.replyPacketPresent &&
       AskYesNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
-    MoveToBackups(settings.pathTable.repDir.str(), packet.repName);
-  if (packet.outboxPresent &&
+    MoveToBackups(settings.pathTable.repDir.str(), state_.repName);
+  if (state_.outboxPresent &&
       AskYesNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
-    MoveToBackups(settings.pathTable.workDir.str(), packet.outboxName);
+    MoveToBackups(settings.pathTable.workDir.str(), state_.outboxName);
 }
 
-void MainWindow::MakeWorkDirectories() {
+void Packets::MakeWorkDirectories() {
   auto& p = settings.pathTable;
   for (const PathText* dir : {&p.qwkDir, &p.repDir, &p.workDir, &p.backupsDir}) {
     std::string path = dir->str();
@@ -155,22 +152,22 @@ void MainWindow::MakeWorkDirectories() {
   }
 }
 
-void MainWindow::ScanDirectories() {
+void Packets::ScanDirectories() {
   auto& p = settings.pathTable;
-  auto search = [&](const PathText& dir, const char* mask) {
+  auto holds = [&](const PathText& dir, const char* mask) {
     auto found = fs.FindFirst(dos::FileSystem::Join(dir.view(), mask));
     if (found) StoreSearchRecord(*found);
     return found.has_value();
   };
   // Only the WORK directory's CONTROL.DAT is an INBOX: one that happens to lie in the
   // current directory is not the one the packet reader opens.
-  packet.inboxPresent = fs.FileExists(dos::FileSystem::Join(p.workDir.view(), "control.dat"));
-  packet.packetPresent = search(p.qwkDir, "*.?w?");
-  packet.replyPacketPresent = search(p.repDir, "*.re?");
-  packet.outboxPresent = search(p.workDir, "*.msg");
+  state_.inboxPresent = fs.FileExists(dos::FileSystem::Join(p.workDir.view(), "control.dat"));
+  state_.packetPresent = holds(p.qwkDir, "*.?w?");
+  state_.replyPacketPresent = holds(p.repDir, "*.re?");
+  state_.outboxPresent = holds(p.workDir, "*.msg");
 }
 
-void MainWindow::StoreSearchRecord(const dos::DirEntry& entry) {
+void Packets::StoreSearchRecord(const dos::DirEntry& entry) {
   // 21 bytes kept by the system, attribute, time and date (32-bit), size, name.
   std::uint8_t* r = settings.searchRec;
   r[21] = entry.attribute;
@@ -182,7 +179,7 @@ void MainWindow::StoreSearchRecord(const dos::DirEntry& entry) {
   std::copy_n(entry.name.data(), std::min<std::size_t>(entry.name.size(), 12), r + 30);
 }
 
-bool MainWindow::UnpackPacket(const ChosenPacket& chosen, const std::string& workDir) {
+bool Packets::UnpackPacket(const ChosenPacket& chosen, const std::string& workDir) {
   ui::ProgramLaunch launch;
   launch.commandText = settings.pathTable.unarchiver.str();
   launch.extraArguments = {chosen.name, workDir};
@@ -207,11 +204,11 @@ bool MainWindow::UnpackPacket(const ChosenPacket& chosen, const std::string& wor
   UnpackOutcome outcome = JudgeUnpack(end, work);
   if (!outcome.message.empty())
     host.MessageBox(outcome.message, kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
-  choices.routePending = outcome.readable;  // the router copies each packet's messages once
+  store.PacketUnpacked(outcome.readable);  // the router copies each packet's messages once
   return outcome.readable;
 }
 
-void MainWindow::MoveToBackups(const std::string& directory, const std::string& name) {
+void Packets::MoveToBackups(const std::string& directory, const std::string& name) {
   if (name.empty()) return;
   fs.ChangeDir(directory);
   if (!fs.FileExists(name)) return;

@@ -1,8 +1,8 @@
 // The Setup Colors dialog and the command that runs it.
 #include "setup/colors_dialog.h"
 
+#include "app/subsystems.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -13,11 +13,11 @@ constexpr int kSectionButtons[] = {colors_dialog::kBackground, colors_dialog::kM
 
 }  // namespace
 
-ColorsDialog::ColorsDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::ColorsDialog()), window_(window) {}
+ColorsDialog::ColorsDialog(Setup& owner)
+    : ui::Dialog(owner.host, resources::ColorsDialog()), owner_(owner) {}
 
 void ColorsDialog::SetUp() {
-  const Settings& s = window_.settings;
+  const Settings& s = owner_.settings;
   // A wr.cfg written elsewhere may hold any byte: it names the entry the painters use.
   working_.index = {s.backgroundColor & 15, s.messageColor & 15, s.quoteColor & 15,
                     s.tagColor & 15};
@@ -48,15 +48,16 @@ void ColorsDialog::Command(int id) {
     case colors_dialog::kDefault:
       working_ = ColorIndices{};
       UpdateNow();
-      window_.host.MessageBox("Default colors restored!", kCaption, ui::Buttons::Ok);
+      owner_.host.MessageBox("Default colors restored!", kCaption, ui::Buttons::Ok);
       UpdateNow();
       break;
     case colors_dialog::kHelp:
-      window_.ShowHelp({"This dialog lets you pick the four colors used to show messages.",
-                        "Click on background, quote, body or tagline and then the desired color.",
-                        "Click on OK to view the new color selections you have made.",
-                        "To restore the original color scheme, click on the default button.",
-                        "I will expand this to cover all the program's colors in the future."});
+      owner_.files.ShowHelp(
+          {"This dialog lets you pick the four colors used to show messages.",
+           "Click on background, quote, body or tagline and then the desired color.",
+           "Click on OK to view the new color selections you have made.",
+           "To restore the original color scheme, click on the default button.",
+           "I will expand this to cover all the program's colors in the future."});
       UpdateNow();
       break;
     default:
@@ -76,29 +77,16 @@ void ColorsDialog::MouseDown(bool, int x, int y) {
 
 void ColorsDialog::Paint(ui::Canvas& canvas) {
   const ui::Rect& grid = Text(colors_dialog::kGrid).Geometry();
-  PaintColorGrid(canvas, grid.x, grid.y, window_.view.colorScheme, working_[section_]);
+  PaintColorGrid(canvas, grid.x, grid.y, owner_.display.State().colorScheme, working_[section_]);
 }
 
 void ColorsDialog::Ok() {
-  Settings& s = window_.settings;
+  Settings& s = owner_.settings;
   s.backgroundColor = static_cast<std::uint8_t>(working_[ColorSection::Background]);
   s.messageColor = static_cast<std::uint8_t>(working_[ColorSection::Message]);
   s.quoteColor = static_cast<std::uint8_t>(working_[ColorSection::Quote]);
   s.tagColor = static_cast<std::uint8_t>(working_[ColorSection::Tags]);
   End(ui::kDialogOk);
-}
-
-// ---- menu command 707 ----
-
-void MainWindow::SetupColors() {
-  PlayWave("nbcolor.wav");
-  ColorsDialog dialog(*this);
-  host.RunDialog(dialog);
-  // OK or Cancel alike: the message is shown again in the colours now in force.
-  if (database.messageCount > 0)
-    ShowCurrentMessage();
-  else
-    host.RepaintMainWindow();
 }
 
 }  // namespace wm

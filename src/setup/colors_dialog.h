@@ -7,7 +7,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Setup;
 
 namespace colors_dialog {
 constexpr int kSection = 101, kBackground = 108, kMessage = 109, kQuote = 110, kTags = 111,
@@ -16,7 +16,7 @@ constexpr int kSection = 101, kBackground = 108, kMessage = 109, kQuote = 110, k
 
 class ColorsDialog : public ui::Dialog {
  public:
-  explicit ColorsDialog(MainWindow& window);
+  explicit ColorsDialog(Setup& owner);
   void SetUp() override;
   void Shown() override;
   void Command(int id) override;
@@ -30,7 +30,7 @@ class ColorsDialog : public ui::Dialog {
  private:
   void ChooseSection(ColorSection section);
 
-  MainWindow& window_;
+  Setup& owner_;
   ColorIndices working_;
   ColorSection section_ = ColorSection::Message;
 };

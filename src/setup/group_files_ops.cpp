@@ -1,14 +1,14 @@
 // The conference groups' files and the door's add and drop requests.
+#include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "packets/reply_writer.h"
 #include "setup/conference_groups.h"
 #include "setup/group_files.h"
-#include "shell/main_window.h"
 #include "store/text_records.h"
 
 namespace wm {
 
-std::vector<ConferenceGroup> MainWindow::LoadConferenceGroups() {
+std::vector<ConferenceGroup> Setup::LoadConferenceGroups() {
   const std::string home = settings.homeDir.str();
   fs.ChangeDir(home);
   std::vector<ConferenceGroup> groups;
@@ -26,20 +26,20 @@ std::vector<ConferenceGroup> MainWindow::LoadConferenceGroups() {
   return groups;
 }
 
-void MainWindow::StoreConferenceGroup(const ConferenceGroup& group) {
+void Setup::StoreConferenceGroup(const ConferenceGroup& group) {
   WriteHomeFile(fs, settings.homeDir.str(), GroupFileName(group.name), GroupFileText(group));
 }
 
-int MainWindow::SendDoorRequests(const std::vector<DoorRequest>& requests) {
+int Setup::SendDoorRequests(const std::vector<DoorRequest>& requests) {
   if (requests.empty()) return 0;
-  if (packet.outboxName.empty()) {
+  if (packets.State().outboxName.empty()) {
     host.MessageBox("There is no OUTBOX yet: it comes with the first mail packet read.", kCaption,
                     ui::Buttons::Ok);
     return 0;
   }
   const std::string work = settings.pathTable.workDir.str();
   fs.ChangeDir(work);
-  const std::string path = dos::FileSystem::Join(work, packet.outboxName);
+  const std::string path = dos::FileSystem::Join(work, packets.State().outboxName);
   const std::string bbsid = BBSID(settings.controlInfo.packetId.view());
   // The packet's DOOR.ID (a few lines; one of a size no door writes is passed over) names
   // the door that reads the requests; without one, the door the program has always asked.
@@ -72,7 +72,7 @@ int MainWindow::SendDoorRequests(const std::vector<DoorRequest>& requests) {
     }
     ++written;
   }
-  if (written > 0) packet.outboxPresent = true;
+  if (written > 0) packets.ReplyWritten();
   return written;
 }
 

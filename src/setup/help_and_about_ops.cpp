@@ -1,7 +1,7 @@
 // The Run menu, the help dialog, Help Index and Write Help, and the About box.
+#include "app/subsystems.h"
 #include "setup/help_dialogs.h"
 #include "setup/text_files.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -11,16 +11,16 @@ constexpr const char* kUserEditFile = "useredit.txt";
 
 }  // namespace
 
-std::string MainWindow::ManualPath() const {
+std::string Files::ManualPath() const {
   return dos::FileSystem::Join(programPaths.dataDir, "manual.html");
 }
 
-void MainWindow::ShowHelp(const std::vector<std::string>& helpLines) {
+void Files::ShowHelp(const std::vector<std::string>& helpLines) {
   HelpDialog dialog(*this, helpLines);
   host.RunDialog(dialog);
 }
 
-void MainWindow::HelpIndex() {
+void Files::HelpIndex() {
   PlayWave("kaboom.wav");
   ShowHelp({"Windows help is not yet available, but will be soon.",
             "Quick new user tip: To quote and reply to a message you see,",
@@ -29,7 +29,7 @@ void MainWindow::HelpIndex() {
             "To send message to outbox, click on Send."});
 }
 
-void MainWindow::ShowAbout() {
+void Files::ShowAbout() {
   PlayWave("himan.wav");
   AboutDialog dialog(*this);
   host.RunDialog(dialog);
@@ -37,48 +37,42 @@ void MainWindow::ShowAbout() {
 
 // ---- the Run menu ----
 
-namespace {
-
-// Starts a command line in the home directory, shown normally; the failure message when it
-// could not be started.
-void Run(MainWindow& w, std::string_view commandLine, const char* failure) {
-  w.PlayEventSound("Run Apps");  // silent unless Setup Sounds gives it a file
+void Files::Run(std::string_view commandLine, const char* failure) {
+  sounds.PlayEventSound("Run Apps");  // silent unless Setup Sounds gives it a file
   ui::ProgramLaunch launch{
-      std::string(commandLine), {}, std::string(w.settings.homeDir.view()), false};
-  if (!w.host.StartProgram(launch)) w.host.MessageBox(failure, kCaption, ui::Buttons::Ok);
+      std::string(commandLine), {}, std::string(settings.homeDir.view()), false};
+  if (!host.StartProgram(launch)) host.MessageBox(failure, kCaption, ui::Buttons::Ok);
 }
 
-}  // namespace
-
-void MainWindow::RunCalendar() {
-  Run(*this, "calendar.exe", "Calendar failed");
+void Files::RunCalendar() {
+  Run("calendar.exe", "Calendar failed");
 }
-void MainWindow::RunFileManager() {
-  Run(*this, "winfile.exe", "File Manager failed");
+void Files::RunFileManager() {
+  Run("winfile.exe", "File Manager failed");
 }
-void MainWindow::RunProgramManager() {
-  Run(*this, "progman.exe", "Program Manager failed");
+void Files::RunProgramManager() {
+  Run("progman.exe", "Program Manager failed");
 }
-void MainWindow::RunNotepad() {
-  Run(*this, "notepad.exe", "Notepad failed");
+void Files::RunNotepad() {
+  Run("notepad.exe", "Notepad failed");
 }
-void MainWindow::RunCalculator() {
-  Run(*this, "calc.exe", "Calculator failed");
+void Files::RunCalculator() {
+  Run("calc.exe", "Calculator failed");
 }
-void MainWindow::RunTaskManager() {
-  Run(*this, "taskman.exe", "Task Manager failed");
+void Files::RunTaskManager() {
+  Run("taskman.exe", "Task Manager failed");
 }
-void MainWindow::RunControlPanel() {
-  Run(*this, "control.exe", "Control Panel failed");
+void Files::RunControlPanel() {
+  Run("control.exe", "Control Panel failed");
 }
-void MainWindow::RunUserTelecom() {
-  Run(*this, settings.pathTable.terminal.view(), "User telecom failed");
+void Files::RunUserTelecom() {
+  Run(settings.pathTable.terminal.view(), "User telecom failed");
 }
-void MainWindow::WriteHelp() {
-  Run(*this, "write wr.wri", "Write failed");
+void Files::WriteHelp() {
+  Run("write wr.wri", "Write failed");
 }
 
-void MainWindow::AskItem3() {
+void Files::AskItem3() {
   host.MessageBox(
       "Question: Should Wrenmail have a signature line(s)\r\nManager/Editor? Call the support "
       "bbs and tell me how you feel about\r\nsignature lines. Should this practice be "
@@ -88,7 +82,7 @@ void MainWindow::AskItem3() {
 
 // The edit box goes out to useredit.txt in the home directory, the user's editor works on
 // it, and what the editor left there comes back once the user says it has finished.
-void MainWindow::RunUserEditor() {
+void Files::RunUserEditor() {
   fs.ChangeDir(settings.homeDir.view());
   std::string path = fs.Resolve(kUserEditFile);
   try {
@@ -118,13 +112,14 @@ void MainWindow::RunUserEditor() {
         kCaption, ui::Buttons::Ok);
     return;
   }
-  compose.editBusy = true;
-  edit.Show(false);
-  edit.Clear();
-  edit.ReplaceSelection(WithCrLf(*bytes));
-  edit.SetSelection(0, 0);
-  compose.editBusy = false;
-  RefreshMessageArea();
+  {
+    EditBusy busy(ctx);
+    edit.Show(false);
+    edit.Clear();
+    edit.ReplaceSelection(WithCrLf(*bytes));
+    edit.SetSelection(0, 0);
+  }
+  display.RefreshMessageArea();
 }
 
 }  // namespace wm

@@ -3,13 +3,13 @@
 
 #include <utility>
 
+#include "app/subsystems.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
-HelpDialog::HelpDialog(MainWindow& window, std::vector<std::string> lines)
-    : ui::Dialog(window.host, resources::HelpDialog()), window_(window), lines_(std::move(lines)) {}
+HelpDialog::HelpDialog(Files& owner, std::vector<std::string> lines)
+    : ui::Dialog(owner.host, resources::HelpDialog()), owner_(owner), lines_(std::move(lines)) {}
 
 void HelpDialog::SetUp() {
   // Always five lines: those a caller left out are blank.
@@ -21,28 +21,27 @@ void HelpDialog::SetUp() {
 
 void HelpDialog::Command(int id) {
   if (id == help_dialog::kHelpFile) {
-    window_.host.OpenHelpFile(window_.ManualPath());  // the dialog stays open
+    owner_.host.OpenHelpFile(owner_.ManualPath());  // the dialog stays open
     return;
   }
   ui::Dialog::Command(id);
 }
 
-AboutDialog::AboutDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::AboutDialog()), window_(window) {}
+AboutDialog::AboutDialog(Files& owner)
+    : ui::Dialog(owner.host, resources::AboutDialog()), owner_(owner) {}
 
 void AboutDialog::Command(int id) {
   if (id == about_dialog::kSupport) {
-    window_.Guarded([&] {
-      window_.PlayWave("phonerng.wav");
-      SupportDialog support(window_);
-      window_.host.RunDialog(support);
+    owner_.Guarded([&] {
+      owner_.PlayWave("phonerng.wav");
+      SupportDialog support(owner_);
+      owner_.host.RunDialog(support);
     });
     return;
   }
   ui::Dialog::Command(id);
 }
 
-SupportDialog::SupportDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::SupportDialog()) {}
+SupportDialog::SupportDialog(Files& owner) : ui::Dialog(owner.host, resources::SupportDialog()) {}
 
 }  // namespace wm

@@ -9,7 +9,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Files;
 
 namespace help_dialog {
 constexpr int kFirstLine = 150, kLines = 5, kHelpFile = 206;
@@ -21,27 +21,27 @@ constexpr int kSupport = 515;
 // Five lines about the dialog it was opened from; "Help!" opens the manual over it.
 class HelpDialog : public ui::Dialog {
  public:
-  HelpDialog(MainWindow& window, std::vector<std::string> lines);
+  HelpDialog(Files& owner, std::vector<std::string> lines);
   void SetUp() override;
   void Command(int id) override;
 
  private:
-  MainWindow& window_;
+  Files& owner_;
   std::vector<std::string> lines_;
 };
 
 class AboutDialog : public ui::Dialog {
  public:
-  explicit AboutDialog(MainWindow& window);
+  explicit AboutDialog(Files& owner);
   void Command(int id) override;
 
  private:
-  MainWindow& window_;
+  Files& owner_;
 };
 
 class SupportDialog : public ui::Dialog {
  public:
-  explicit SupportDialog(MainWindow& window);
+  explicit SupportDialog(Files& owner);
 };
 
 }  // namespace wm

@@ -1,10 +1,10 @@
 // The Setup Conferences dialog.
 #include "setup/networks_dialog.h"
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "resources/dialogs.h"
 #include "setup/conference_groups.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -22,16 +22,16 @@ ui::ControlTemplate ListAt(int id, int x, int height) {
 
 }  // namespace
 
-NetworksDialog::NetworksDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::NetworksDialog()),
-      window_(window),
+NetworksDialog::NetworksDialog(Setup& owner)
+    : ui::Dialog(owner.host, resources::NetworksDialog()),
+      owner_(owner),
       networks_(AddList(ListAt(nd::kNetworks, 12, 126))),
       unselected_(AddList(ListAt(nd::kUnselected, 142, 176))),
       selected_(AddList(ListAt(nd::kSelected, 346, 176))) {}
 
 void NetworksDialog::SetUp() {
   networks_.Add("All");
-  const ui::ListControl& names = window_.lists.conferenceNames;
+  const ui::ListControl& names = owner_.lists.conferenceNames;
   unselected_.BeginUpdate();
   for (int i = 0; i < names.Count(); ++i)
     if (!names.Text(i).empty()) unselected_.Add(names.Text(i));
@@ -44,7 +44,7 @@ void NetworksDialog::SetUp() {
 // Every group file adds its group; the first one read also selects its conferences (an
 // entry it names that the packet lacks is passed over).
 void NetworksDialog::LoadGroups() {
-  std::vector<ConferenceGroup> groups = window_.LoadConferenceGroups();
+  std::vector<ConferenceGroup> groups = owner_.LoadConferenceGroups();
   for (const ConferenceGroup& g : groups) {
     groupsAtOpening_.push_back(g.name);
     bool listed = false;
@@ -96,11 +96,12 @@ void NetworksDialog::Command(int id) {
       SelectRange();
       break;
     case nd::kHelp:
-      window_.ShowHelp({"With this dialog you can select and deselect conferences offline!",
-                        "Right now this only works if you are using the Cam-Mail door.",
-                        "Select which conferences you want to add or drop and Wrenmail will",
-                        "generate add or drop messages for you, and put them in the OUTBOX.",
-                        "You can also optionally define networks (or groups) of conferences."});
+      owner_.files.ShowHelp(
+          {"With this dialog you can select and deselect conferences offline!",
+           "Right now this only works if you are using the Cam-Mail door.",
+           "Select which conferences you want to add or drop and Wrenmail will",
+           "generate add or drop messages for you, and put them in the OUTBOX.",
+           "You can also optionally define networks (or groups) of conferences."});
       break;
     default:
       ui::Dialog::Command(id);
@@ -111,7 +112,7 @@ void NetworksDialog::Command(int id) {
 // Entries move whole: a name cut on the way would no longer be the board's conference.
 void NetworksDialog::Move(ui::ListControl& from, ui::ListControl& to) {
   if (from.Count() == 0) {
-    window_.host.MessageBox(kNoMore, "", ui::Buttons::Ok);
+    owner_.host.MessageBox(kNoMore, "", ui::Buttons::Ok);
     return;
   }
   int at = from.Selection() >= 0 ? from.Selection() : 0;
@@ -123,11 +124,11 @@ void NetworksDialog::Move(ui::ListControl& from, ui::ListControl& to) {
 }
 
 void NetworksDialog::NewGroup() {
-  std::optional<std::string> name = window_.host.InputDialog(kCaption, "Enter new group name:", "");
+  std::optional<std::string> name = owner_.host.InputDialog(kCaption, "Enter new group name:", "");
   if (!name) return;
   std::string text = name->substr(0, kNewNameLength);
   if (std::string why = RefuseGroupName(text, Groups()); !why.empty()) {
-    window_.host.MessageBox(why, kCaption, ui::Buttons::Ok);
+    owner_.host.MessageBox(why, kCaption, ui::Buttons::Ok);
     return;
   }
   networks_.Select(networks_.Add(text));
@@ -137,11 +138,11 @@ void NetworksDialog::RenameGroup() {
   int at = networks_.Selection();
   if (at < 0) return;
   std::optional<std::string> name =
-      window_.host.InputDialog(kCaption, "Enter new name for " + networks_.TextCopy(at), "");
+      owner_.host.InputDialog(kCaption, "Enter new name for " + networks_.TextCopy(at), "");
   if (!name) return;
   std::string text = name->substr(0, kRenameLength);
   if (std::string why = RefuseGroupName(text, Groups(), at); !why.empty()) {
-    window_.host.MessageBox(why, kCaption, ui::Buttons::Ok);
+    owner_.host.MessageBox(why, kCaption, ui::Buttons::Ok);
     return;
   }
   networks_.Delete(at);
@@ -150,13 +151,13 @@ void NetworksDialog::RenameGroup() {
 
 void NetworksDialog::DeleteGroup() {
   if (networks_.Count() <= 1) {
-    window_.host.MessageBox("Can't delete the last group!", "", ui::Buttons::Ok);
+    owner_.host.MessageBox("Can't delete the last group!", "", ui::Buttons::Ok);
     return;
   }
   int at = networks_.Selection();
   if (at < 0) return;
-  if (window_.host.MessageBox("Delete group " + networks_.TextCopy(at) + " ?", kCaption,
-                              ui::Buttons::OkCancel) != ui::Answer::Ok)
+  if (owner_.host.MessageBox("Delete group " + networks_.TextCopy(at) + " ?", kCaption,
+                             ui::Buttons::OkCancel) != ui::Answer::Ok)
     return;
   networks_.Delete(at);
   networks_.Select(at > 0 ? at - 1 : 0);
@@ -165,11 +166,11 @@ void NetworksDialog::DeleteGroup() {
 // Every Unselected conference whose number lies in the ranges given moves to Selected.
 void NetworksDialog::SelectRange() {
   std::optional<std::string> text =
-      window_.host.InputDialog(kCaption, "Input Range to Select. Example: 100-200 350", "");
+      owner_.host.InputDialog(kCaption, "Input Range to Select. Example: 100-200 350", "");
   if (!text) return;
   std::optional<ConferenceRanges> ranges = ParseConferenceRanges(text->substr(0, 20));
   if (!ranges) {
-    window_.host.MessageBox(
+    owner_.host.MessageBox(
         "Please give conference numbers or ranges of them,\r\nfor example: 100-200 350", kCaption,
         ui::Buttons::Ok);
     return;
@@ -183,8 +184,8 @@ void NetworksDialog::SelectRange() {
     ++moved;
   }
   if (moved == 0) {
-    window_.host.MessageBox("No conference of the packet lies in that range.", kCaption,
-                            ui::Buttons::Ok);
+    owner_.host.MessageBox("No conference of the packet lies in that range.", kCaption,
+                           ui::Buttons::Ok);
     return;
   }
   unselected_.Select(unselected_.Count() > 0 ? 0 : -1);

@@ -10,7 +10,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Setup;
 
 namespace networks_dialog {
 constexpr int kNetworks = 770, kUnselected = 771, kSelected = 772, kMoveRight = 614,
@@ -29,7 +29,7 @@ struct ConferenceGroupsChoice {
 
 class NetworksDialog : public ui::Dialog {
  public:
-  explicit NetworksDialog(MainWindow& window);
+  explicit NetworksDialog(Setup& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
@@ -46,7 +46,7 @@ class NetworksDialog : public ui::Dialog {
 
   void LoadGroups();
 
-  MainWindow& window_;
+  Setup& owner_;
   std::vector<std::string> selectedAtOpening_, groupsAtOpening_;
   ui::ListControl& networks_;
   ui::ListControl& unselected_;

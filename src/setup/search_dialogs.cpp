@@ -1,9 +1,9 @@
 // The Search Query and Search Results dialogs.
 #include "setup/search_dialogs.h"
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -20,9 +20,9 @@ ui::ControlTemplate Field(int id, int top) {
 
 // ---- SEARCH ----
 
-SearchDialog::SearchDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::SearchDialog()),
-      window_(window),
+SearchDialog::SearchDialog(Search& owner)
+    : ui::Dialog(owner.host, resources::SearchDialog()),
+      owner_(owner),
       from_(AddList(Field(search_dialog::kFrom, 34))),
       to_(AddList(Field(search_dialog::kTo, 78))),
       subject_(AddList(Field(search_dialog::kSubject, 126))),
@@ -30,7 +30,7 @@ SearchDialog::SearchDialog(MainWindow& window)
 
 void SearchDialog::SetUp() {
   namespace sd = search_dialog;
-  const SearchQuery& q = window_.setup.query;
+  const SearchQuery& q = owner_.state_.query;
   Button(sd::kUseFrom).SetChecked(q.useFrom);
   Button(sd::kUseTo).SetChecked(q.useTo);
   Button(sd::kUseSubject).SetChecked(q.useSubject);
@@ -38,7 +38,7 @@ void SearchDialog::SetUp() {
   Button(sd::kSearchAll).SetChecked(q.searchAll);
   Button(sd::kAnd).SetChecked(q.matchAll);
   Button(sd::kOr).SetChecked(!q.matchAll);
-  const MessageLists& lists = window_.lists;
+  const MessageLists& lists = owner_.lists;
   for (ui::ListControl* names : {&to_, &from_}) {
     names->BeginUpdate();
     for (int i = 0; i < lists.nameList.Count(); ++i) names->Append(lists.nameList.Text(i));
@@ -47,20 +47,20 @@ void SearchDialog::SetUp() {
   subject_.BeginUpdate();
   for (int i = 0; i < lists.subjectList.Count(); ++i) subject_.Append(lists.subjectList.Text(i));
   subject_.EndUpdate();
-  const CurrentHeaderRecord& h = window_.settings.currentHeader;
+  const CurrentHeaderRecord& h = owner_.settings.currentHeader;
   to_.SetEditText(TrimRight(h.to.view()));
   from_.SetEditText(TrimRight(h.from.view()));
   subject_.SetEditText(TrimRight(h.subject.view()));
-  body_.SetEditText(window_.setup.bodyText);
+  body_.SetEditText(owner_.state_.bodyText);
 }
 
 void SearchDialog::Command(int id) {
   if (id == search_dialog::kHelp) {
-    window_.ShowHelp({"SEARCH QUERY lets you search the present",
-                      "database for any combination of message fields.",
-                      "You will be shown a list of search results,",
-                      "which you can view one or all. The list is recallable",
-                      "at any time without searching again."});
+    owner_.files.ShowHelp({"SEARCH QUERY lets you search the present",
+                           "database for any combination of message fields.",
+                           "You will be shown a list of search results,",
+                           "which you can view one or all. The list is recallable",
+                           "at any time without searching again."});
     return;
   }
   ui::Dialog::Command(id);
@@ -68,26 +68,26 @@ void SearchDialog::Command(int id) {
 
 void SearchDialog::Ok() {
   namespace sd = search_dialog;
-  Settings& s = window_.settings;
+  Settings& s = owner_.settings;
   s.entryTo.set(std::string_view(to_.EditText()).substr(0, kSearchTextLength));
   s.entryFrom.set(std::string_view(from_.EditText()).substr(0, kSearchTextLength));
   s.entrySubject.set(std::string_view(subject_.EditText()).substr(0, kSearchTextLength));
-  SearchQuery& q = window_.setup.query;
+  SearchQuery& q = owner_.state_.query;
   q.useFrom = Button(sd::kUseFrom).Checked();
   q.useTo = Button(sd::kUseTo).Checked();
   q.useSubject = Button(sd::kUseSubject).Checked();
   q.useBody = Button(sd::kUseBody).Checked();
   q.searchAll = Button(sd::kSearchAll).Checked();
   q.matchAll = Button(sd::kAnd).Checked();
-  window_.setup.bodyText = body_.EditText().substr(0, kBodyTextLength);
+  owner_.state_.bodyText = body_.EditText().substr(0, kBodyTextLength);
   End(ui::kDialogOk);
 }
 
 // ---- RESULTS ----
 
-ResultsDialog::ResultsDialog(MainWindow& window, const std::vector<SearchResult>& results)
-    : ui::Dialog(window.host, resources::ResultsDialog()),
-      window_(window),
+ResultsDialog::ResultsDialog(Search& owner, const std::vector<SearchResult>& results)
+    : ui::Dialog(owner.host, resources::ResultsDialog()),
+      owner_(owner),
       results_(results),
       lines_(AddList({results_dialog::kLines,
                       ui::ControlKind::ListBox,
@@ -105,9 +105,9 @@ void ResultsDialog::SetUp() {
 
 void ResultsDialog::Command(int id) {
   if (id == results_dialog::kHelp) {
-    window_.ShowHelp({"", "This dialog shows the results of the last database query.",
-                      "If it is blank, you need to use the query button first.",
-                      "To go to a message, click on it and select OK.", ""});
+    owner_.files.ShowHelp({"", "This dialog shows the results of the last database query.",
+                           "If it is blank, you need to use the query button first.",
+                           "To go to a message, click on it and select OK.", ""});
     return;
   }
   ui::Dialog::Command(id);

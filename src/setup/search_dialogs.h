@@ -8,7 +8,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Search;
 
 namespace search_dialog {
 constexpr int kUseFrom = 767, kUseTo = 768, kUseSubject = 769, kUseBody = 770, kSearchAll = 762,
@@ -20,13 +20,13 @@ constexpr int kUseFrom = 767, kUseTo = 768, kUseSubject = 769, kUseBody = 770, k
 // each) into Settings, the switches and the body text into the run's SetupState.
 class SearchDialog : public ui::Dialog {
  public:
-  explicit SearchDialog(MainWindow& window);
+  explicit SearchDialog(Search& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
 
  private:
-  MainWindow& window_;
+  Search& owner_;
   ui::ListControl& from_;
   ui::ListControl& to_;
   ui::ListControl& subject_;
@@ -40,7 +40,7 @@ constexpr int kLines = 101, kHelp = 206;
 // Lists the results in the order found; OK hands back the one chosen.
 class ResultsDialog : public ui::Dialog {
  public:
-  ResultsDialog(MainWindow& window, const std::vector<SearchResult>& results);
+  ResultsDialog(Search& owner, const std::vector<SearchResult>& results);
   void SetUp() override;
   void Command(int id) override;
   void ListSelected(int id) override;
@@ -50,7 +50,7 @@ class ResultsDialog : public ui::Dialog {
   int Chosen() const { return chosen_; }
 
  private:
-  MainWindow& window_;
+  Search& owner_;
   const std::vector<SearchResult>& results_;
   ui::ListControl& lines_;
   int chosen_ = -1;

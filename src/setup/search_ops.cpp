@@ -3,10 +3,10 @@
 // chosen.
 #include <optional>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "setup/body_search.h"
 #include "setup/search_dialogs.h"
-#include "shell/main_window.h"
 #include "store/long_fields.h"
 #include "store/message_scanner.h"
 
@@ -21,33 +21,32 @@ struct DatabaseFile {
 
 // The file a name of the database list stands for, as choosing it loads it; none for the
 // OUTBOX before a packet was read.
-std::optional<DatabaseFile> EntryFile(const MainWindow& w, std::string_view entry) {
+std::optional<DatabaseFile> EntryFile(const Settings& settings, const std::string& outboxName,
+                                      std::string_view entry) {
   std::string name(entry.substr(0, 25));
   if (name.find("INBOX") != std::string::npos)
-    return DatabaseFile{DatabaseKind::Inbox, w.settings.pathTable.workDir.str(), "MESSAGES.DAT"};
+    return DatabaseFile{DatabaseKind::Inbox, settings.pathTable.workDir.str(), "MESSAGES.DAT"};
   if (name.find("OUTBOX") != std::string::npos) {
-    if (w.packet.outboxName.empty()) return std::nullopt;
-    return DatabaseFile{DatabaseKind::Outbox, w.settings.pathTable.workDir.str(),
-                        w.packet.outboxName};
+    if (outboxName.empty()) return std::nullopt;
+    return DatabaseFile{DatabaseKind::Outbox, settings.pathTable.workDir.str(), outboxName};
   }
-  return DatabaseFile{DatabaseKind::Folder, w.settings.homeDir.str(), FolderFileName(name)};
+  return DatabaseFile{DatabaseKind::Folder, settings.homeDir.str(), FolderFileName(name)};
 }
 
 // The messages of one database that the query finds, by their number in its all-messages
 // view. The body is read only for the lines whose verdict waits for it.
-std::vector<long> MatchingNumbers(MainWindow& w, int count,
-                                  const std::function<std::string_view(int)>& line,
+std::vector<long> MatchingNumbers(dos::FileSystem& fs, const Settings& s, const SetupState& setup,
+                                  int count, const std::function<std::string_view(int)>& line,
                                   const std::function<std::uint64_t(int)>& offset,
                                   const std::string& path) {
-  const Settings& s = w.settings;
   SearchTexts texts{s.entryFrom.view(), s.entryTo.view(), s.entrySubject.view()};
-  std::vector<Verdict> verdicts = JudgeSummaryLines(count, line, texts, w.setup.query);
+  std::vector<Verdict> verdicts = JudgeSummaryLines(count, line, texts, setup.query);
   std::vector<std::uint64_t> asked;
   for (int i = 0; i < count; ++i)
     if (verdicts[static_cast<std::size_t>(i)] == Verdict::AskTheBody) asked.push_back(offset(i));
   std::vector<std::uint8_t> hits;
   if (!asked.empty() && !path.empty())
-    hits = FindInBodies(w.fs, path, asked, BodyPattern(w.setup.bodyText));
+    hits = FindInBodies(fs, path, asked, BodyPattern(setup.bodyText));
   std::vector<long> numbers;
   std::size_t next = 0;
   for (int i = 0; i < count; ++i) {
@@ -100,15 +99,15 @@ std::uint64_t OffsetOf(std::string_view text) {
 
 }  // namespace
 
-void MainWindow::AskSearchQuery() {
-  PlayEventSound("DB Query");  // trekdoor.wav unless Setup Sounds says otherwise
+void Search::AskSearchQuery() {
+  sounds.PlayEventSound("DB Query");  // trekdoor.wav unless Setup Sounds says otherwise
   SearchDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
   host.RepaintMainWindow();
   ShowSearchResults();
 }
 
-void MainWindow::ShowSearchResults() {
+void Search::ShowSearchResults() {
   PlayWave("you_rang.wav");
   std::vector<SearchResult> results = EvaluateSearch();
   ResultsDialog dialog(*this, results);
@@ -119,30 +118,30 @@ void MainWindow::ShowSearchResults() {
   OpenSearchResult(results[static_cast<std::size_t>(chosen)]);
 }
 
-std::vector<SearchResult> MainWindow::EvaluateSearch() {
+std::vector<SearchResult> Search::EvaluateSearch() {
   std::vector<SearchResult> results;
-  if (!setup.query.searchAll) {
-    std::string path = dos::FileSystem::Join(DatabaseDirectory(), DatabaseFileName());
-    if (DatabaseFileName().empty() || !fs.FileExists(path)) path.clear();
+  if (!state_.query.searchAll) {
+    std::string path = dos::FileSystem::Join(store.DatabaseDirectory(), store.DatabaseFileName());
+    if (store.DatabaseFileName().empty() || !fs.FileExists(path)) path.clear();
     const ui::ListControl& summary = lists.summaryList;
     const ui::ListControl& offsets = lists.offsetList;
     for (long n : MatchingNumbers(
-             *this, summary.Count(), [&](int i) { return summary.Text(i); },
+             fs, settings, state_, summary.Count(), [&](int i) { return summary.Text(i); },
              [&](int i) { return OffsetOf(offsets.Text(i)); }, path))
       results.push_back({summary.TextCopy(static_cast<int>(n - 1)), {}, n});
     return results;
   }
   for (int d = 0; d < lists.databaseList.Count(); ++d) {
     std::string name = lists.databaseList.TextCopy(d);
-    std::optional<DatabaseFile> file = EntryFile(*this, name);
+    std::optional<DatabaseFile> file = EntryFile(settings, packets.State().outboxName, name);
     if (!file) continue;
     std::string path = dos::FileSystem::Join(file->directory, file->file);
     WalkedLines walked;
     try {
       if (!fs.FileExists(path)) continue;
-      walked = WalkLines(fs, *file, choices.twits);
+      walked = WalkLines(fs, *file, store.Twits());
       for (long n : MatchingNumbers(
-               *this, static_cast<int>(walked.lines.size()),
+               fs, settings, state_, static_cast<int>(walked.lines.size()),
                [&](int i) { return std::string_view(walked.lines[static_cast<std::size_t>(i)]); },
                [&](int i) { return walked.offsets[static_cast<std::size_t>(i)]; }, path))
         results.push_back(
@@ -154,27 +153,28 @@ std::vector<SearchResult> MainWindow::EvaluateSearch() {
   return results;
 }
 
-void MainWindow::OpenSearchResult(const SearchResult& result) {
+void Search::OpenSearchResult(const SearchResult& result) {
   if (!result.database.empty()) {
-    std::optional<DatabaseFile> file = EntryFile(*this, result.database);
+    std::optional<DatabaseFile> file =
+        EntryFile(settings, packets.State().outboxName, result.database);
     if (!file) return;
-    bool loaded = settings.Kind() == file->kind && dos::EqualNoCase(DatabaseFileName(), file->file);
+    bool loaded =
+        settings.Kind() == file->kind && dos::EqualNoCase(store.DatabaseFileName(), file->file);
     if (!loaded) {
-      ResetLists();
+      store.ResetLists();
       settings.SetKind(file->kind);
       settings.databaseFile.set(file->file);
       edit.Clear();
-      LoadDatabase();
+      store.LoadDatabase();
     }
     int at = FindExact(lists.databaseList, result.database);
     if (at >= 0) {
       lists.databaseList.Select(at);
-      database.databaseListPosition = at;
+      store.RememberDatabasePosition(at);
     }
   }
-  database.viewMode = ViewMode::AllMessages;
-  database.currentNumber = result.number;
-  if (database.messageCount > 0) ShowCurrentMessage();
+  store.GoTo(ViewMode::AllMessages, result.number);
+  if (store.State().messageCount > 0) store.ShowCurrentMessage();
 }
 
 }  // namespace wm

@@ -4,20 +4,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "resources/dialogs.h"
 #include "setup/sound_table.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
 // ---- SETUP ----
 
-SetupPathsDialog::SetupPathsDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::SetupDialog()), window_(window) {}
+SetupPathsDialog::SetupPathsDialog(Setup& owner)
+    : ui::Dialog(owner.host, resources::SetupDialog()), owner_(owner) {}
 
 void SetupPathsDialog::ShowPaths() {
-  PathTexts texts = PathTextsOf(window_.settings.pathTable);
+  PathTexts texts = PathTextsOf(owner_.settings.pathTable);
   for (int k = 0; k < 10; ++k)
     Text(setup_dialog::kFirstPath + k).SetText(texts[static_cast<std::size_t>(k)]);
 }
@@ -30,15 +30,15 @@ void SetupPathsDialog::Command(int id) {
   switch (id) {
     case setup_dialog::kDefaults:
       // The reset is made at once and stays, even when the dialog is then cancelled.
-      if (window_.AskYesNo("Reset all paths to defaults?")) {
-        window_.SetDefaultPaths();
+      if (owner_.AskYesNo("Reset all paths to defaults?")) {
+        owner_.packets.SetDefaultPaths();
         ShowPaths();
       }
       break;
     case setup_dialog::kHelp:
-      window_.ShowHelp({"Right now the program is using the QWK, REP, and WORK paths.",
-                        "Make sure these important paths are setup correctly.",
-                        "Also now using the zip and unzip paths.", "", ""});
+      owner_.files.ShowHelp({"Right now the program is using the QWK, REP, and WORK paths.",
+                             "Make sure these important paths are setup correctly.",
+                             "Also now using the zip and unzip paths.", "", ""});
       break;
     default:
       ui::Dialog::Command(id);
@@ -50,12 +50,12 @@ void SetupPathsDialog::Command(int id) {
 bool SetupPathsDialog::DirectoriesReady(const PathTexts& texts) {
   return std::ranges::all_of(kWorkingDirectoryFields, [&](int field) {
     const std::string& dir = texts[static_cast<std::size_t>(field)];
-    if (dir.empty() || window_.fs.Exists(dir)) return true;
-    if (!window_.AskYesNo("The directory\r\n" + dir + "\r\nfor " + std::string(PathLabel(field)) +
-                          " does not exist.\r\nCreate it?"))
+    if (dir.empty() || owner_.fs.Exists(dir)) return true;
+    if (!owner_.AskYesNo("The directory\r\n" + dir + "\r\nfor " + std::string(PathLabel(field)) +
+                         " does not exist.\r\nCreate it?"))
       return false;
-    if (int error = window_.fs.MakeDir(dir); error != 0) {
-      window_.host.MessageBox(
+    if (int error = owner_.fs.MakeDir(dir); error != 0) {
+      owner_.host.MessageBox(
           "The directory\r\n" + dir + "\r\ncould not be created: " + std::strerror(error) + ".",
           kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
       return false;
@@ -72,10 +72,10 @@ void SetupPathsDialog::Ok() {
   for (int k = 0; k < 10; ++k)
     texts[static_cast<std::size_t>(k)] = Text(setup_dialog::kFirstPath + k).Text();
   if (std::optional<int> tooLong = FirstTooLongPath(texts)) {
-    window_.host.MessageBox(std::string(PathLabel(*tooLong)) + " is longer than " +
-                                std::to_string(PathText::capacity()) +
-                                " characters.\r\nPlease give a shorter path.",
-                            kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+    owner_.host.MessageBox(std::string(PathLabel(*tooLong)) + " is longer than " +
+                               std::to_string(PathText::capacity()) +
+                               " characters.\r\nPlease give a shorter path.",
+                           kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
     return;
   }
   if (!DirectoriesReady(texts)) return;
@@ -85,8 +85,8 @@ void SetupPathsDialog::Ok() {
 
 // ---- SYSTEM ----
 
-SystemDialog::SystemDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::SystemDialog()), window_(window) {}
+SystemDialog::SystemDialog(Setup& owner)
+    : ui::Dialog(owner.host, resources::SystemDialog()), owner_(owner) {}
 
 void SystemDialog::SetUp() {
   namespace sd = system_dialog;
@@ -100,22 +100,22 @@ void SystemDialog::SetUp() {
   Text(sd::kSeparator).SetText("254");
   Text(sd::kQuoteCharacter).SetText("16");
   for (int id : {sd::kLeftMargin, sd::kRightMargin}) Text(id).SetLimit(kMarginFieldLength);
-  Text(sd::kLeftMargin).SetText(std::to_string(window_.settings.leftMargin));
-  Text(sd::kRightMargin).SetText(std::to_string(window_.settings.rightMargin));
+  Text(sd::kLeftMargin).SetText(std::to_string(owner_.settings.leftMargin));
+  Text(sd::kRightMargin).SetText(std::to_string(owner_.settings.rightMargin));
 }
 
 void SystemDialog::Command(int id) {
   switch (id) {
     case system_dialog::kDefaults:
       // Only asks: what the fixed options would be reset to is theirs already.
-      window_.AskYesNo("Reset system to defaults?");
+      owner_.AskYesNo("Reset system to defaults?");
       break;
     case system_dialog::kHelp:
-      window_.ShowHelp({"With this dialog you can setup the behavior and appearance of",
-                        "various attributes of Wrenmail.",
-                        "The default settings are recommended, but you may change them.",
-                        "The left and right margin settings are used by word wrap feature.",
-                        "Click on default to reset all system settings to defaults."});
+      owner_.files.ShowHelp({"With this dialog you can setup the behavior and appearance of",
+                             "various attributes of Wrenmail.",
+                             "The default settings are recommended, but you may change them.",
+                             "The left and right margin settings are used by word wrap feature.",
+                             "Click on default to reset all system settings to defaults."});
       break;
     default:
       ui::Dialog::Command(id);
@@ -126,15 +126,15 @@ void SystemDialog::Command(int id) {
 // With the left margin at or right of the right one every character typed would start a
 // new line: refused, and the dialog stays open.
 void SystemDialog::Ok() {
-  const Settings& s = window_.settings;
+  const Settings& s = owner_.settings;
   MarginsChoice m =
       MarginsFromFields(Text(system_dialog::kLeftMargin).Text(),
                         Text(system_dialog::kRightMargin).Text(), {s.leftMargin, s.rightMargin});
   if (!MarginsUsable(m)) {
-    window_.host.MessageBox("The left margin (" + std::to_string(m.left) +
-                                ") must be less than the right margin (" + std::to_string(m.right) +
-                                ").",
-                            kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+    owner_.host.MessageBox("The left margin (" + std::to_string(m.left) +
+                               ") must be less than the right margin (" + std::to_string(m.right) +
+                               ").",
+                           kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
     return;
   }
   choice_ = m;
@@ -143,9 +143,9 @@ void SystemDialog::Ok() {
 
 // ---- SOUNDS ----
 
-SoundsDialog::SoundsDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::SoundsDialog()),
-      window_(window),
+SoundsDialog::SoundsDialog(Setup& owner)
+    : ui::Dialog(owner.host, resources::SoundsDialog()),
+      owner_(owner),
       events_(AddList({sounds_dialog::kEvents,
                        ui::ControlKind::ComboBox,
                        "",
@@ -153,7 +153,7 @@ SoundsDialog::SoundsDialog(MainWindow& window)
                        ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
 
 void SoundsDialog::SetUp() {
-  working_ = window_.choices.sounds;
+  working_ = owner_.sounds.Switches();
   for (std::string_view event : kSoundsDialogEvents) events_.Add(event);
   events_.Select(0);
   Show(0);
@@ -187,13 +187,13 @@ void SoundsDialog::Show(int listEntry) {
 void SoundsDialog::Command(int id) {
   switch (id) {
     case sounds_dialog::kDefaults:
-      if (window_.AskYesNo("Reset all sound paths/names to defaults?")) {
+      if (owner_.AskYesNo("Reset all sound paths/names to defaults?")) {
         working_.events = DefaultSoundSwitches().events;
         Show(events_.Selection());
       }
       break;
     case sounds_dialog::kHelp:
-      window_.ShowHelp(
+      owner_.files.ShowHelp(
           {"", "This dialog lets you have a little fun by associating .wav sound files",
            "with any of the dialogs and events in Wrenmail.",
            "You can selectively turn individual sounds on and off with the checkbox.", ""});

@@ -10,7 +10,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Setup;
 
 namespace setup_dialog {
 constexpr int kFirstPath = 601, kDefaults = 529, kHelp = 205;
@@ -18,7 +18,7 @@ constexpr int kFirstPath = 601, kDefaults = 529, kHelp = 205;
 
 class SetupPathsDialog : public ui::Dialog {
  public:
-  explicit SetupPathsDialog(MainWindow& window);
+  explicit SetupPathsDialog(Setup& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
@@ -31,7 +31,7 @@ class SetupPathsDialog : public ui::Dialog {
   // True when every working directory exists or was made at the user's word.
   bool DirectoriesReady(const PathTexts& texts);
 
-  MainWindow& window_;
+  Setup& owner_;
   PathTexts choice_;
 };
 
@@ -45,7 +45,7 @@ constexpr int kStartupAsk = 191, kStartupOpen = 192, kRepAsk = 193, kRepKeep = 1
 
 class SystemDialog : public ui::Dialog {
  public:
-  explicit SystemDialog(MainWindow& window);
+  explicit SystemDialog(Setup& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
@@ -53,7 +53,7 @@ class SystemDialog : public ui::Dialog {
   const MarginsChoice& Choice() const { return choice_; }
 
  private:
-  MainWindow& window_;
+  Setup& owner_;
   MarginsChoice choice_;
 };
 
@@ -73,7 +73,7 @@ struct SoundsChoice {
 
 class SoundsDialog : public ui::Dialog {
  public:
-  explicit SoundsDialog(MainWindow& window);
+  explicit SoundsDialog(Setup& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
@@ -87,7 +87,7 @@ class SoundsDialog : public ui::Dialog {
   void Keep();               // the fields into the switch of the event they show
   void Show(int listEntry);  // that entry's switch into the fields
 
-  MainWindow& window_;
+  Setup& owner_;
   ui::ListControl& events_;
   SoundSwitches working_;
   int shown_ = -1;  // the event (SoundsDialogEvents order) the fields show

@@ -1,12 +1,13 @@
 // The Setup menu's Paths, System and Sounds commands, and Conferences Select.
+#include "app/subsystems.h"
+#include "setup/colors_dialog.h"
 #include "setup/conference_groups.h"
 #include "setup/networks_dialog.h"
 #include "setup/setup_dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
-void MainWindow::SetupPaths() {
+void Setup::SetupPaths() {
   PlayWave("crekydor.wav");
   SetupPathsDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
@@ -15,7 +16,7 @@ void MainWindow::SetupPaths() {
     settings.pathTable.Entry(k + 1).set(texts[static_cast<std::size_t>(k)]);
 }
 
-void MainWindow::SetupSystem() {
+void Setup::SetupSystem() {
   PlayWave("trekdoor.wav");
   SystemDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
@@ -23,21 +24,31 @@ void MainWindow::SetupSystem() {
   settings.rightMargin = static_cast<std::uint8_t>(dialog.Choice().right);
 }
 
+void Setup::SetupColors() {
+  PlayWave("nbcolor.wav");
+  ColorsDialog dialog(*this);
+  host.RunDialog(dialog);
+  // OK or Cancel alike: the message is shown again in the colours now in force.
+  if (store.State().messageCount > 0)
+    store.ShowCurrentMessage();
+  else
+    host.RepaintMainWindow();
+}
+
 // The dialog only shows the events; what it held at OK changes no sound.
 // OK keeps every event's file and switch, and the switch of all sounds, in wr.snd.
-void MainWindow::SetupSounds() {
+void Setup::SetupSounds() {
   PlayWave("command.wav");
   SoundsDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
-  choices.sounds = dialog.Choice().switches;
-  SaveSoundSwitches();
+  sounds.SetSwitches(dialog.Choice().switches);
 }
 
 // The dialog works on its own lists; neither OK nor Cancel stores or sends anything.
 // OK keeps the groups in their files (the selected one with the Selected list) and, when
 // the user wants it, asks the board's mail door by message to add and drop the conferences
 // whose choice changed.
-void MainWindow::SelectConferences() {
+void Setup::SelectConferences() {
   PlayWave("outorder.wav");
   NetworksDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
@@ -59,7 +70,7 @@ void MainWindow::SelectConferences() {
   };
   std::vector<DoorRequest> requests =
       DoorRequests(numbers(c.selectedAtOpening), numbers(c.selected));
-  if (requests.empty() || packet.outboxName.empty()) return;
+  if (requests.empty() || packets.State().outboxName.empty()) return;
   if (AskYesNo("Put " + std::to_string(requests.size()) +
                (requests.size() == 1 ? " add or drop request" : " add and drop requests") +
                " for the mail door into the OUTBOX?"))

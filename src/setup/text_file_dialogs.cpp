@@ -3,9 +3,9 @@
 
 #include <charconv>
 
+#include "app/subsystems.h"
 #include "resources/dialogs.h"
 #include "setup/text_files.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -22,9 +22,9 @@ std::vector<std::string> Entries(const ui::ListControl& list) {
 
 // ---- BULLETINS ----
 
-BulletinsDialog::BulletinsDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::BulletinsDialog()),
-      window_(window),
+BulletinsDialog::BulletinsDialog(Files& owner)
+    : ui::Dialog(owner.host, resources::BulletinsDialog()),
+      owner_(owner),
       list_(AddList({bulletins_dialog::kList,
                      ui::ControlKind::ListBox,
                      "",
@@ -32,12 +32,12 @@ BulletinsDialog::BulletinsDialog(MainWindow& window)
                      ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
 
 void BulletinsDialog::SetUp() {
-  std::vector<std::string> numbers = Entries(window_.lists.conferenceNumbers);
-  std::vector<std::string> names = Entries(window_.lists.conferenceNames);
+  std::vector<std::string> numbers = Entries(owner_.lists.conferenceNumbers);
+  std::vector<std::string> names = Entries(owner_.lists.conferenceNames);
   std::string pattern =
-      dos::FileSystem::Join(window_.settings.pathTable.workDir.view(), kBulletinPattern);
+      dos::FileSystem::Join(owner_.settings.pathTable.workDir.view(), kBulletinPattern);
   // The search gives the files sorted by name, so the list never depends on the directory.
-  for (const dos::DirEntry& e : window_.fs.Search(pattern)) {
+  for (const dos::DirEntry& e : owner_.fs.Search(pattern)) {
     int at = list_.Add(BulletinEntry(e.name, numbers, names));
     files_.insert(files_.begin() + at, e.name);
   }
@@ -45,14 +45,14 @@ void BulletinsDialog::SetUp() {
 }
 
 void BulletinsDialog::Shown() {
-  if (list_.Count() == 0) window_.host.MessageBox(kNoBulletins, kCaption, ui::Buttons::Ok);
+  if (list_.Count() == 0) owner_.host.MessageBox(kNoBulletins, kCaption, ui::Buttons::Ok);
 }
 
 void BulletinsDialog::Command(int id) {
   if (id == bulletins_dialog::kHelp) {
-    window_.ShowHelp({"If you setup your mail door to capture bulletins in your packet,",
-                      "Wrenmail will list them here.", "", "",
-                      "To view a bulletin, select it and click on OK."});
+    owner_.ShowHelp({"If you setup your mail door to capture bulletins in your packet,",
+                     "Wrenmail will list them here.", "", "",
+                     "To view a bulletin, select it and click on OK."});
     return;
   }
   ui::Dialog::Command(id);
@@ -71,9 +71,9 @@ void BulletinsDialog::Ok() {
 
 // ---- PRINT ----
 
-PrintDialog::PrintDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::PrintDialog()),
-      window_(window),
+PrintDialog::PrintDialog(Files& owner)
+    : ui::Dialog(owner.host, resources::PrintDialog()),
+      owner_(owner),
       printer_(AddList({print_dialog::kPrinter,
                         ui::ControlKind::ComboBox,
                         "",
@@ -84,17 +84,17 @@ void PrintDialog::SetUp() {
   Button(print_dialog::kBody).SetChecked(true);
   Text(print_dialog::kCopies).SetText("1");
   // The spooler's order, its default first.
-  for (const std::string& name : window_.host.Printers()) printer_.Append(name);
+  for (const std::string& name : owner_.host.Printers()) printer_.Append(name);
   printer_.Select(printer_.Count() > 0 ? 0 : -1);
 }
 
 void PrintDialog::Command(int id) {
   if (id == print_dialog::kHelp) {
-    window_.ShowHelp({"This dialog prints the text of the edit box: the message shown,",
-                      "or the reply you are writing.",
-                      "Check Print Message Header to print the message's header first.",
-                      "Set the number of copies and pick a printer, then click on OK.",
-                      "The whole database is not printed, only the edit box."});
+    owner_.ShowHelp({"This dialog prints the text of the edit box: the message shown,",
+                     "or the reply you are writing.",
+                     "Check Print Message Header to print the message's header first.",
+                     "Set the number of copies and pick a printer, then click on OK.",
+                     "The whole database is not printed, only the edit box."});
     return;
   }
   ui::Dialog::Command(id);
@@ -106,14 +106,14 @@ void PrintDialog::Ok() {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), copies);
   if (error != std::errc() || end != text.data() + text.size() || copies < 1 ||
       copies > print_dialog::kMaxCopies) {
-    window_.host.MessageBox("Copies must be a number from 1 to 99.", kCaption, ui::Buttons::Ok);
+    owner_.host.MessageBox("Copies must be a number from 1 to 99.", kCaption, ui::Buttons::Ok);
     return;  // the dialog stays open
   }
   choice_.header = Button(print_dialog::kHeader).Checked();
   choice_.body = Button(print_dialog::kBody).Checked();
   if (!choice_.header && !choice_.body) {
-    window_.host.MessageBox("Check Print Message Header or Print Message Body to print.", kCaption,
-                            ui::Buttons::Ok);
+    owner_.host.MessageBox("Check Print Message Header or Print Message Body to print.", kCaption,
+                           ui::Buttons::Ok);
     return;
   }
   choice_.copies = copies;

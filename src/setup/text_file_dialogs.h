@@ -8,7 +8,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Files;
 
 namespace bulletins_dialog {
 constexpr int kList = 100, kHelp = 206;
@@ -17,7 +17,7 @@ constexpr int kList = 100, kHelp = 206;
 // Lists the bulletin files of the WORK directory by conference; OK chooses the selected one.
 class BulletinsDialog : public ui::Dialog {
  public:
-  explicit BulletinsDialog(MainWindow& window);
+  explicit BulletinsDialog(Files& owner);
   void SetUp() override;
   void Shown() override;
   void Command(int id) override;
@@ -27,7 +27,7 @@ class BulletinsDialog : public ui::Dialog {
   const std::string& Chosen() const { return chosen_; }
 
  private:
-  MainWindow& window_;
+  Files& owner_;
   ui::ListControl& list_;
   std::vector<std::string> files_;  // the file of each list entry, by its place
   std::string chosen_;
@@ -49,14 +49,14 @@ struct PrintChoice {
 
 class PrintDialog : public ui::Dialog {
  public:
-  explicit PrintDialog(MainWindow& window);
+  explicit PrintDialog(Files& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
   const PrintChoice& Choice() const { return choice_; }
 
  private:
-  MainWindow& window_;
+  Files& owner_;
   ui::ListControl& printer_;
   PrintChoice choice_;
 };

@@ -1,10 +1,10 @@
 // The packet's text files and bulletins, Import and Export Ascii, and Print Buffer.
 #include <cstring>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "setup/text_file_dialogs.h"
 #include "setup/text_files.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
@@ -13,58 +13,50 @@ namespace {
 constexpr const char* kPrintHint = "Point to Print Manager icon with mouse.";
 
 // The first file of WORK that matches; none when WORK has none (or is not set).
-std::optional<std::string> FindInWork(const MainWindow& w, const char* pattern) {
-  auto found = w.fs.FindFirst(dos::FileSystem::Join(w.settings.pathTable.workDir.view(), pattern));
+std::optional<std::string> FindInWork(const dos::FileSystem& fs, const Settings& settings,
+                                      const char* pattern) {
+  auto found = fs.FindFirst(dos::FileSystem::Join(settings.pathTable.workDir.view(), pattern));
   if (!found) return std::nullopt;
   return found->name;
 }
 
-// The board's screen of `kind` from WORK in the edit box; without one, the message that it
-// is missing (when `sayMissing`).
-void ShowScreen(MainWindow& w, const TextFileKind& kind, bool sayMissing = true) {
-  if (auto name = FindInWork(w, kind.pattern))
-    w.ShowTextFile(*name);
-  else if (sayMissing)
-    w.host.MessageBox(kind.missing, kCaption, ui::Buttons::Ok);
-}
-
 }  // namespace
 
-void MainWindow::ReportFileProblem(std::string_view file, std::string_view step,
-                                   const dos::IoError& error) {
-  host.MessageBox("The file " + std::string(file) + " could not be " + std::string(step) + ":\r\n" +
-                      std::strerror(error.code),
-                  kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+void Files::ShowScreen(const TextFileKind& kind, bool sayMissing) {
+  if (auto name = FindInWork(fs, settings, kind.pattern))
+    display.ShowTextFile(*name);
+  else if (sayMissing)
+    host.MessageBox(kind.missing, kCaption, ui::Buttons::Ok);
 }
 
 // ---- the board's screens ----
 
-void MainWindow::ShowWelcome() {
-  ShowScreen(*this, kWelcomeFile, packet.inboxPresent);  // a start without a packet stays quiet
+void Files::ShowWelcome() {
+  ShowScreen(kWelcomeFile, packets.State().inboxPresent);  // a start without a packet stays quiet
 }
 
-void MainWindow::ShowNews() {
-  ShowScreen(*this, kNewsFile);
+void Files::ShowNews() {
+  ShowScreen(kNewsFile);
 }
 
-void MainWindow::ShowNewFiles() {
-  ShowScreen(*this, kNewFilesFile);
+void Files::ShowNewFiles() {
+  ShowScreen(kNewFilesFile);
 }
 
-void MainWindow::ShowGoodbye() {
-  ShowScreen(*this, kGoodbyeFile);
+void Files::ShowGoodbye() {
+  ShowScreen(kGoodbyeFile);
 }
 
-void MainWindow::ShowBulletins() {
+void Files::ShowBulletins() {
   PlayWave("hum.wav");
   BulletinsDialog dialog(*this);
   if (host.RunDialog(dialog) == ui::kDialogOk && !dialog.Chosen().empty())
-    ShowTextFile(dialog.Chosen());
+    display.ShowTextFile(dialog.Chosen());
 }
 
 // ---- the edit box and text files ----
 
-void MainWindow::ImportAscii() {
+void Files::ImportAscii() {
   fs.ChangeDir(settings.homeDir.view());
   settings.asciiFile.set(settings.asciiMask.view());
   auto chosen = host.FileOpenDialog("File Open", fs.CurrentDir(), settings.asciiMask.view());
@@ -82,15 +74,16 @@ void MainWindow::ImportAscii() {
     return;
   }
   // The file's lines go in as they are: no word wrap runs over them.
-  compose.editBusy = true;
-  edit.Show(false);
-  edit.ReplaceSelection(WithCrLf(*bytes));
-  compose.editBusy = false;
+  {
+    EditBusy busy(ctx);
+    edit.Show(false);
+    edit.ReplaceSelection(WithCrLf(*bytes));
+  }
   settings.asciiMask.set(ImportMaskFor(*chosen));
-  RefreshMessageArea();
+  display.RefreshMessageArea();
 }
 
-void MainWindow::ExportAscii() {
+void Files::ExportAscii() {
   fs.ChangeDir(settings.homeDir.view());
   settings.asciiFile.set(settings.asciiMask.view());
   auto chosen = host.FileSaveDialog("File Save As", fs.CurrentDir(), settings.asciiMask.view());
@@ -104,12 +97,12 @@ void MainWindow::ExportAscii() {
   }
 }
 
-void MainWindow::PrintBuffer() {
+void Files::PrintBuffer() {
   PrintDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
   const PrintChoice& choice = dialog.Choice();
   std::vector<std::string> header;
-  if (choice.header && database.messageCount > 0) {
+  if (choice.header && store.State().messageCount > 0) {
     const auto& h = settings.currentHeader;
     header = {"Date: " + TrimRight(h.date.view()) + " " + TrimRight(h.time.view()),
               "From: " + TrimRight(h.from.view()), "To:   " + TrimRight(h.to.view()),

@@ -13,89 +13,101 @@ namespace {
 using W = MainWindow;
 using N = MainWindow::Notice;
 
+// A command's one-line forward: the operation of the subsystem that does the work.
+template <auto Part, auto Operation>
+void To(MainWindow& w) {
+  ((w.Parts().*Part).*Operation)();
+}
+
+// The main window's own commands.
+template <auto Operation>
+void Own(MainWindow& w) {
+  (w.*Operation)();
+}
+
 }  // namespace
 
 const std::vector<MainWindow::Route>& MainWindow::Routes() {
   static const std::vector<Route> routes = {
       // File
-      {N::Menu, menu::kOpenQwk, &W::OpenQwk},
-      {N::Menu, menu::kSaveRep, &W::SaveRepNotice},
-      {N::Menu, menu::kExit, &W::ClosingSequence},
+      {N::Menu, menu::kOpenQwk, To<&Subsystems::packets, &Packets::OpenQwk>},
+      {N::Menu, menu::kSaveRep, Own<&W::SaveRepNotice>},
+      {N::Menu, menu::kExit, Own<&W::ClosingSequence>},
       // Edit
-      {N::Menu, menu::kCut, &W::Cut},
-      {N::Menu, menu::kCopy, &W::Copy},
-      {N::Menu, menu::kPaste, &W::Paste},
+      {N::Menu, menu::kCut, Own<&W::Cut>},
+      {N::Menu, menu::kCopy, Own<&W::Copy>},
+      {N::Menu, menu::kPaste, Own<&W::Paste>},
       // View
-      {N::Menu, menu::kWelcome, &W::ShowWelcome},
-      {N::Menu, menu::kPacketInfo, &W::ShowPacketInfo},
-      {N::Menu, menu::kColorText, &W::ShowColorText},
-      {N::Menu, menu::kEditBoxView, &W::ShowEditBox},
+      {N::Menu, menu::kWelcome, To<&Subsystems::files, &Files::ShowWelcome>},
+      {N::Menu, menu::kPacketInfo, To<&Subsystems::packets, &Packets::ShowPacketInfo>},
+      {N::Menu, menu::kColorText, To<&Subsystems::display, &Display::ShowColorText>},
+      {N::Menu, menu::kEditBoxView, To<&Subsystems::display, &Display::ShowEditBox>},
       // Today's packets.
-      {N::Menu, menu::kKludgeLines, &W::ShowKludgeLines},
-      {N::Menu, menu::kThreadView, &W::ThreadView},
-      {N::Menu, menu::kReplyHeaders, &W::ReplyHeaders},
+      {N::Menu, menu::kKludgeLines, To<&Subsystems::display, &Display::ShowKludgeLines>},
+      {N::Menu, menu::kThreadView, To<&Subsystems::display, &Display::ThreadView>},
+      {N::Menu, menu::kReplyHeaders, To<&Subsystems::display, &Display::ReplyHeaders>},
       // Messages, Conferences, Database
-      {N::Menu, menu::kPersonal, &W::PersonalView},
-      {N::Menu, menu::kAll, &W::ToAllView},
-      {N::Menu, menu::kOther, &W::AllMessagesView},
-      {N::Menu, menu::kFirstMessage, &W::FirstMessage},
-      {N::Menu, menu::kLastMessage, &W::LastMessage},
-      {N::Menu, menu::kMessageListBox, &W::DropSummaryList},
-      {N::Menu, menu::kConferenceListBox, &W::DropConferenceList},
-      {N::Menu, menu::kDatabaseListBox, &W::DropDatabaseList},
+      {N::Menu, menu::kPersonal, To<&Subsystems::display, &Display::PersonalView>},
+      {N::Menu, menu::kAll, To<&Subsystems::display, &Display::ToAllView>},
+      {N::Menu, menu::kOther, To<&Subsystems::display, &Display::AllMessagesView>},
+      {N::Menu, menu::kFirstMessage, To<&Subsystems::display, &Display::FirstMessage>},
+      {N::Menu, menu::kLastMessage, To<&Subsystems::display, &Display::LastMessage>},
+      {N::Menu, menu::kMessageListBox, To<&Subsystems::store, &Store::DropSummaryList>},
+      {N::Menu, menu::kConferenceListBox, To<&Subsystems::store, &Store::DropConferenceList>},
+      {N::Menu, menu::kDatabaseListBox, To<&Subsystems::store, &Store::DropDatabaseList>},
       // Setup
-      {N::Menu, menu::kColors, &W::SetupColors},
+      {N::Menu, menu::kColors, To<&Subsystems::setup, &Setup::SetupColors>},
       // Setup Paths, System, Sounds; search and results; conference groups
-      {N::Menu, menu::kPaths, &W::SetupPaths},
-      {N::Menu, menu::kSystem, &W::SetupSystem},
-      {N::Menu, menu::kSounds, &W::SetupSounds},
-      {N::Menu, menu::kSearchQuery, &W::AskSearchQuery},
-      {N::Menu, menu::kResults, &W::ShowSearchResults},
-      {N::Menu, menu::kSelectConferences, &W::SelectConferences},
+      {N::Menu, menu::kPaths, To<&Subsystems::setup, &Setup::SetupPaths>},
+      {N::Menu, menu::kSystem, To<&Subsystems::setup, &Setup::SetupSystem>},
+      {N::Menu, menu::kSounds, To<&Subsystems::setup, &Setup::SetupSounds>},
+      {N::Menu, menu::kSearchQuery, To<&Subsystems::search, &Search::AskSearchQuery>},
+      {N::Menu, menu::kResults, To<&Subsystems::search, &Search::ShowSearchResults>},
+      {N::Menu, menu::kSelectConferences, To<&Subsystems::setup, &Setup::SelectConferences>},
       // The writer's helpers: spelling, character picker, phone list, internet addressing.
-      {N::Menu, menu::kSpelling, &W::SetupSpelling},
-      {N::Menu, menu::kCharacterPicker, &W::CharacterPicker},
-      {N::Menu, menu::kPhoneList, &W::PhoneList},
-      {N::Menu, menu::kInternet, &W::InternetAddressDialog},
-      {N::Button, ids::kSpellButton, &W::CheckSpelling},
+      {N::Menu, menu::kSpelling, To<&Subsystems::compose, &Compose::SetupSpelling>},
+      {N::Menu, menu::kCharacterPicker, To<&Subsystems::compose, &Compose::CharacterPicker>},
+      {N::Menu, menu::kPhoneList, To<&Subsystems::compose, &Compose::PhoneList>},
+      {N::Menu, menu::kInternet, To<&Subsystems::compose, &Compose::InternetAddressDialog>},
+      {N::Button, ids::kSpellButton, To<&Subsystems::compose, &Compose::CheckSpelling>},
       // Help
-      {N::Menu, menu::kAbout, &W::ShowAbout},
+      {N::Menu, menu::kAbout, To<&Subsystems::files, &Files::ShowAbout>},
       // Folders and taglines in the user's hands.
-      {N::Menu, menu::kDatabaseManager, &W::DatabaseManager},
-      {N::Menu, menu::kPack, &W::PackCommand},
-      {N::Menu, menu::kRoute, &W::RouteCommand},
-      {N::Menu, menu::kTwits, &W::SetupTwits},
-      {N::Menu, menu::kTaglines, &W::SetupTaglines},
-      {N::Button, ids::kStealButton, &W::StealMarkedText},
+      {N::Menu, menu::kDatabaseManager, To<&Subsystems::store, &Store::DatabaseManager>},
+      {N::Menu, menu::kPack, To<&Subsystems::store, &Store::PackCommand>},
+      {N::Menu, menu::kRoute, To<&Subsystems::store, &Store::RouteCommand>},
+      {N::Menu, menu::kTwits, To<&Subsystems::store, &Store::SetupTwits>},
+      {N::Menu, menu::kTaglines, To<&Subsystems::taglines, &Taglines::SetupTaglines>},
+      {N::Button, ids::kStealButton, To<&Subsystems::taglines, &Taglines::StealMarkedText>},
       // Text files, printing, the Run menu and help (setup/)
-      {N::Menu, menu::kImportAscii, &W::ImportAscii},
-      {N::Menu, menu::kExportAscii, &W::ExportAscii},
-      {N::Menu, menu::kPrintBuffer, &W::PrintBuffer},
-      {N::Menu, menu::kBulletins, &W::ShowBulletins},
-      {N::Menu, menu::kNews, &W::ShowNews},
-      {N::Menu, menu::kNewFiles, &W::ShowNewFiles},
-      {N::Menu, menu::kGoodbye, &W::ShowGoodbye},
-      {N::Menu, menu::kCalendar, &W::RunCalendar},
-      {N::Menu, menu::kFileManager, &W::RunFileManager},
-      {N::Menu, menu::kProgramManager, &W::RunProgramManager},
-      {N::Menu, menu::kNotepad, &W::RunNotepad},
-      {N::Menu, menu::kCalculator, &W::RunCalculator},
-      {N::Menu, menu::kTaskManager, &W::RunTaskManager},
-      {N::Menu, menu::kControlPanel, &W::RunControlPanel},
-      {N::Menu, menu::kUserTelecom, &W::RunUserTelecom},
-      {N::Menu, menu::kUserEditor, &W::RunUserEditor},
-      {N::Menu, menu::kItem3, &W::AskItem3},
-      {N::Menu, menu::kHelpIndex, &W::HelpIndex},
-      {N::Menu, menu::kWriteHelp, &W::WriteHelp},
+      {N::Menu, menu::kImportAscii, To<&Subsystems::files, &Files::ImportAscii>},
+      {N::Menu, menu::kExportAscii, To<&Subsystems::files, &Files::ExportAscii>},
+      {N::Menu, menu::kPrintBuffer, To<&Subsystems::files, &Files::PrintBuffer>},
+      {N::Menu, menu::kBulletins, To<&Subsystems::files, &Files::ShowBulletins>},
+      {N::Menu, menu::kNews, To<&Subsystems::files, &Files::ShowNews>},
+      {N::Menu, menu::kNewFiles, To<&Subsystems::files, &Files::ShowNewFiles>},
+      {N::Menu, menu::kGoodbye, To<&Subsystems::files, &Files::ShowGoodbye>},
+      {N::Menu, menu::kCalendar, To<&Subsystems::files, &Files::RunCalendar>},
+      {N::Menu, menu::kFileManager, To<&Subsystems::files, &Files::RunFileManager>},
+      {N::Menu, menu::kProgramManager, To<&Subsystems::files, &Files::RunProgramManager>},
+      {N::Menu, menu::kNotepad, To<&Subsystems::files, &Files::RunNotepad>},
+      {N::Menu, menu::kCalculator, To<&Subsystems::files, &Files::RunCalculator>},
+      {N::Menu, menu::kTaskManager, To<&Subsystems::files, &Files::RunTaskManager>},
+      {N::Menu, menu::kControlPanel, To<&Subsystems::files, &Files::RunControlPanel>},
+      {N::Menu, menu::kUserTelecom, To<&Subsystems::files, &Files::RunUserTelecom>},
+      {N::Menu, menu::kUserEditor, To<&Subsystems::files, &Files::RunUserEditor>},
+      {N::Menu, menu::kItem3, To<&Subsystems::files, &Files::AskItem3>},
+      {N::Menu, menu::kHelpIndex, To<&Subsystems::files, &Files::HelpIndex>},
+      {N::Menu, menu::kWriteHelp, To<&Subsystems::files, &Files::WriteHelp>},
 
       // The button bar: its own actions, or a menu command's.
-      {N::Button, ids::kNextButton, &W::NextMessage},
-      {N::Button, ids::kPreviousButton, &W::PreviousMessage},
-      {N::Button, ids::kQuoteButton, &W::QuoteMessage},
-      {N::Button, ids::kClearButton, &W::ClearEditBox},
-      {N::Button, ids::kSendButton, &W::SendReply},
-      {N::Button, ids::kDeleteButton, &W::DeleteMessage},
-      {N::Button, ids::kExitButton, &W::ExitButton},
+      {N::Button, ids::kNextButton, To<&Subsystems::display, &Display::NextMessage>},
+      {N::Button, ids::kPreviousButton, To<&Subsystems::display, &Display::PreviousMessage>},
+      {N::Button, ids::kQuoteButton, To<&Subsystems::compose, &Compose::QuoteMessage>},
+      {N::Button, ids::kClearButton, To<&Subsystems::compose, &Compose::ClearEditBox>},
+      {N::Button, ids::kSendButton, To<&Subsystems::compose, &Compose::SendReply>},
+      {N::Button, ids::kDeleteButton, To<&Subsystems::store, &Store::DeleteMessage>},
+      {N::Button, ids::kExitButton, Own<&W::ExitButton>},
       {N::Button, ids::kDatabaseButton, nullptr, menu::kDatabaseManager},
       {N::Button, ids::kSearchButton, nullptr, menu::kSearchQuery},
       {N::Button, ids::kResultsButton, nullptr, menu::kResults},
@@ -105,9 +117,9 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Button, ids::kOtherButton, nullptr, menu::kOther},
 
       // The shown combo boxes.
-      {N::Combo, ids::kSummaryList, &W::SummaryChosen},
-      {N::Combo, ids::kDbConferenceList, &W::ConferenceChosen},
-      {N::Combo, ids::kDatabaseList, &W::DatabaseChosen},
+      {N::Combo, ids::kSummaryList, To<&Subsystems::store, &Store::SummaryChosen>},
+      {N::Combo, ids::kDbConferenceList, To<&Subsystems::store, &Store::ConferenceChosen>},
+      {N::Combo, ids::kDatabaseList, To<&Subsystems::store, &Store::DatabaseChosen>},
   };
   return routes;
 }
@@ -138,8 +150,8 @@ const MainWindow::Route* MainWindow::FindRoute(Notice notice, int id) {
 // Items whose features are not built yet, and those that have no action at all, are
 // accepted and ignored.
 void MainWindow::Command(int id) {
-  Guarded([&] {
-    if (const Route* r = FindRoute(Notice::Menu, id)) (this->*r->action)();
+  context_.Guarded([&] {
+    if (const Route* r = FindRoute(Notice::Menu, id)) r->action(*this);
   });
 }
 
@@ -150,21 +162,21 @@ void MainWindow::ButtonClicked(int id) {
       {ids::kStealButton, "+ Steal Button"},
       {ids::kSpellButton, "+ Spell Button"},
   };
-  Guarded([&] {
+  context_.Guarded([&] {
     const Route* r = FindRoute(Notice::Button, id);
     if (!r) return;
     for (const auto& [button, event] : kButtonEvents)
-      if (button == id) PlayEventSound(event);
+      if (button == id) parts_.sounds.PlayEventSound(event);
     if (r->sameAsMenu)
       Command(r->sameAsMenu);
     else
-      (this->*r->action)();
+      r->action(*this);
   });
 }
 
 void MainWindow::ComboSelected(int id) {
-  Guarded([&] {
-    if (const Route* r = FindRoute(Notice::Combo, id)) (this->*r->action)();
+  context_.Guarded([&] {
+    if (const Route* r = FindRoute(Notice::Combo, id)) r->action(*this);
   });
 }
 

@@ -8,8 +8,6 @@ namespace wm {
 
 namespace {
 
-const char* const kTitle = "Wrenmail v1.10";
-
 struct ChildPlace {
   int id = 0;
   ui::Rect rect;
@@ -23,8 +21,10 @@ constexpr ChildPlace kShownCombos[] = {{ids::kDatabaseList, {2, 414, 164, 430}},
 }  // namespace
 
 MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
-    : host(h), fs(std::move(startDir)), programPaths(std::move(paths)) {
-  ui::Size screen = host.ScreenSize();
+    : context_(h, std::move(startDir), std::move(paths)) {
+  Settings& settings = context_.settings;
+  MessageLists& lists = context_.lists;
+  ui::Size screen = h.ScreenSize();
   if (screen.w == 640) {
     settings.windowX.set(0);
     settings.windowY.set(0);
@@ -36,12 +36,12 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
     settings.windowWidth.set(720);
     settings.windowHeight.set(520);
   }
-  edit.Move({0, 67, 573, 345});
+  context_.edit.Move({0, 67, 573, 345});
   int y = 0;
   for (int id : ids::kButtonBar) {
     auto b = std::make_unique<ui::ButtonControl>(id);
     b->Move({573, y, 64, 30});
-    buttons[id] = std::move(b);
+    buttons_[id] = std::move(b);
     y += 30;
   }
   int x = 573;
@@ -49,7 +49,7 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
     auto b = std::make_unique<ui::ButtonControl>(id);
     int side = id == ids::kPersonalButton ? 16 : 22;
     b->Move({x, 390, side, side});
-    buttons[id] = std::move(b);
+    buttons_[id] = std::move(b);
     x += 21;
   }
   lists.databaseList.Move(kShownCombos[0].rect);
@@ -60,15 +60,24 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
         &lists.offsetList, &lists.nameList, &lists.subjectList, &lists.personalList,
         &lists.toAllList, &lists.dictionary})
     hidden->Show(false);
-  edit.onChange = [this] { EditChanged(); };
-  window.alreadyRunning = host.AnotherInstanceRunning();
+  context_.edit.onChange = [this] { EditChanged(); };
+  window_.alreadyRunning = h.AnotherInstanceRunning();
 }
 
 // ---- the notifications that are not commands ----
 
-// Word wrap hangs here; it stays out of the program's own changes (compose.editBusy).
+void MainWindow::SetUp() {
+  if (window_.alreadyRunning) {
+    context_.host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
+    context_.End();
+    return;
+  }
+  context_.Guarded([&] { parts_.packets.SetUp(); });
+}
+
+// Word wrap hangs here; it stays out of the program's own changes (EditBusy).
 void MainWindow::EditChanged() {
-  Guarded([&] { WrapTypedLine(); });
+  context_.Guarded([&] { parts_.compose.WrapTypedLine(); });
 }
 
 void MainWindow::Timer(int id) {
@@ -81,20 +90,24 @@ void MainWindow::MouseDown(bool rightButton, int, int y) {
 }
 
 void MainWindow::Paint(ui::Canvas& canvas) {
-  PaintHeaderPanel(canvas);
-  if (view.colorTextView) PaintMessageArea(canvas);
+  parts_.display.Paint(canvas);
 }
 
 void MainWindow::CloseRequest() {
-  Guarded([&] { ClosingSequence(); });
+  context_.Guarded([&] { ClosingSequence(); });
+}
+
+void MainWindow::SoundDone() {
+  parts_.sounds.SoundDone();
 }
 
 // ---- the title clock ----
 
 void MainWindow::ClockTick() {
-  window.clockTicks = static_cast<std::int16_t>(window.clockTicks + 1);
-  if (window.clockTicks % 2 != 0) {
-    host.SetTitle(TitleText());
+  ui::Host& host = context_.host;
+  window_.clockTicks = static_cast<std::int16_t>(window_.clockTicks + 1);
+  if (window_.clockTicks % 2 != 0) {
+    host.SetTitle(parts_.store.TitleText());
     return;
   }
   ui::DateTime now = host.Now();
@@ -105,12 +118,6 @@ void MainWindow::ClockTick() {
                 minutes);
 }
 
-std::string MainWindow::TitleText() const {
-  if (database.twitsHidden == 0) return kTitle;
-  return std::string(kTitle) + " - " + std::to_string(database.twitsHidden) +
-         (database.twitsHidden == 1 ? " message" : " messages") + " hidden by the twit filter";
-}
-
 // ---- the layout step ----
 
 void MainWindow::Resized(int cx, int cy, bool minimised) {
@@ -119,88 +126,81 @@ void MainWindow::Resized(int cx, int cy, bool minimised) {
 }
 
 void MainWindow::LayoutStep(int cx, int cy) {
-  if (ui::Size{cx, cy} == window.clientSize) return;
+  if (ui::Size{cx, cy} == parts_.display.ClientSize()) return;
+  Settings& settings = context_.settings;
+  MessageLists& lists = context_.lists;
   settings.windowWidth.set(cx + 8);
   settings.windowHeight.set(cy + 46);
-  window.clientSize = {cx, cy};
+  parts_.display.Resized({cx, cy});
   lists.databaseList.Move({0, cy - 24, 175, 430});
   lists.dbConferenceList.Move({175, cy - 24, 175, 430});
   lists.summaryList.Move({350, cy - 24, cx - 350, 430});
   int y = -1;
   for (int id : ids::kButtonBar) {
-    buttons[id]->Move({cx - 64, y, 64, 30});
+    buttons_[id]->Move({cx - 64, y, 64, 30});
     y += 30;
   }
-  buttons[ids::kPersonalButton]->Move({cx - 64, 389, 16, 16});
-  buttons[ids::kAllButton]->Move({cx - 43, 389, 22, 22});
-  buttons[ids::kOtherButton]->Move({cx - 22, 389, 22, 22});
-  edit.Move({0, 67, cx - 64, cy - 90});
-  host.RepaintMainWindow();
+  buttons_[ids::kPersonalButton]->Move({cx - 64, 389, 16, 16});
+  buttons_[ids::kAllButton]->Move({cx - 43, 389, 22, 22});
+  buttons_[ids::kOtherButton]->Move({cx - 22, 389, 22, 22});
+  context_.edit.Move({0, 67, cx - 64, cy - 90});
+  context_.host.RepaintMainWindow();
 }
 
 void MainWindow::Moved(int x, int y, bool normalState) {
   if (!normalState) return;
-  settings.windowX.set(x);
-  settings.windowY.set(y);
+  context_.settings.windowX.set(x);
+  context_.settings.windowY.set(y);
 }
 
 // ---- exit ----
 
 void MainWindow::SaveRepNotice() {
-  host.MessageBox("Not working yet. Just exit program, it will ask.", kCaption, ui::Buttons::Ok);
+  context_.host.MessageBox("Not working yet. Just exit program, it will ask.", kCaption,
+                           ui::Buttons::Ok);
 }
 
 void MainWindow::ExitButton() {
-  PlayWave("burbs.wav");
-  if (host.MessageBox("Send the Wrenmail on his way?", kCaption, ui::Buttons::OkCancel) ==
+  parts_.sounds.PlayWave("burbs.wav");
+  if (context_.host.MessageBox("Send the Wrenmail on his way?", kCaption, ui::Buttons::OkCancel) ==
       ui::Answer::Ok)
     ClosingSequence();
 }
 
 void MainWindow::ClosingSequence() {
-  if (closed_) return;
-  ui::Rect r = host.MainWindowRect();
+  if (context_.Ended()) return;
+  Settings& settings = context_.settings;
+  ui::Rect r = context_.host.MainWindowRect();
   settings.windowX.set(r.x);
   settings.windowY.set(r.y);
   settings.windowWidth.set(r.w);
   settings.windowHeight.set(r.h);
-  SaveSettings();
-  SavePathTable();
-  ScanDirectories();
-  ExportOutbox();
-  closed_ = true;
-  host.DestroyMainWindow();
-}
-
-bool MainWindow::AskYesNo(std::string_view question) {
-  return host.MessageBox(question, kCaption, ui::Buttons::YesNo, ui::Icon::Question) ==
-         ui::Answer::Yes;
-}
-
-void MainWindow::ReportIoErrorAndEnd(const dos::IoError& error) {
-  closed_ = true;
-  host.MessageBox("File error " + std::to_string(error.code) + " (" + error.what() +
-                      ").\r\nWrenmail must end now.",
-                  kCaption, ui::Buttons::Ok, ui::Icon::Stop);
-  host.DestroyMainWindow();
+  parts_.packets.SaveSettings();
+  parts_.packets.SavePathTable();
+  parts_.packets.ScanDirectories();
+  parts_.packets.ExportOutbox();
+  context_.End();
 }
 
 // ---- the edit box and the clipboard ----
 
 void MainWindow::Copy() {
+  ui::EditControl& edit = context_.edit;
   std::string selected = edit.SelectedText();
-  if (!selected.empty()) host.SetClipboardText(selected, edit.Encoding());
+  if (!selected.empty()) context_.host.SetClipboardText(selected, edit.Encoding());
 }
 
 void MainWindow::Cut() {
+  ui::EditControl& edit = context_.edit;
   std::string selected = edit.SelectedText();
   if (selected.empty()) return;
-  host.SetClipboardText(selected, edit.Encoding());
+  context_.host.SetClipboardText(selected, edit.Encoding());
   edit.ReplaceSelection("", true);
 }
 
 void MainWindow::Paste() {
-  std::string text = host.ClipboardText(edit.Encoding());
+  ui::EditControl& edit = context_.edit;
+  std::string text = context_.host.ClipboardText(edit.Encoding());
   if (!text.empty()) edit.ReplaceSelection(text, true);
 }
 

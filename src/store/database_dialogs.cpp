@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 #include "store/paruse_dialog.h"
 
 namespace wm {
@@ -41,9 +41,9 @@ void Reselect(ui::ListControl& list, const std::string& text) {
 
 // ---- the database manager ----
 
-DatabaseDialog::DatabaseDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::DatabaseDialog()),
-      window_(window),
+DatabaseDialog::DatabaseDialog(Store& owner)
+    : ui::Dialog(owner.host, resources::DatabaseDialog()),
+      owner_(owner),
       list_(AddList({dd::kFolders,
                      ui::ControlKind::ListBox,
                      "",
@@ -51,8 +51,8 @@ DatabaseDialog::DatabaseDialog(MainWindow& window)
                      ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
 
 void DatabaseDialog::SetUp() {
-  folders_ = FindFolders(window_.fs, window_.settings.homeDir.str());
-  Show(window_.database.databaseListPosition);
+  folders_ = FindFolders(owner_.fs, owner_.settings.homeDir.str());
+  Show(owner_.state_.databaseListPosition);
   opened_ = false;
 }
 
@@ -77,8 +77,8 @@ int DatabaseDialog::IndexOfFile(std::string_view fileName) const {
 
 // A failed file step is reported and ends the program; the dialog goes with it.
 void DatabaseDialog::Command(int id) {
-  window_.Guarded([&] { Act(id); });
-  if (window_.Closed() && !Ended()) End(ui::kDialogCancel);
+  owner_.Guarded([&] { Act(id); });
+  if (owner_.ctx.Ended() && !Ended()) End(ui::kDialogCancel);
 }
 
 void DatabaseDialog::Act(int id) {
@@ -99,11 +99,11 @@ void DatabaseDialog::Act(int id) {
       AppendShown();
       break;
     case dd::kHelp:
-      window_.ShowHelp({"Use Add to apend the current message to the selected database.",
-                        "The controls on the right let you create new, rename, or delete",
-                        "the database files themselves. Use delete with caution.",
-                        "Use open to switch to an existing database and view messages.",
-                        "For the present, do not use odd characters in first 8 letters."});
+      owner_.files.ShowHelp({"Use Add to apend the current message to the selected database.",
+                             "The controls on the right let you create new, rename, or delete",
+                             "the database files themselves. Use delete with caution.",
+                             "Use open to switch to an existing database and view messages.",
+                             "For the present, do not use odd characters in first 8 letters."});
       break;
     default:
       ui::Dialog::Command(id);
@@ -112,13 +112,13 @@ void DatabaseDialog::Act(int id) {
 }
 
 void DatabaseDialog::Ok() {
-  window_.database.databaseListPosition = list_.Selection();
+  owner_.state_.databaseListPosition = list_.Selection();
   End(ui::kDialogOk);
 }
 
 std::string DatabaseDialog::AskName(std::string_view initial) {
   std::optional<std::string> answer =
-      window_.host.InputDialog(kCaption, "Enter new folder name:", initial, kMaxTypedName);
+      owner_.host.InputDialog(kCaption, "Enter new folder name:", initial, kMaxTypedName);
   if (!answer) return {};
   std::string name = answer->substr(0, kMaxFolderName);
   // A name of blanks alone would show as nothing in every list.
@@ -128,7 +128,7 @@ std::string DatabaseDialog::AskName(std::string_view initial) {
 
 bool DatabaseDialog::NameIsFree(std::string_view name, std::string_view ownFile) {
   if (MailboxOfListEntry(name) != Mailbox::None) {
-    window_.host.MessageBox(
+    owner_.host.MessageBox(
         "A folder name must not hold the words INBOX or OUTBOX:\r\n"
         "the database list would open the packet's mail or your replies instead.",
         kCaption, ui::Buttons::Ok);
@@ -139,16 +139,16 @@ bool DatabaseDialog::NameIsFree(std::string_view name, std::string_view ownFile)
   for (const FolderEntry& f : folders_)
     if (!dos::EqualNoCase(f.fileName, ownFile) &&
         (dos::EqualNoCase(f.fileName, file) || FolderFileName(f.displayName) == file)) {
-      window_.host.MessageBox(kNotUnique, kCaption, ui::Buttons::Ok);
+      owner_.host.MessageBox(kNotUnique, kCaption, ui::Buttons::Ok);
       return false;
     }
   // A file of that name that is no folder of the list would be emptied.
-  const std::string& home = window_.settings.homeDir.str();
-  if (window_.fs.Exists(dos::FileSystem::Join(home, file))) {
-    window_.host.MessageBox("The file " + file +
-                                " already stands in the home directory.\r\n"
-                                "Please choose another folder name.",
-                            kCaption, ui::Buttons::Ok);
+  const std::string& home = owner_.settings.homeDir.str();
+  if (owner_.fs.Exists(dos::FileSystem::Join(home, file))) {
+    owner_.host.MessageBox("The file " + file +
+                               " already stands in the home directory.\r\n"
+                               "Please choose another folder name.",
+                           kCaption, ui::Buttons::Ok);
     return false;
   }
   return true;
@@ -158,13 +158,13 @@ const FolderEntry* DatabaseDialog::SelectedOnDisk() {
   int selected = list_.Selection();
   if (selected < 0 || selected >= static_cast<int>(folders_.size())) return nullptr;
   const FolderEntry& entry = folders_[static_cast<std::size_t>(selected)];
-  const std::string& home = window_.settings.homeDir.str();
-  window_.fs.ChangeDir(home);
-  if (window_.fs.FileExists(dos::FileSystem::Join(home, entry.fileName))) return &entry;
-  window_.host.MessageBox("The folder file " + entry.fileName +
-                              " is no longer in the home directory.\r\n"
-                              "The list of folders has been read again.",
-                          kCaption, ui::Buttons::Ok);
+  const std::string& home = owner_.settings.homeDir.str();
+  owner_.fs.ChangeDir(home);
+  if (owner_.fs.FileExists(dos::FileSystem::Join(home, entry.fileName))) return &entry;
+  owner_.host.MessageBox("The folder file " + entry.fileName +
+                             " is no longer in the home directory.\r\n"
+                             "The list of folders has been read again.",
+                         kCaption, ui::Buttons::Ok);
   Refresh();
   return nullptr;
 }
@@ -172,10 +172,10 @@ const FolderEntry* DatabaseDialog::SelectedOnDisk() {
 // The folders as they stand on disk now, here and in the main window's database list.
 void DatabaseDialog::Refresh() {
   std::string selected = SelectedText(list_);
-  folders_ = FindFolders(window_.fs, window_.settings.homeDir.str());
+  folders_ = FindFolders(owner_.fs, owner_.settings.homeDir.str());
   Show(-1);
   Reselect(list_, selected);
-  window_.FillDatabaseList();
+  owner_.FillDatabaseList();
 }
 
 void DatabaseDialog::NewFolder() {
@@ -183,11 +183,11 @@ void DatabaseDialog::NewFolder() {
   if (name.empty() || !NameIsFree(name, {})) return;
   const std::string file = FolderFileName(name);
   // The file first: a failure leaves no entry without its file.
-  CreateFolder(window_.fs, window_.settings.homeDir.str(), file, name);
+  CreateFolder(owner_.fs, owner_.settings.homeDir.str(), file, name);
   folders_.push_back({name, file});
   Show(-1);
   list_.Select(IndexOfFile(file));
-  ui::ListControl& main = window_.lists.databaseList;
+  ui::ListControl& main = owner_.lists.databaseList;
   std::string remembered = SelectedText(main);
   main.InsertSorted(name);
   Reselect(main, remembered);
@@ -195,7 +195,7 @@ void DatabaseDialog::NewFolder() {
 
 void DatabaseDialog::RenameSelected() {
   if (list_.Count() == 0 || list_.Selection() < 0) {
-    window_.host.MessageBox("There are no folders to rename!", kCaption, ui::Buttons::Ok);
+    owner_.host.MessageBox("There are no folders to rename!", kCaption, ui::Buttons::Ok);
     return;
   }
   const FolderEntry* entry = SelectedOnDisk();
@@ -204,28 +204,27 @@ void DatabaseDialog::RenameSelected() {
   std::string name = AskName(TrimRightView(old.displayName));
   if (name.empty() || !NameIsFree(name, old.fileName)) return;
 
-  const std::string& home = window_.settings.homeDir.str();
+  const std::string& home = owner_.settings.homeDir.str();
   int badRuns = 0;
-  RenameFolderResult result =
-      RenameFolder(window_.fs, home, old.fileName, name, [&](std::uint64_t) {
-        ++badRuns;
-        window_.PlayWave("ohgodamn.wav");
-        window_.host.MessageBox(
-            "Message header size error in database.\r\nThis message will be deleted also.",
-            kCaption, ui::Buttons::Ok);
-      });
+  RenameFolderResult result = RenameFolder(owner_.fs, home, old.fileName, name, [&](std::uint64_t) {
+    ++badRuns;
+    owner_.PlayWave("ohgodamn.wav");
+    owner_.host.MessageBox(
+        "Message header size error in database.\r\nThis message will be deleted also.", kCaption,
+        ui::Buttons::Ok);
+  });
   switch (result) {
     case RenameFolderResult::NoSuchFolder:
     case RenameFolderResult::NameTaken:
     case RenameFolderResult::OldFileKept: {
       if (result == RenameFolderResult::OldFileKept)
-        window_.host.MessageBox("The folder was copied to " + FolderFileName(name) +
-                                    ", but its old file " + old.fileName +
-                                    " could not be removed: " + std::strerror(errno) + ".",
-                                kCaption, ui::Buttons::Ok);
+        owner_.host.MessageBox("The folder was copied to " + FolderFileName(name) +
+                                   ", but its old file " + old.fileName +
+                                   " could not be removed: " + std::strerror(errno) + ".",
+                               kCaption, ui::Buttons::Ok);
       else
-        window_.host.MessageBox("The folder could not be renamed: its file changed meanwhile.",
-                                kCaption, ui::Buttons::Ok);
+        owner_.host.MessageBox("The folder could not be renamed: its file changed meanwhile.",
+                               kCaption, ui::Buttons::Ok);
       Refresh();
       return;
     }
@@ -240,7 +239,7 @@ void DatabaseDialog::RenameSelected() {
   Show(-1);
   list_.Select(IndexOfFile(newFile));
 
-  ui::ListControl& main = window_.lists.databaseList;
+  ui::ListControl& main = owner_.lists.databaseList;
   std::string remembered = SelectedText(main);
   if (TrimRightView(remembered) == TrimRightView(old.displayName)) remembered = name;
   if (int listed = FindListed(main, old.displayName); listed >= 0) main.Delete(listed);
@@ -249,13 +248,13 @@ void DatabaseDialog::RenameSelected() {
 
   // The loaded folder stays loaded under its new file; a copy that dropped bad blocks
   // moved the messages, so the folder is read again.
-  Settings& s = window_.settings;
+  Settings& s = owner_.settings;
   if (s.Kind() == DatabaseKind::Folder && dos::EqualNoCase(s.databaseFile.view(), old.fileName)) {
     s.databaseFile.set(newFile);
     if (badRuns > 0) {
-      window_.ResetLists();
-      ParuseDialog progress(window_);
-      window_.host.RunDialog(progress);
+      owner_.ResetLists();
+      ParuseDialog progress(owner_);
+      owner_.host.RunDialog(progress);
       opened_ = true;
     }
   }
@@ -263,19 +262,19 @@ void DatabaseDialog::RenameSelected() {
 
 void DatabaseDialog::DeleteSelected() {
   if (list_.Count() == 0 || list_.Selection() < 0) {
-    window_.host.MessageBox("There are no folders to delete!", kCaption, ui::Buttons::Ok);
+    owner_.host.MessageBox("There are no folders to delete!", kCaption, ui::Buttons::Ok);
     return;
   }
   const std::string shown(TrimRightView(list_.Text(list_.Selection())));
-  if (window_.host.MessageBox("OK to delete database:\r\n" + shown, kCaption,
-                              ui::Buttons::OkCancel) != ui::Answer::Ok)
+  if (owner_.host.MessageBox("OK to delete database:\r\n" + shown, kCaption,
+                             ui::Buttons::OkCancel) != ui::Answer::Ok)
     return;
   const FolderEntry* entry = SelectedOnDisk();
   if (!entry) return;
   const FolderEntry gone = *entry;
-  const std::string& home = window_.settings.homeDir.str();
-  if (!window_.fs.Delete(dos::FileSystem::Join(home, gone.fileName))) {
-    window_.host.MessageBox(
+  const std::string& home = owner_.settings.homeDir.str();
+  if (!owner_.fs.Delete(dos::FileSystem::Join(home, gone.fileName))) {
+    owner_.host.MessageBox(
         "The folder file " + gone.fileName + " could not be deleted: " + std::strerror(errno) + ".",
         kCaption, ui::Buttons::Ok);
     return;
@@ -284,7 +283,7 @@ void DatabaseDialog::DeleteSelected() {
   folders_.erase(folders_.begin() + at);
   Show(folders_.empty() ? -1 : std::max(0, at - 1));
 
-  ui::ListControl& main = window_.lists.databaseList;
+  ui::ListControl& main = owner_.lists.databaseList;
   std::string remembered = SelectedText(main);
   if (TrimRightView(remembered) == TrimRightView(gone.displayName)) remembered.clear();
   if (int listed = FindListed(main, gone.displayName); listed >= 0) main.Delete(listed);
@@ -296,22 +295,22 @@ void DatabaseDialog::OpenSelected() {
   const FolderEntry* entry = SelectedOnDisk();
   if (!entry) return;
   if (entry->fileName.size() > decltype(Settings::databaseFile)::capacity()) {
-    window_.host.MessageBox("The folder file " + entry->fileName + " has too long a name to open.",
-                            kCaption, ui::Buttons::Ok);
+    owner_.host.MessageBox("The folder file " + entry->fileName + " has too long a name to open.",
+                           kCaption, ui::Buttons::Ok);
     return;
   }
-  ui::ListControl& main = window_.lists.databaseList;
+  ui::ListControl& main = owner_.lists.databaseList;
   main.Select(FindListed(main, entry->displayName));
-  window_.database.databaseListPosition = list_.Selection();
-  Settings& s = window_.settings;
+  owner_.state_.databaseListPosition = list_.Selection();
+  Settings& s = owner_.settings;
   s.databaseFile.set(entry->fileName);
   s.SetKind(DatabaseKind::Folder);
-  window_.database.viewMode = ViewMode::AllMessages;
-  window_.ResetLists();
-  ParuseDialog progress(window_);
-  window_.host.RunDialog(progress);
-  if (window_.database.messageCount == 0)
-    window_.host.MessageBox("That database has no messages yet!!", kCaption, ui::Buttons::Ok);
+  owner_.state_.viewMode = ViewMode::AllMessages;
+  owner_.ResetLists();
+  ParuseDialog progress(owner_);
+  owner_.host.RunDialog(progress);
+  if (owner_.state_.messageCount == 0)
+    owner_.host.MessageBox("That database has no messages yet!!", kCaption, ui::Buttons::Ok);
   opened_ = true;
 }
 
@@ -320,17 +319,17 @@ void DatabaseDialog::AppendShown() {
   const FolderEntry* entry = SelectedOnDisk();
   if (!entry) return;
   const FolderEntry folder = *entry;
-  if (window_.SaveShownMessage(folder.fileName, folder.displayName))
-    window_.host.MessageBox(
+  if (owner_.SaveShownMessage(folder.fileName, folder.displayName))
+    owner_.host.MessageBox(
         "Message appended to folder:\r\n" + std::string(TrimRightView(folder.displayName)),
         kCaption, ui::Buttons::Ok);
 }
 
 // ---- pack ----
 
-PackDialog::PackDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::PackDialog()),
-      window_(window),
+PackDialog::PackDialog(Store& owner)
+    : ui::Dialog(owner.host, resources::PackDialog()),
+      owner_(owner),
       folders_(AddList({pack_dialog::kFolders,
                         ui::ControlKind::ListBox,
                         "",
@@ -343,11 +342,11 @@ PackDialog::PackDialog(MainWindow& window)
                           ui::style::kPixels | ui::style::kSorted})) {}
 
 void PackDialog::SetUp() {
-  entries_ = FindFolders(window_.fs, window_.settings.homeDir.str());
+  entries_ = FindFolders(owner_.fs, owner_.settings.homeDir.str());
   for (const FolderEntry& f : entries_) folders_.InsertSorted(TrimRightView(f.displayName));
   // The INBOX and the OUTBOX are packed as folders are.
   folders_.InsertSorted("INBOX");
-  if (!window_.packet.outboxName.empty()) folders_.InsertSorted("OUTBOX");
+  if (!owner_.packets.State().outboxName.empty()) folders_.InsertSorted("OUTBOX");
   folders_.Select(folders_.Count() > 0 ? 0 : -1);
   for (const char* field : {"Date", "Subject", "From", "To", "Number"}) sortField_.Add(field);
   sortField_.Select(0);
@@ -357,11 +356,11 @@ void PackDialog::SetUp() {
 
 void PackDialog::Command(int id) {
   if (id == pack_dialog::kHelp) {
-    window_.ShowHelp({"This dialog lets you fix errors that may occur in databases.",
-                      "To fix a database, click the Repair check box, and click OK.",
-                      "To sort a database by a certain field, click the Sort check box,",
-                      "And select the field to sort by from the drop-down list box.",
-                      "Not online yet. :<"});
+    owner_.files.ShowHelp({"This dialog lets you fix errors that may occur in databases.",
+                           "To fix a database, click the Repair check box, and click OK.",
+                           "To sort a database by a certain field, click the Sort check box,",
+                           "And select the field to sort by from the drop-down list box.",
+                           "Not online yet. :<"});
     return;
   }
   ui::Dialog::Command(id);
@@ -386,13 +385,13 @@ void PackDialog::Ok() {
 
 // ---- mail router ----
 
-RouterDialog::RouterDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::RouterDialog()), window_(window) {}
+RouterDialog::RouterDialog(Store& owner)
+    : ui::Dialog(owner.host, resources::RouterDialog()), owner_(owner) {}
 
 void RouterDialog::SetUp() {
-  Text(router_dialog::kFromLine).SetText(window_.RouteSourceText());
+  Text(router_dialog::kFromLine).SetText(owner_.RouteSourceText());
   ui::ListControl& database = List(router_dialog::kDatabase);
-  for (const FolderEntry& f : FindFolders(window_.fs, window_.settings.homeDir.str()))
+  for (const FolderEntry& f : FindFolders(owner_.fs, owner_.settings.homeDir.str()))
     database.InsertSorted(TrimRightView(f.displayName));
 }
 
@@ -406,11 +405,11 @@ void RouterDialog::Command(int id) {
 
 void RouterDialog::NewFolder() {
   std::optional<std::string> answer =
-      window_.host.InputDialog(kCaption, "Enter new folder name:", "", 255);
+      owner_.host.InputDialog(kCaption, "Enter new folder name:", "", 255);
   if (!answer) return;
   std::string name = TrimRight(answer->substr(0, kMaxFolderName));
   if (name.empty() || name == " ") return;
-  if (window_.MakeFolderFor(name)) {
+  if (owner_.MakeFolderFor(name)) {
     ui::ListControl& database = List(router_dialog::kDatabase);
     if (database.FindPrefix(name) < 0) database.InsertSorted(name);
     database.SetEditText(name);
@@ -428,9 +427,9 @@ void RouterDialog::Ok() {
 
 // ---- twits ----
 
-TwitsDialog::TwitsDialog(MainWindow& window)
-    : ui::Dialog(window.host, resources::TwitsDialog()),
-      window_(window),
+TwitsDialog::TwitsDialog(Store& owner)
+    : ui::Dialog(owner.host, resources::TwitsDialog()),
+      owner_(owner),
       names_(AddList({twits_dialog::kNames,
                       ui::ControlKind::ListBox,
                       "",
@@ -438,16 +437,16 @@ TwitsDialog::TwitsDialog(MainWindow& window)
                       ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
 
 void TwitsDialog::SetUp() {
-  const ui::ListControl& names = window_.lists.nameList;
+  const ui::ListControl& names = owner_.lists.nameList;
   names_.BeginUpdate();
   for (int i = 0; i < names.Count(); ++i) names_.Add(names.Text(i));
   // The filter's own texts are listed too, so each can be chosen and erased.
-  for (const TwitEntry& e : window_.choices.twits.entries)
+  for (const TwitEntry& e : owner_.twits_.entries)
     if (names_.FindPrefix(e.text) < 0 ||
         !dos::EqualNoCase(names_.Text(names_.FindPrefix(e.text)), e.text))
       names_.InsertSorted(e.text);
   names_.EndUpdate();
-  Button(twits_dialog::kFilterOn).SetChecked(window_.choices.twits.on);
+  Button(twits_dialog::kFilterOn).SetChecked(owner_.twits_.on);
   Button(twits_dialog::kFromUser).SetChecked(true);
   Button(twits_dialog::kToUser).SetChecked(false);
   Button(twits_dialog::kSubject).SetChecked(false);
@@ -470,11 +469,11 @@ void TwitsDialog::Command(int id) {
       if (onErase) onErase(Choice());
       break;
     case twits_dialog::kHelp:
-      window_.ShowHelp({"Use this dialog sparingly to exclude the viewing of messages",
-                        "to or from certain users, or on certain subjects.",
-                        "To switch filtering on or off click on the checkbox.",
-                        "Use new to add a new item, erase to delete the selected one.",
-                        "Try to make friends with people instead of using this foul device."});
+      owner_.files.ShowHelp({"Use this dialog sparingly to exclude the viewing of messages",
+                             "to or from certain users, or on certain subjects.",
+                             "To switch filtering on or off click on the checkbox.",
+                             "Use new to add a new item, erase to delete the selected one.",
+                             "Try to make friends with people instead of using this foul device."});
       break;
     default:
       ui::Dialog::Command(id);

@@ -14,7 +14,7 @@
 
 namespace wm {
 
-class MainWindow;
+class Store;
 
 namespace database_dialog {
 constexpr int kNew = 525, kOpen = 526, kRename = 527, kDelete = 528, kHelp = 205, kAppend = 553,
@@ -23,7 +23,7 @@ constexpr int kNew = 525, kOpen = 526, kRename = 527, kDelete = 528, kHelp = 205
 
 class DatabaseDialog : public ui::Dialog {
  public:
-  explicit DatabaseDialog(MainWindow& window);
+  explicit DatabaseDialog(Store& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
@@ -55,7 +55,7 @@ class DatabaseDialog : public ui::Dialog {
   void Show(int select);
   int IndexOfFile(std::string_view fileName) const;
 
-  MainWindow& window_;
+  Store& owner_;
   ui::ListControl& list_;
   std::vector<FolderEntry> folders_;
   bool opened_ = false;
@@ -78,14 +78,14 @@ struct PackChoice {
 
 class PackDialog : public ui::Dialog {
  public:
-  explicit PackDialog(MainWindow& window);
+  explicit PackDialog(Store& owner);
   void SetUp() override;
   void Command(int id) override;
   void Ok() override;
   const PackChoice& Choice() const { return choice_; }
 
  private:
-  MainWindow& window_;
+  Store& owner_;
   ui::ListControl& folders_;
   ui::ListControl& sortField_;
   std::vector<FolderEntry> entries_;
@@ -105,7 +105,7 @@ struct RouteChoice {
 
 class RouterDialog : public ui::Dialog {
  public:
-  explicit RouterDialog(MainWindow& window);
+  explicit RouterDialog(Store& owner);
   // The From line names the board and the conference of the message shown; the combo box
   // lists the folders.
   void SetUp() override;
@@ -116,7 +116,7 @@ class RouterDialog : public ui::Dialog {
  private:
   void NewFolder();  // New DB: a folder made, listed and chosen
 
-  MainWindow& window_;
+  Store& owner_;
   RouteChoice choice_;
 };
 
@@ -134,7 +134,7 @@ struct TwitsChoice {
 
 class TwitsDialog : public ui::Dialog {
  public:
-  explicit TwitsDialog(MainWindow& window);
+  explicit TwitsDialog(Store& owner);
   void SetUp() override;
   void Command(int id) override;
   // The field and name chosen now.
@@ -144,7 +144,7 @@ class TwitsDialog : public ui::Dialog {
   std::function<void(const TwitsChoice&)> onAdd, onErase;
 
  private:
-  MainWindow& window_;
+  Store& owner_;
   ui::ListControl& names_;
 };
 

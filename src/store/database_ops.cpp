@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
-#include "shell/main_window.h"
 #include "store/database_dialogs.h"
 
 namespace wm {
 
-void MainWindow::DatabaseManager() {
+void Store::DatabaseManager() {
   PlayWave("fatman2.wav");
   DatabaseDialog dialog(*this);
   // Closed by OK or by its window: what it opened is loaded either way.
@@ -19,35 +19,35 @@ void MainWindow::DatabaseManager() {
   const int opened = lists.databaseList.Selection();
   SelectCurrentDatabase();
   if (opened >= 0 && settings.Kind() == DatabaseKind::Folder) lists.databaseList.Select(opened);
-  if (database.messageCount > 0)
+  if (state_.messageCount > 0)
     ShowCurrentMessage();
   else
     host.MessageBox("No messages to show!", kCaption, ui::Buttons::Ok);
 }
 
-std::optional<PackChoice> MainWindow::PackDatabase() {
+std::optional<PackChoice> Store::PackDatabase() {
   PackDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return std::nullopt;
   return dialog.Choice();
 }
 
-std::optional<RouteChoice> MainWindow::RouteMail() {
+std::optional<RouteChoice> Store::RouteMail() {
   RouterDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return std::nullopt;
   return dialog.Choice();
 }
 
-void MainWindow::PackCommand() {
+void Store::PackCommand() {
   std::optional<PackChoice> choice = PackDatabase();
   if (!choice || choice->folderName.empty()) return;
-  PlayEventSound("Pack");
+  sounds.PlayEventSound("Pack");
   PackOptions options;
   options.repair = choice->repair;
   if (choice->sort) options.sortBy = SortFieldNamed(choice->sortBy);
   PackNamedDatabase(choice->folderName, options);
 }
 
-void MainWindow::RouteCommand() {
+void Store::RouteCommand() {
   std::optional<RouteChoice> choice = RouteMail();
   if (!choice) return;
   std::string folder = TrimRight(choice->database.substr(0, kMaxFolderName));
@@ -58,19 +58,19 @@ void MainWindow::RouteCommand() {
     return;
   }
   if (!MakeFolderFor(folder)) return;
-  PlayEventSound("Route");
+  sounds.PlayEventSound("Route");
   const int conference = currentMessage.currentConferenceNumber;
   RouteRule rule{board,
                  choice->genericInbox ? std::string(kEveryConference) : std::to_string(conference),
                  folder};
   // One rule for a conference of a board: a new choice replaces the old.
   bool replaced = false;
-  for (RouteRule& r : choices.routes)
+  for (RouteRule& r : routes_)
     if (dos::EqualNoCase(r.board, rule.board) && r.conference == rule.conference) {
       r = rule;
       replaced = true;
     }
-  if (!replaced) choices.routes.push_back(rule);
+  if (!replaced) routes_.push_back(rule);
   SaveRouterRules();
   host.MessageBox(
       (choice->genericInbox ? "Every conference" : ConferenceNameOf(lists, conference)) + " of " +
@@ -78,11 +78,11 @@ void MainWindow::RouteCommand() {
       kCaption, ui::Buttons::Ok);
 }
 
-void MainWindow::SetupTwits() {
+void Store::SetupTwits() {
   PlayWave("homes.wav");
   TwitsDialog dialog(*this);
   // Add and Erase work on a copy, which Continue makes the filter.
-  TwitFilter filter = choices.twits;
+  TwitFilter filter = twits_;
   dialog.onAdd = [&](const TwitsChoice& c) {
     std::optional<std::string> text =
         host.InputDialog(kCaption, "Enter the text to filter out:", c.name, 25);

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/subsystems.h"
 #include "packets/headers_dat.h"
 #include "packets/qwk.h"
 #include "packets/reply_writer.h"
-#include "shell/main_window.h"
 #include "store/folders.h"
 #include "store/message_scanner.h"
 #include "viewer/message_text.h"
@@ -53,7 +53,7 @@ void MoveHeadersDat(dos::FileSystem& fs, const std::string& dir, const std::stri
 
 }  // namespace
 
-RemoveResult MainWindow::RemoveMessage(std::uint64_t headerOffset) {
+RemoveResult Store::RemoveMessage(std::uint64_t headerOffset) {
   // The offsets of the INBOX's messages before, for its HEADERS.DAT.
   std::vector<std::uint32_t> before;
   const bool inbox = settings.Kind() == DatabaseKind::Inbox;
@@ -81,7 +81,7 @@ RemoveResult MainWindow::RemoveMessage(std::uint64_t headerOffset) {
 // The message read is kept as it came, its own date, time and number included, while the
 // edit box still shows it as it was read; once the user changed it, the folder gets the
 // edit box's lines under the message's header texts, as a reply is written.
-bool MainWindow::SaveShownMessage(const std::string& fileName, std::string_view displayName) {
+bool Store::SaveShownMessage(const std::string& fileName, std::string_view displayName) {
   const std::string home = settings.homeDir.str();
   fs.ChangeDir(home);
   const std::string path = dos::FileSystem::Join(home, fileName);
@@ -89,7 +89,7 @@ bool MainWindow::SaveShownMessage(const std::string& fileName, std::string_view 
   std::string_view text(
       currentMessage.text.data(),
       static_cast<std::size_t>(std::min<std::uint64_t>(textBytes, currentMessage.text.size())));
-  const bool asRead = database.messageCount > 0 && currentMessage.blockCount >= 1 &&
+  const bool asRead = state_.messageCount > 0 && currentMessage.blockCount >= 1 &&
                       textBytes <= currentMessage.text.size() &&
                       edit.Text() == EditBoxText(SplitMessageText(text).lines);
   AppendOutcome outcome;
@@ -115,6 +115,43 @@ bool MainWindow::SaveShownMessage(const std::string& fileName, std::string_view 
     host.MessageBox(kInvalidSizeMessage, kCaption, ui::Buttons::Ok);
   }
   return true;
+}
+
+// The message removed is the one shown: its offset comes from the list of the view read
+// in, not from its number in file order.
+void Store::DeleteMessage() {
+  PlayWave("mccoy.wav");
+  if (state_.messageCount == 0) {
+    host.MessageBox("This database has no messages to delete!", kCaption, ui::Buttons::Ok);
+    return;
+  }
+  if (!AskYesNo("Delete this message from database?")) return;
+  std::optional<std::uint64_t> offset = ShownOffset(ViewList(), state_.currentNumber);
+  RemoveResult result = offset ? RemoveMessage(*offset) : RemoveResult::FileChanged;
+  if (result == RemoveResult::NoFile) {
+    // Nothing to rewrite, and nothing else is touched: the lists and the message shown
+    // stay, so the user can still read and keep it.
+    host.MessageBox("The file of this database, " + DatabaseFileName() +
+                        ", is no longer there.\r\nNothing was deleted.",
+                    kCaption, ui::Buttons::Ok);
+    return;
+  }
+  if (result == RemoveResult::FileChanged)
+    host.MessageBox(
+        "The file of this database has changed since it was loaded.\r\nNothing was deleted; "
+        "it is loaded again.",
+        kCaption, ui::Buttons::Ok);
+  LoadDatabase();
+  if (state_.messageCount > 0) {
+    ShowCurrentMessage();
+    return;
+  }
+  // The last message went: nothing of it stays on show.
+  edit.Show(false);
+  edit.Clear();
+  currentMessage.blockCount = 0;
+  std::fill(currentMessage.text.begin(), currentMessage.text.end(), ' ');
+  host.RepaintMainWindow();
 }
 
 }  // namespace wm

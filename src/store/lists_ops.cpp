@@ -1,8 +1,8 @@
 // The message lists of a loaded database and the three combo boxes that show them.
 #include <charconv>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
-#include "shell/main_window.h"
 #include "store/folders.h"
 #include "store/paruse_dialog.h"
 
@@ -18,7 +18,7 @@ int ToIndex(long number) {
 
 // ---- building the lists ----
 
-void MainWindow::AddToLists(std::uint32_t headerOffset, const LongFields& longFields) {
+void Store::AddToLists(std::uint32_t headerOffset, const LongFields& longFields) {
   const auto [from, to, subject] = ListedFieldsOf(settings.headerBlock, longFields);
   static thread_local std::string line;  // one a walk, not one a message
   SummaryLineInto(line, from, to, subject);
@@ -28,8 +28,8 @@ void MainWindow::AddToLists(std::uint32_t headerOffset, const LongFields& longFi
   std::string_view offset(digits, static_cast<std::size_t>(end - digits));
 
   int conference = currentMessage.currentConferenceNumber;
-  if (conference != database.previousConference) {
-    database.previousConference = conference;
+  if (conference != state_.previousConference) {
+    state_.previousConference = conference;
     // A prefix lookup: "Chat - 10" already listed stands for "Chat - 1" as well.
     std::string name = ConferenceName(lists, conference);
     if (lists.dbConferenceList.FindPrefix(name) < 0)
@@ -38,42 +38,41 @@ void MainWindow::AddToLists(std::uint32_t headerOffset, const LongFields& longFi
   lists.summaryList.Append(line);
   lists.offsetList.Append(offset);
 
-  if (database.buildNameAndSubjectLists) {
+  if (state_.buildNameAndSubjectLists) {
     lists.names.Add(to);
     lists.names.Add(from);
     lists.subjects.Add(subject);
   }
 }
 
-void MainWindow::ResetLists() {
+void Store::ResetLists() {
   for (ui::ListControl* list : {&lists.dbConferenceList, &lists.summaryList,
                                 &lists.dbConferenceOffsets, &lists.offsetList, &lists.personalList})
     list->Clear();
-  database.currentNumber = 1;
-  database.messageCount = database.personalCount = database.toAllCount = 0;
-  database.viewMode = ViewMode::AllMessages;
+  state_.currentNumber = 1;
+  state_.messageCount = state_.personalCount = state_.toAllCount = 0;
+  state_.viewMode = ViewMode::AllMessages;
 }
 
-void MainWindow::LoadDatabase() {
-  const long hiddenBefore = database.twitsHidden;
+void Store::LoadDatabase() {
+  const long hiddenBefore = state_.twitsHidden;
   ParuseDialog progress(*this);
   host.RunDialog(progress);
   host.RepaintMainWindow();
   BuildViewLists();
   if (settings.Kind() == DatabaseKind::Folder)
-    database.viewMode = ViewMode::AllMessages;
+    state_.viewMode = ViewMode::AllMessages;
   else
-    database.viewMode = database.personalCount > 0 ? ViewMode::Personal
-                        : database.toAllCount > 0  ? ViewMode::ToAll
-                                                   : ViewMode::AllMessages;
-  if (database.currentNumber < 1 || database.currentNumber > ViewCount())
-    database.currentNumber = 1;
+    state_.viewMode = state_.personalCount > 0 ? ViewMode::Personal
+                      : state_.toAllCount > 0  ? ViewMode::ToAll
+                                               : ViewMode::AllMessages;
+  if (state_.currentNumber < 1 || state_.currentNumber > ViewCount()) state_.currentNumber = 1;
   // A walk lists in file order; the thread view stays on across loads.
-  database.threadOrder.clear();
-  database.threadIndent.clear();
-  if (database.threadView) ArrangeThreads(true, true);
-  if (database.twitsHidden > 0 || hiddenBefore > 0) host.SetTitle(TitleText());
-  if (database.messageCount == 0 && database.twitsHidden > 0)
+  state_.threadOrder.clear();
+  state_.threadIndent.clear();
+  if (display.Switches().threadView) ArrangeThreads(true, true);
+  if (state_.twitsHidden > 0 || hiddenBefore > 0) host.SetTitle(TitleText());
+  if (state_.messageCount == 0 && state_.twitsHidden > 0)
     host.MessageBox(
         "Every message of this database is hidden by the twit filter.\r\n"
         "Switch the filter off in Setup|Twits to see them.",
@@ -83,16 +82,16 @@ void MainWindow::LoadDatabase() {
 // Only the addressee counts, without regard to case: boards send "Test User" to the user
 // CONTROL.DAT names "TEST USER", and a subject that merely names him is no personal mail.
 // The user's name is cut as the summary line cuts the addressee's.
-void MainWindow::BuildViewLists() {
+void Store::BuildViewLists() {
   BatchUpdate batch{&lists.personalList, &lists.toAllList};
-  database.personalCount = CollectView(
-      lists, lists.personalList, TrimRightView(NamePart(settings.controlInfo.userName.view())));
-  database.toAllCount = CollectView(lists, lists.toAllList, "ALL");
+  state_.personalCount = CollectView(lists, lists.personalList,
+                                     TrimRightView(NamePart(settings.controlInfo.userName.view())));
+  state_.toAllCount = CollectView(lists, lists.toAllList, "ALL");
 }
 
-void MainWindow::SyncSelections() {
-  int index = ToIndex(database.currentNumber);
-  if (database.viewMode == ViewMode::AllMessages) {
+void Store::SyncSelections() {
+  int index = ToIndex(state_.currentNumber);
+  if (state_.viewMode == ViewMode::AllMessages) {
     lists.summaryList.Select(index);
   } else {
     // Offsets grow along the file, so the lookup of an offset finds that very offset.
@@ -103,7 +102,7 @@ void MainWindow::SyncSelections() {
   lists.dbConferenceList.SelectPrefix(settings.listLine.view());
 }
 
-void MainWindow::ConferenceNumberOf(std::string_view conferenceName) {
+void Store::ConferenceNumberOf(std::string_view conferenceName) {
   std::string name = TrimRight(conferenceName);
   settings.listLine.set(name);
   int i = lists.conferenceNames.FindPrefix(name);
@@ -115,7 +114,7 @@ void MainWindow::ConferenceNumberOf(std::string_view conferenceName) {
 
 // ---- the database list ----
 
-void MainWindow::FillDatabaseList() {
+void Store::FillDatabaseList() {
   ListFolders(fs, settings.homeDir.str(), lists.databaseList);
   lists.databaseList.InsertSorted("INBOX");
   lists.databaseList.InsertSorted("OUTBOX");
@@ -124,7 +123,7 @@ void MainWindow::FillDatabaseList() {
 
 // A folder is found by the first three letters of its file name, which are those of its
 // display name unless a space among them became "_".
-void MainWindow::SelectCurrentDatabase() {
+void Store::SelectCurrentDatabase() {
   std::string_view file = settings.databaseFile.view();
   lists.databaseList.SelectPrefix(file.substr(0, 3));
   if (file.find(".DAT") != std::string_view::npos)
@@ -135,23 +134,23 @@ void MainWindow::SelectCurrentDatabase() {
 
 // ---- the user's choices in the shown combo boxes ----
 
-void MainWindow::SummaryChosen() {
+void Store::SummaryChosen() {
   int chosen = lists.summaryList.Selection();
   if (chosen < 0) return;
-  database.viewMode = ViewMode::AllMessages;
-  database.currentNumber = chosen + 1;
+  state_.viewMode = ViewMode::AllMessages;
+  state_.currentNumber = chosen + 1;
   ShowCurrentMessage();
 }
 
-void MainWindow::ConferenceChosen() {
+void Store::ConferenceChosen() {
   int chosen = lists.dbConferenceList.Selection();
   if (chosen < 0) return;
-  database.viewMode = ViewMode::AllMessages;
-  database.currentNumber = FindExact(lists.offsetList, lists.dbConferenceOffsets.Text(chosen)) + 1;
+  state_.viewMode = ViewMode::AllMessages;
+  state_.currentNumber = FindExact(lists.offsetList, lists.dbConferenceOffsets.Text(chosen)) + 1;
   ShowCurrentMessage();
 }
 
-void MainWindow::DatabaseChosen() {
+void Store::DatabaseChosen() {
   int chosen = lists.databaseList.Selection();
   if (lists.databaseList.Count() == 0 || chosen < 0) return;
   std::string name(lists.databaseList.Text(chosen).substr(0, 25));
@@ -159,7 +158,7 @@ void MainWindow::DatabaseChosen() {
   const bool outbox = MailboxOfListEntry(name) == Mailbox::Outbox;
   // Before a packet is read the OUTBOX has no name: choosing it would store an empty
   // database name, which the next start loads as nothing.
-  if (outbox && packet.outboxName.empty()) {
+  if (outbox && packets.State().outboxName.empty()) {
     host.MessageBox("There is no OUTBOX yet: it comes with the first mail packet read.", kCaption,
                     ui::Buttons::Ok);
     // The list goes back to the database still loaded.
@@ -173,66 +172,77 @@ void MainWindow::DatabaseChosen() {
         }
     return;
   }
-  database.databaseListPosition = chosen;
+  state_.databaseListPosition = chosen;
   ResetLists();
   if (inbox) {
     settings.SetKind(DatabaseKind::Inbox);
     settings.databaseFile.set("MESSAGES.DAT");
   } else if (outbox) {
     settings.SetKind(DatabaseKind::Outbox);
-    settings.databaseFile.set(packet.outboxName);
+    settings.databaseFile.set(packets.State().outboxName);
   } else {
     settings.SetKind(DatabaseKind::Folder);
     settings.databaseFile.set(FolderFileName(name));
   }
   edit.Clear();
   LoadDatabase();
-  if (database.messageCount > 0)
+  if (state_.messageCount > 0)
     ShowCurrentMessage();
   else
     host.MessageBox("That database has no messages yet!!", kCaption, ui::Buttons::Ok);
 }
 
-void MainWindow::DropSummaryList() {
+void Store::DropSummaryList() {
   host.DropDown(lists.summaryList.Id());
 }
 
-void MainWindow::DropConferenceList() {
+void Store::DropConferenceList() {
   host.DropDown(lists.dbConferenceList.Id());
 }
 
-void MainWindow::DropDatabaseList() {
+void Store::DropDatabaseList() {
   host.DropDown(lists.databaseList.Id());
 }
 
-// ---- where the loaded database is, and the current view ----
+// ---- the title and where the loaded database is, and the current view ----
 
-std::string MainWindow::DatabaseDirectory() const {
+void Store::GoTo(ViewMode view, long number) {
+  state_.viewMode = view;
+  state_.currentNumber = number;
+}
+
+std::string Store::TitleText() const {
+  if (state_.twitsHidden == 0) return kTitle;
+  return std::string(kTitle) + " - " + std::to_string(state_.twitsHidden) +
+         (state_.twitsHidden == 1 ? " message" : " messages") + " hidden by the twit filter";
+}
+
+std::string Store::DatabaseDirectory() const {
   return settings.Kind() == DatabaseKind::Folder ? settings.homeDir.str()
                                                  : settings.pathTable.workDir.str();
 }
 
 // The OUTBOX goes by its own name: a long board identifier makes it longer than the
 // 15 characters Settings.databaseFile holds.
-std::string MainWindow::DatabaseFileName() const {
-  if (settings.Kind() == DatabaseKind::Outbox && !packet.outboxName.empty())
-    return packet.outboxName;
+std::string Store::DatabaseFileName() const {
+  if (settings.Kind() == DatabaseKind::Outbox && !packets.State().outboxName.empty())
+    return packets.State().outboxName;
   return settings.databaseFile.str();
 }
 
-long MainWindow::ViewCount() const {
-  switch (database.viewMode) {
+long Store::ViewCount() const {
+  switch (state_.viewMode) {
     case ViewMode::Personal:
-      return database.personalCount;
+      return state_.personalCount;
     case ViewMode::ToAll:
-      return database.toAllCount;
+      return state_.toAllCount;
     default:
-      return database.messageCount;
+      return state_.messageCount;
   }
 }
 
-ui::ListControl& MainWindow::ViewList() {
-  switch (database.viewMode) {
+ui::ListControl& Store::ViewList() {
+  switch (state_.viewMode) {
     case ViewMode::Personal:
       return lists.personalList;
     case ViewMode::ToAll:

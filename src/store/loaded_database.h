@@ -23,10 +23,9 @@ struct LoadedDatabase {
   // Long To, From and Subject, ids and character sets, by header offset (HEADERS.DAT and
   // the tops of the texts); filled by every walk.
   LongFieldsTable longFields;
-  // The thread view: summaryList and offsetList in thread order, so choosing and Next and
-  // Last follow the threads. threadOrder[p] is the file position of the message at p, and
-  // threadIndent[p] the bytes its summary line got in front.
-  bool threadView = false;
+  // In the thread view (View|Thread View): summaryList and offsetList in thread order, so
+  // choosing and Next and Last follow the threads. threadOrder[p] is the file position of the
+  // message at p, and threadIndent[p] the bytes its summary line got in front.
   std::vector<std::uint32_t> threadOrder;
   std::vector<std::uint8_t> threadIndent;
 };

@@ -1,8 +1,8 @@
 // The pack: repairing or sorting a database chosen by its name in the database list.
 #include <optional>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
-#include "shell/main_window.h"
 #include "store/folders.h"
 #include "store/packing_dialog.h"
 
@@ -15,15 +15,14 @@ constexpr std::uint64_t kPackProgressFrom = std::uint64_t{256} * 1024;
 
 }  // namespace
 
-PackResult MainWindow::PackNamedDatabase(std::string_view databaseName,
-                                         const PackOptions& options) {
+PackResult Store::PackNamedDatabase(std::string_view databaseName, const PackOptions& options) {
   const std::string name = TrimRight(databaseName);
   const bool inbox = name == "INBOX";
   const bool outbox = name == "OUTBOX";
   const std::string dir =
       inbox || outbox ? settings.pathTable.workDir.str() : settings.homeDir.str();
   // A folder is found by its display name, in whatever file it stands.
-  std::string file = inbox ? std::string("MESSAGES.DAT") : outbox ? packet.outboxName : "";
+  std::string file = inbox ? std::string("MESSAGES.DAT") : outbox ? packets.State().outboxName : "";
   if (!inbox && !outbox)
     for (const FolderEntry& f : FindFolders(fs, dir))
       if (TrimRightView(f.displayName) == name) {
@@ -81,7 +80,7 @@ PackResult MainWindow::PackNamedDatabase(std::string_view databaseName,
     ResetLists();
     edit.Clear();
     LoadDatabase();
-    if (database.messageCount > 0) ShowCurrentMessage();
+    if (state_.messageCount > 0) ShowCurrentMessage();
   }
   return result;
 }

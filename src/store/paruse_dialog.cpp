@@ -1,24 +1,24 @@
 // The progress dialog of a database load.
 #include "store/paruse_dialog.h"
 
+#include "app/subsystems.h"
 #include "resources/dialogs.h"
-#include "shell/main_window.h"
 
 namespace wm {
 
-ParuseDialog::ParuseDialog(MainWindow& window)
-    : ProgressDialog(window.host, resources::ParuseDialog()), window_(window) {}
+ParuseDialog::ParuseDialog(Store& owner)
+    : ProgressDialog(owner.host, resources::ParuseDialog()), owner_(owner) {}
 
 void ParuseDialog::Shown() {
   UpdateNow();
   {
-    auto& l = window_.lists;
+    auto& l = owner_.lists;
     BatchUpdate batch{&l.summaryList, &l.offsetList, &l.dbConferenceList, &l.dbConferenceOffsets,
                       &l.toAllList};
     for (ui::ListControl* list :
          {&l.summaryList, &l.offsetList, &l.dbConferenceList, &l.dbConferenceOffsets, &l.toAllList})
       list->Clear();
-    window_.WalkDatabase(*this);
+    owner_.WalkDatabase(*this);
   }
   Button(ui::kDialogOk).Show(true);
   UpdateNow();

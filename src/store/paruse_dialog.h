@@ -6,15 +6,15 @@
 
 namespace wm {
 
-class MainWindow;
+class Store;
 
 class ParuseDialog : public ProgressDialog {
  public:
-  explicit ParuseDialog(MainWindow& window);
+  explicit ParuseDialog(Store& owner);
   void Shown() override;
 
  private:
-  MainWindow& window_;
+  Store& owner_;
 };
 
 }  // namespace wm

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
-#include "shell/main_window.h"
 #include "store/message_scanner.h"
 #include "store/paruse_dialog.h"
 
@@ -14,34 +14,32 @@ namespace {
 const char* const kHeaderSizeError =
     "Message header size error in database.\r\nExecute database pack on this database.";
 
-// Makes the loaded database's directory current and gives the full name of its file, or
-// an empty name when there is no such file.
-std::string ExistingDatabaseFile(MainWindow& w) {
-  std::string dir = w.DatabaseDirectory();
-  w.fs.ChangeDir(dir);
-  std::string name = w.DatabaseFileName();
-  std::string path = dos::FileSystem::Join(dir, name);
-  return !name.empty() && w.fs.FileExists(path) ? path : std::string();
-}
-
 }  // namespace
 
-void MainWindow::WalkDatabase(ParuseDialog& progress) {
-  database.messageCount = 0;
-  database.twitsHidden = 0;
-  if (database.buildNameAndSubjectLists) {
+std::string Store::ExistingDatabaseFile() {
+  std::string dir = DatabaseDirectory();
+  fs.ChangeDir(dir);
+  std::string name = DatabaseFileName();
+  std::string path = dos::FileSystem::Join(dir, name);
+  return !name.empty() && fs.FileExists(path) ? path : std::string();
+}
+
+void Store::WalkDatabase(ParuseDialog& progress) {
+  state_.messageCount = 0;
+  state_.twitsHidden = 0;
+  if (state_.buildNameAndSubjectLists) {
     lists.names.Start(lists.nameList);
     lists.subjects.Start(lists.subjectList);
   }
-  database.longFields.Clear();
-  std::string path = ExistingDatabaseFile(*this);
+  state_.longFields.Clear();
+  std::string path = ExistingDatabaseFile();
   if (!path.empty()) {
     // HEADERS.DAT speaks of MESSAGES.DAT's offsets only.
     if (settings.Kind() == DatabaseKind::Inbox)
-      ReadHeadersDatIn(fs, DatabaseDirectory(), database.longFields);
+      ReadHeadersDatIn(fs, DatabaseDirectory(), state_.longFields);
     dos::File file = fs.Open(path);
     FileSource source(file);
-    database.previousConference = -1;
+    state_.previousConference = -1;
     // Where the last message's text lies, to read it into the buffer once the walk is done.
     std::uint64_t lastTextAt = 0;
     std::size_t lastTextBytes = 0;
@@ -49,19 +47,19 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     callbacks.readText = true;  // for the QWKE and kludge lines at its top
     callbacks.message = [&](const ScannedMessage& m) {
       const auto offset = static_cast<std::uint32_t>(m.headerOffset);
-      const WalkedFields walked = TakeWalkedFields(database.longFields, m);
+      const WalkedFields walked = TakeWalkedFields(state_.longFields, m);
       // A twit's message stays in the file and out of every list.
-      if (IsTwit(choices.twits, m.header, walked.fields)) {
-        ++database.twitsHidden;
+      if (IsTwit(twits_, m.header, walked.fields)) {
+        ++state_.twitsHidden;
         return;
       }
       std::memcpy(settings.headerBlock, m.header, kBlockSize);
       SplitListFields(m.header, settings.currentHeader);
       currentMessage.blockCount = m.blockCount;
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
-      database.longFields.Supply(offset, walked.own);
+      state_.longFields.Supply(offset, walked.own);
       AddToLists(offset, walked.fields);
-      ++database.messageCount;
+      ++state_.messageCount;
       lastTextAt = m.headerOffset + kBlockSize;
       lastTextBytes = static_cast<std::size_t>(TextLength(m.blockCount));
     };
@@ -81,18 +79,18 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
     }
     file.Close();
   }
-  database.longFields.Finish();
+  state_.longFields.Finish();
   // The summary line of a UTF-8 message is shown as UTF-8; offsetList runs beside it.
   lists.summaryList.utf8Entry = [this](int i) {
     long offset = 0;
     return i < lists.offsetList.Count() && ParseDecimal(lists.offsetList.Text(i), offset) &&
-           offset >= 0 && database.longFields.Find(static_cast<std::uint32_t>(offset)).utf8;
+           offset >= 0 && state_.longFields.Find(static_cast<std::uint32_t>(offset)).utf8;
   };
-  std::string count = std::to_string(database.messageCount);
+  std::string count = std::to_string(state_.messageCount);
   progress.Text(105).SetText(count);
-  if (database.twitsHidden > 0) count += " (" + std::to_string(database.twitsHidden) + " hidden)";
+  if (state_.twitsHidden > 0) count += " (" + std::to_string(state_.twitsHidden) + " hidden)";
   settings.controlInfo.messages.set(count);
-  if (database.buildNameAndSubjectLists) {
+  if (state_.buildNameAndSubjectLists) {
     lists.names.Finish(lists.nameList);
     lists.subjects.Finish(lists.subjectList);
   }
@@ -100,18 +98,18 @@ void MainWindow::WalkDatabase(ParuseDialog& progress) {
        {&lists.summaryList, &lists.offsetList, &lists.nameList, &lists.subjectList,
         &lists.dbConferenceList, &lists.dbConferenceOffsets})
     list->ShrinkToFit();
-  database.buildNameAndSubjectLists = false;
+  state_.buildNameAndSubjectLists = false;
 }
 
-void MainWindow::ShowCurrentMessage() {
+void Store::ShowCurrentMessage() {
   edit.Show(false);
   edit.Clear();
-  std::string path = ExistingDatabaseFile(*this);
+  std::string path = ExistingDatabaseFile();
   if (path.empty()) return;
   dos::File file = fs.Open(path);
   ui::ListControl& viewList = ViewList();
   long offset = -1;
-  long n = database.currentNumber;
+  long n = state_.currentNumber;
   if (n < 1 || n > viewList.Count() ||
       !ParseDecimal(viewList.Text(static_cast<int>(n - 1)), offset) || offset < 0) {
     host.MessageBox("Error showing message with seek.", kCaption, ui::Buttons::Ok);
@@ -128,7 +126,7 @@ void MainWindow::ShowCurrentMessage() {
   currentMessage.blockCount = BlockCount(settings.currentHeader.blocks.view());
   currentMessage.currentConferenceNumber = HeaderConference(settings.headerBlock);
   settings.listLine.set(ConferenceNameOf(lists, currentMessage.currentConferenceNumber));
-  LongFields found = database.longFields.Find(static_cast<std::uint32_t>(start));
+  LongFields found = state_.longFields.Find(static_cast<std::uint32_t>(start));
   currentMessage.longFields = {std::string(found.to),      std::string(found.from),
                                std::string(found.subject), std::string(found.id),
                                std::string(found.replyTo), found.utf8};
@@ -139,11 +137,11 @@ void MainWindow::ShowCurrentMessage() {
   file.Read(currentMessage.text.data(), textBytes);
   file.Close();
 
-  PrepareText();
+  display.PrepareText();
   host.RepaintMainWindow();
-  RefreshMessageArea();
+  display.RefreshMessageArea();
   SyncSelections();
-  AfterShowCues();
+  display.AfterShowCues();
 }
 
 }  // namespace wm

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "packets/qwke.h"
-#include "shell/main_window.h"
 #include "viewer/message_text.h"
 #include "viewer/painters.h"
 
@@ -23,14 +23,14 @@ void FillEditBox(ui::EditControl& edit, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void MainWindow::PrepareText() {
-  compose.editBusy = true;
+void Display::PrepareText() {
+  EditBusy busy(ctx);
   auto length = static_cast<std::size_t>(
       std::min<std::uint64_t>(TextLength(currentMessage.blockCount), currentMessage.text.size()));
   MessageLines split = SplitMessageText(std::string_view(currentMessage.text.data(), length));
-  view.hasAtCodes = split.hasAtCodes;
-  view.hasAnsiCodes = split.hasAnsiCodes;
-  view.firstLine = 0;
+  state_.hasAtCodes = split.hasAtCodes;
+  state_.hasAnsiCodes = split.hasAnsiCodes;
+  state_.firstLine = 0;
   if (split.warnZeroByte) {
     host.MessageBox(kZeroByteWarning, kCaption, ui::Buttons::Ok);
     // The text is kept as it is shown: its zero bytes are blanks from now on.
@@ -48,15 +48,19 @@ void MainWindow::PrepareText() {
   edit.SetEncoding(currentMessage.longFields.utf8 ? ui::TextEncoding::Utf8
                                                   : ui::TextEncoding::Cp437);
   FillEditBox(edit, split.lines);
-  compose.replyStarted = false;  // the box holds a message read, not yet a reply
-  compose.editBusy = false;
+  compose.MessageShown();  // the box holds a message read, not yet a reply
 }
 
-void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
+void Display::Paint(ui::Canvas& canvas) {
+  PaintHeaderPanel(canvas);
+  if (state_.colorTextView) PaintMessageArea(canvas);
+}
+
+void Display::PaintHeaderPanel(ui::Canvas& canvas) {
   const auto& h = settings.currentHeader;
   HeaderPanelValues values;
-  values.width = window.clientSize.w;
-  values.hasMessage = database.messageCount > 0;
+  values.width = client_.w;
+  values.hasMessage = store.State().messageCount > 0;
   values.date = h.date.view();
   values.time = h.time.view();
   // The long forms while the fields are the message's own; a reply begun has its own.
@@ -64,21 +68,22 @@ void MainWindow::PaintHeaderPanel(ui::Canvas& canvas) {
   auto either = [](const std::string& longForm, std::string_view field) {
     return longForm.empty() ? field : std::string_view(longForm);
   };
-  values.to = either(compose.replyStarted ? compose.replyLongTo : l.to, h.to.view());
-  values.from = compose.replyStarted ? h.from.view() : either(l.from, h.from.view());
+  values.to =
+      either(compose.State().replyStarted ? compose.State().replyLongTo : l.to, h.to.view());
+  values.from = compose.State().replyStarted ? h.from.view() : either(l.from, h.from.view());
   values.subject = either(l.subject, h.subject.view());
   values.utf8 = l.utf8;
   values.number = h.number.view();
-  values.position = database.currentNumber;
-  values.count = ViewCount();
+  values.position = store.State().currentNumber;
+  values.count = store.ViewCount();
   values.conference = settings.listLine.view();
   values.reference = h.reference.view();
   values.status = h.status.view();
   wm::PaintHeaderPanel(canvas, values);
 }
 
-void MainWindow::RefreshMessageArea() {
-  if (view.colorTextView) {
+void Display::RefreshMessageArea() {
+  if (state_.colorTextView) {
     edit.Show(false);
     host.RepaintMainWindow();
   } else {
@@ -88,82 +93,83 @@ void MainWindow::RefreshMessageArea() {
 
 // The lines are read back from the edit box at every painting, so what the user edited or
 // quoted there is what the colour view shows.
-void MainWindow::PaintMessageArea(ui::Canvas& canvas) {
+void Display::PaintMessageArea(ui::Canvas& canvas) {
   std::vector<std::string> lines = ShownLines();
   MessagePaint paint;
   paint.lines = lines;
-  paint.client = window.clientSize;
-  paint.colors = {view.colorScheme, settings.backgroundColor, settings.messageColor,
+  paint.client = client_;
+  paint.colors = {state_.colorScheme, settings.backgroundColor, settings.messageColor,
                   settings.quoteColor, settings.tagColor};
   paint.to = settings.currentHeader.to.view();
-  view.firstLine = std::clamp(view.firstLine, 0,
-                              MaxFirstLine(static_cast<int>(lines.size()), window.clientSize));
-  paint.first = view.firstLine;
+  state_.firstLine =
+      std::clamp(state_.firstLine, 0, MaxFirstLine(static_cast<int>(lines.size()), client_));
+  paint.first = state_.firstLine;
   // As the edit box holds it: a message marked UTF-8, never a board's text file or another
   // text put in the emptied box.
-  paint.utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !compose.replyStarted;
+  paint.utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !compose.State().replyStarted;
   const ui::TextEncoding outer = canvas.Encoding();
   if (paint.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
-  PaintColorText(canvas, paint, view.hasAtCodes, view.hasAnsiCodes);
-  PaintSpellMark(canvas);
+  PaintColorText(canvas, paint, state_.hasAtCodes, state_.hasAnsiCodes);
+  compose.PaintSpellMark(canvas);
   canvas.SetEncoding(outer);
 }
 
-std::vector<std::string> MainWindow::ShownLines() const {
+std::vector<std::string> Display::ShownLines() const {
   std::vector<std::string> lines = SplitEditBoxText(edit.Text());
-  if (!view.showKludges) std::erase_if(lines, [](const std::string& l) { return IsKludgeLine(l); });
+  if (!switches_.kludgeLines)
+    std::erase_if(lines, [](const std::string& l) { return IsKludgeLine(l); });
   return lines;
 }
 
-void MainWindow::ShowKludgeLines() {
-  view.showKludges = !view.showKludges;
-  view.firstLine = 0;
+void Display::ShowKludgeLines() {
+  switches_.kludgeLines = !switches_.kludgeLines;
+  state_.firstLine = 0;
   RefreshMessageArea();
   host.RepaintMainWindow();
   SaveViewSwitches();
 }
 
-MainWindow::MessageScroll MainWindow::MessageScrollRange() const {
+Display::MessageScroll Display::MessageScrollRange() const {
   int lines = static_cast<int>(ShownLines().size());
-  int last = MaxFirstLine(lines, window.clientSize);
-  return {std::clamp(view.firstLine, 0, last), last, std::max(1, LinesThatFit(window.clientSize))};
+  int last = MaxFirstLine(lines, client_);
+  return {std::clamp(state_.firstLine, 0, last), last, std::max(1, LinesThatFit(client_))};
 }
 
-void MainWindow::ScrollMessageArea(int firstLine) {
+void Display::ScrollMessageArea(int firstLine) {
   int first = std::clamp(firstLine, 0, MessageScrollRange().last);
-  if (first == view.firstLine) return;
-  view.firstLine = first;
-  if (view.colorTextView) host.RepaintMainWindow();
+  if (first == state_.firstLine) return;
+  state_.firstLine = first;
+  if (state_.colorTextView) host.RepaintMainWindow();
 }
 
-void MainWindow::ShowColorText() {
-  view.colorTextView = true;
+void Display::ShowColorText() {
+  state_.colorTextView = true;
   RefreshMessageArea();
 }
 
-void MainWindow::ShowEditBox() {
-  view.colorTextView = false;
+void Display::ShowEditBox() {
+  state_.colorTextView = false;
   RefreshMessageArea();
 }
 
 // The sounds that greet a message: mail for the user met while reading all messages, or a
 // new conference. The first message of a view is greeted by neither.
-void MainWindow::AfterShowCues() {
+void Display::AfterShowCues() {
   // The user's name counts only in the addressee, as whole words and without regard to
   // case, as the personal view takes it; a packet without a user name has no personal mail.
   std::string_view user = TrimRightView(NamePart(settings.controlInfo.userName.view()));
   bool personal = AddressedTo(NamePart(settings.currentHeader.to.view()), user);
-  bool first = database.currentNumber == 1;
-  if (personal && !first && database.viewMode == ViewMode::AllMessages) {
+  bool first = store.State().currentNumber == 1;
+  if (personal && !first && store.State().viewMode == ViewMode::AllMessages) {
     PlayWave("redalert.wav");
-  } else if (currentMessage.currentConferenceNumber != view.announcedConference && !first) {
-    view.announcedConference = currentMessage.currentConferenceNumber;
+  } else if (currentMessage.currentConferenceNumber != state_.announcedConference && !first) {
+    state_.announcedConference = currentMessage.currentConferenceNumber;
     PlayWave("hugearpg.wav");
   }
-  if (!settings.noTaglineGrab) AutoGrabTagline();
+  if (!settings.noTaglineGrab) taglines.AutoGrabTagline();
 }
 
-void MainWindow::ShowTextFile(std::string_view name) {
+void Display::ShowTextFile(std::string_view name) {
   fs.ChangeDir(settings.pathTable.workDir.view());
   // The file was found by a search a moment ago; one gone since shows as empty. One that
   // cannot be read is told, and what the message area showed stays.
@@ -174,22 +180,46 @@ void MainWindow::ShowTextFile(std::string_view name) {
     ReportFileProblem(fs.Resolve(name), "read", e);
     return;
   }
-  compose.editBusy = true;
-  edit.Show(false);
-  edit.Clear();
   std::vector<std::string> lines = SplitTextFile(bytes.value_or(std::string()));
-  view.hasAtCodes = view.hasAnsiCodes = false;
+  state_.hasAtCodes = state_.hasAnsiCodes = false;
   for (const std::string& line : lines) {
     // A board's screens are coloured with either kind of code.
     if (ContainsAtCode(line))
-      view.hasAtCodes = true;
+      state_.hasAtCodes = true;
     else if (ContainsAnsiCode(line))
-      view.hasAnsiCodes = true;
+      state_.hasAnsiCodes = true;
   }
-  view.firstLine = 0;
-  FillEditBox(edit, lines);
-  compose.editBusy = false;
+  state_.firstLine = 0;
+  {
+    EditBusy busy(ctx);
+    edit.Show(false);
+    edit.Clear();
+    FillEditBox(edit, lines);
+  }
   RefreshMessageArea();
+}
+
+std::string Display::HeaderPanelTooltip() const {
+  if (store.State().messageCount == 0) return {};
+  const auto& h = settings.currentHeader;
+  const MessageLongFields& l = currentMessage.longFields;
+  auto either = [](const std::string& longForm, std::string_view field) {
+    return std::string(TrimRightView(longForm.empty() ? field : std::string_view(longForm)));
+  };
+  std::string to =
+      either(compose.State().replyStarted ? compose.State().replyLongTo : l.to, h.to.view());
+  std::string from = compose.State().replyStarted ? std::string(TrimRightView(h.from.view()))
+                                                  : either(l.from, h.from.view());
+  std::string out = "Date: " + h.date.str() + " " + h.time.str();
+  out += "\r\nTo: " + to + "\r\nFrom: " + from + "\r\nSubj: " + either(l.subject, h.subject.view());
+  out +=
+      "\r\nNum: " + PositionText(h.number.view(), store.State().currentNumber, store.ViewCount());
+  out += "\r\nConf: " + settings.listLine.str();
+  out += "\r\nRef: " + std::string(TrimRightView(h.reference.view()));
+  out += "\r\nStatus: " + std::string(StatusWords(h.status.view()));
+  if (!l.id.empty()) out += "\r\nId: " + l.id;
+  if (!l.replyTo.empty()) out += "\r\nAnswers: " + l.replyTo;
+  return out;
 }
 
 }  // namespace wm

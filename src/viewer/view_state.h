@@ -15,8 +15,6 @@ struct ViewState {
   // The first line the colour view shows: a message longer than the window scrolls. Every
   // new text starts at its first line.
   int firstLine = 0;
-  // The colour view shows kludge lines too (View|Kludge Lines); hidden by default.
-  bool showKludges = false;
 };
 
 }  // namespace wm

@@ -2,8 +2,8 @@
 // shown as check marks on their menu items.
 #include <string>
 
+#include "app/subsystems.h"
 #include "resources/ids.h"
-#include "shell/main_window.h"
 #include "viewer/view_switches.h"
 
 namespace wm {
@@ -15,7 +15,7 @@ constexpr std::size_t kSwitchesFileMost = 4096;
 
 }  // namespace
 
-void MainWindow::LoadViewSwitches() {
+void Display::LoadViewSwitches() {
   const std::string path = dos::FileSystem::Join(settings.homeDir.view(), kViewSwitchesFile);
   std::string bytes;
   // A file that is missing or cannot be read leaves the switches off, with no message.
@@ -29,38 +29,48 @@ void MainWindow::LoadViewSwitches() {
   } catch (const dos::IoError&) {
     bytes.clear();
   }
-  const ViewSwitches s = ParseViewSwitches(bytes);
-  view.showKludges = s.kludgeLines;
-  database.threadView = s.threadView;
-  packet.replyHeaders = s.replyHeaders;
+  switches_ = ParseViewSwitches(bytes);
 }
 
-void MainWindow::SaveViewSwitches() {
+void Display::SaveViewSwitches() {
   const std::string path = dos::FileSystem::Join(settings.homeDir.view(), kViewSwitchesFile);
-  ViewSwitches s;
-  s.kludgeLines = view.showKludges;
-  s.threadView = database.threadView;
-  s.replyHeaders = packet.replyHeaders;
   // Through a temporary file and a rename: a failed write leaves the old file as it was, and
   // the switch holds for this run all the same.
   try {
-    fs.WriteReplacing(path, FormatViewSwitches(s));
+    fs.WriteReplacing(path, FormatViewSwitches(switches_));
   } catch (const dos::IoError& e) {
     ReportFileProblem(path, "written", e);
   }
 }
 
-bool MainWindow::MenuItemChecked(int id) const {
+bool Display::MenuItemChecked(int id) const {
   switch (id) {
     case menu::kKludgeLines:
-      return view.showKludges;
+      return switches_.kludgeLines;
     case menu::kThreadView:
-      return database.threadView;
+      return switches_.threadView;
     case menu::kReplyHeaders:
-      return packet.replyHeaders;
+      return switches_.replyHeaders;
     default:
       return false;
   }
+}
+
+void Display::ThreadView() {
+  switches_.threadView = !switches_.threadView;
+  store.ArrangeThreads(switches_.threadView);
+  if (store.State().messageCount > 0) store.SyncSelections();
+  SaveViewSwitches();
+}
+
+void Display::ReplyHeaders() {
+  switches_.replyHeaders = !switches_.replyHeaders;
+  SaveViewSwitches();
+  host.MessageBox(switches_.replyHeaders
+                      ? "Replies get a HEADERS.DAT section in the reply packet too, for boards "
+                        "that read one."
+                      : "Replies carry their long fields in QWKE lines only.",
+                  kCaption, ui::Buttons::Ok);
 }
 
 }  // namespace wm

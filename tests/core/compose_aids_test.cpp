@@ -56,7 +56,7 @@ TEST(PickerGrid, ClicksAtTheEdges) {
 
 class Aids : public WindowTest {
  protected:
-  Aids() { W().settings.homeDir.set(Home()); }
+  Aids() { W().Shared().settings.homeDir.set(Home()); }
   void TearDown() override {
     EXPECT_TRUE(host.Unused().empty()) << host.Unused().front();
     WindowTest::TearDown();
@@ -64,23 +64,23 @@ class Aids : public WindowTest {
 };
 
 TEST_F(Aids, PickerInsertsABoxFrameAtTheCaretInPlaceOfTheSelection) {
-  W().edit.SetText("ab--cd");
-  W().edit.SetSelection(2, 4);
+  W().Shared().edit.SetText("ab--cd");
+  W().Shared().edit.SetSelection(2, 4);
   host.ExpectDialog("ASCII", [](ui::Dialog& d) {
     for (int code : {201, 205, 187}) Click(d, code);
     d.Command(ui::kDialogOk);
   });
   W().Command(menu::kCharacterPicker);
-  EXPECT_EQ(W().edit.Text(),
+  EXPECT_EQ(W().Shared().edit.Text(),
             "ab\xC9\xCD\xBB"
             "cd");
-  EXPECT_EQ(W().edit.SelectionEnd(), 5);
+  EXPECT_EQ(W().Shared().edit.SelectionEnd(), 5);
   ASSERT_EQ(host.sounds.size(), 1u);
   EXPECT_NE(host.sounds[0].find("homes.wav"), std::string::npos);
 }
 
 TEST_F(Aids, PickerSampleStopsAt19AndLineBreakingCodesAddNothing) {
-  W().edit.SetText("");
+  W().Shared().edit.SetText("");
   host.ExpectDialog("ASCII", [](ui::Dialog& d) {
     auto& p = static_cast<PickerDialog&>(d);
     for (int code : {0, 10, 13, 227}) Click(d, code);
@@ -103,7 +103,7 @@ TEST_F(Aids, PickerSampleStopsAt19AndLineBreakingCodesAddNothing) {
   host.ExpectMessage("Limit is 19 characters.");
   host.ExpectMessage("Nothing to delete!");
   W().Command(menu::kCharacterPicker);
-  EXPECT_EQ(W().edit.Text(), "\xDB");
+  EXPECT_EQ(W().Shared().edit.Text(), "\xDB");
 }
 
 TEST_F(Aids, PickerDrawsEveryCodeInItsCellAndTheSample) {
@@ -128,7 +128,7 @@ TEST_F(Aids, PickerDrawsEveryCodeInItsCellAndTheSample) {
 }
 
 TEST_F(Aids, AMissingPhoneFileIsMadeWithTheDefaultLines) {
-  W().edit.SetText("nothing marked");
+  W().Shared().edit.SetText("nothing marked");
   host.ExpectDialog("PHONE", [](ui::Dialog& d) {
     ui::ListControl& list = d.List(pd::kList);
     ASSERT_EQ(list.Count(), 2);
@@ -154,7 +154,7 @@ TEST_F(Aids, EmptyAndBinaryPhoneFilesOpen) {
     d.Command(ui::kDialogOk);
   });
   W().Command(menu::kPhoneList);
-  EXPECT_EQ(W().edit.Text(), "");
+  EXPECT_EQ(W().Shared().edit.Text(), "");
   std::string binary("\x00\x01\xff\r\n\x1a\x1a", 7);
   binary += std::string(400, '\xe3');
   WriteFile(Home("wr.phn"), binary);
@@ -170,8 +170,8 @@ TEST_F(Aids, EmptyAndBinaryPhoneFilesOpen) {
 
 TEST_F(Aids, PhoneAddEraseAndPasteRewriteTheFileInOrder) {
   WriteFile(Home("wr.phn"), "Zed's board 555-0150\r\nalpha 555-0101\r\n");
-  W().edit.SetText("Dear Al,\r\n");
-  W().edit.SetSelection(10, 10);
+  W().Shared().edit.SetText("Dear Al,\r\n");
+  W().Shared().edit.SetSelection(10, 10);
   host.ExpectDialog("PHONE", [&](ui::Dialog& d) {
     ui::ListControl& list = d.List(pd::kList);
     EXPECT_EQ(list.Text(0), "alpha 555-0101");
@@ -211,7 +211,7 @@ TEST_F(Aids, PhoneAddEraseAndPasteRewriteTheFileInOrder) {
   host.ExpectMessage("That string hasn't been ADDed yet!");
   W().Command(menu::kPhoneList);
   EXPECT_EQ(ReadFile(Home("wr.phn")), "alpha 555-0101\r\nMike 555-0123\r\n");
-  EXPECT_EQ(W().edit.Text(), "Dear Al,\r\nMike 555-0123Mike 555-0123");
+  EXPECT_EQ(W().Shared().edit.Text(), "Dear Al,\r\nMike 555-0123Mike 555-0123");
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(host.helpShown[0].back(), "Later versions will have the dial feature working. :|");
   EXPECT_EQ(ListDir(Home()), std::vector<std::string>{"wr.phn"}) << "no temporary file left";
@@ -222,8 +222,8 @@ TEST_F(Aids, PhoneAddEraseAndPasteRewriteTheFileInOrder) {
 TEST_F(Aids, MarkedTextSpanningLinesIsOneEntry) {
   WriteFile(Home("wr.phn"), "");
   std::string marked = "Call Joe\r\n555-0142\r\n" + std::string(300, 'x');
-  W().edit.SetText(marked);
-  W().edit.SetSelection(0, W().edit.Length());
+  W().Shared().edit.SetText(marked);
+  W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
   host.ExpectDialog("PHONE", [](ui::Dialog& d) {
     const std::string& entry = d.Text(pd::kEntry).Text();
     EXPECT_EQ(entry.substr(0, 19), "Call Joe 555-0142 x");
@@ -245,7 +245,7 @@ TEST_F(Aids, ThePhoneListSurvivesARestart) {
   });
   W().Command(menu::kPhoneList);
   window = std::make_unique<MainWindow>(host, Home());
-  W().settings.homeDir.set(Home());
+  W().Shared().settings.homeDir.set(Home());
   host.ExpectDialog("PHONE", [](ui::Dialog& d) {
     ASSERT_EQ(d.List(pd::kList).Count(), 1);
     EXPECT_EQ(d.List(pd::kList).Text(0), "Board 555-0177");
@@ -267,7 +267,7 @@ TEST_F(Aids, InternetDialogGivesItsFieldsOnOkAndOpensEmpty) {
     d.Command(internet_dialog::kHelp);
     d.Command(ui::kDialogOk);
   });
-  std::optional<InternetAddress> a = W().RunInternetDialog();
+  std::optional<InternetAddress> a = W().Parts().compose.RunInternetDialog();
   ASSERT_TRUE(a);
   EXPECT_TRUE(a->fields[0].use);
   EXPECT_EQ(a->fields[0].text, "someone@example.org");
@@ -283,7 +283,7 @@ TEST_F(Aids, InternetDialogGivesItsFieldsOnOkAndOpensEmpty) {
   });
   W().Command(menu::kInternet);
   host.ExpectDialog("INTERNET", headless::PressCancel());
-  EXPECT_FALSE(W().RunInternetDialog());
+  EXPECT_FALSE(W().Parts().compose.RunInternetDialog());
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 class ComposeFlow : public StoreTest {
  protected:
   ComposeFlow() {
-    W().settings.leftMargin = 8;
-    W().settings.rightMargin = 70;
+    W().Shared().settings.leftMargin = 8;
+    W().Shared().settings.rightMargin = 70;
   }
 
   // Shows one message of JOHN SMITH, number 42, which itself answers message 7.
@@ -36,15 +36,15 @@ class ComposeFlow : public StoreTest {
 
   // Types the text into the edit box at the caret, one character at a time, as the user does.
   void Type(std::string_view text) {
-    for (char c : text) W().edit.ReplaceSelection(std::string(1, c), true);
+    for (char c : text) W().Shared().edit.ReplaceSelection(std::string(1, c), true);
   }
 
-  std::string_view HeaderTo() { return W().settings.currentHeader.to.view(); }
+  std::string_view HeaderTo() { return W().Shared().settings.currentHeader.to.view(); }
 };
 
 TEST_F(ComposeFlow, QuoteASelectionEndingMidLine) {
   ShowMessage({"First line", "Second line", "Third line"});
-  auto& edit = W().edit;
+  auto& edit = W().Shared().edit;
   int mid = edit.LineIndex(1) + 3;  // "Sec"
   edit.SetSelection(0, mid);
   W().ButtonClicked(ids::kQuoteButton);
@@ -53,21 +53,21 @@ TEST_F(ComposeFlow, QuoteASelectionEndingMidLine) {
   EXPECT_EQ(edit.SelectionEnd(), edit.Length());
   EXPECT_TRUE(edit.Visible());
   EXPECT_EQ(host.editBoxFocused, 1) << "the user writes on at once";
-  EXPECT_FALSE(W().view.colorTextView);
-  const auto& h = W().settings.currentHeader;
+  EXPECT_FALSE(W().Parts().display.State().colorTextView);
+  const auto& h = W().Shared().settings.currentHeader;
   EXPECT_EQ(TrimRight(h.to.view()), "JOHN SMITH");
   EXPECT_EQ(h.from.view(), "JOHN DOE");
   EXPECT_EQ(TrimRight(h.subject.view()), "Bikes");
   // The reply answers message 42, not the message 42 itself answered.
   EXPECT_EQ(h.reference.view(), "42");
-  EXPECT_FALSE(W().compose.editBusy);
+  EXPECT_FALSE(W().Shared().EditBusyNow());
 }
 
 TEST_F(ComposeFlow, QuoteASelectionEndingWithALineBreak) {
   ShowMessage({"First line", "Second line"});
-  W().edit.SetSelection(0, W().edit.LineIndex(1));
+  W().Shared().edit.SetSelection(0, W().Shared().edit.LineIndex(1));
   W().ButtonClicked(ids::kQuoteButton);
-  EXPECT_EQ(W().edit.Text(), "JS> First line\r\nJS> \r\n\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "JS> First line\r\nJS> \r\n\r\n");
 }
 
 // The board's kludge lines, out of sight in the colour view, stay out of the quote; with
@@ -85,10 +85,11 @@ TEST_F(ComposeFlow, KludgeLinesAreQuotedOnlyWhenShown) {
        "1:2/3 @20260701\r\nJS> \r\n\r\n"},
   };
   for (const Case& c : cases) {
-    W().view.showKludges = c.showKludges;
+    if (W().Parts().display.Switches().kludgeLines != c.showKludges)
+      W().Command(menu::kKludgeLines);
     ShowMessage(lines);
     W().ButtonClicked(ids::kQuoteButton);
-    EXPECT_EQ(W().edit.Text(), c.quoted) << c.showKludges;
+    EXPECT_EQ(W().Shared().edit.Text(), c.quoted) << c.showKludges;
   }
 }
 
@@ -96,40 +97,40 @@ TEST_F(ComposeFlow, QuoteWholeLongMessageAsksFirst) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 15; ++i) lines.push_back("Line " + std::to_string(i));
   ShowMessage(lines);
-  ASSERT_EQ(W().edit.LineCount(), 16);
-  std::string before = W().edit.Text();
+  ASSERT_EQ(W().Shared().edit.LineCount(), 16);
+  std::string before = W().Shared().edit.Text();
   host.ExpectMessage(std::string(kQuoteWholeQuestion), ui::Answer::Cancel);
   host.ExpectMessage(std::string(kSelectTextToQuote));
   W().ButtonClicked(ids::kQuoteButton);
-  EXPECT_EQ(W().edit.Text(), before);
+  EXPECT_EQ(W().Shared().edit.Text(), before);
   EXPECT_EQ(TrimRight(HeaderTo()), "JOHN DOE");
 
   host.ExpectMessage(std::string(kQuoteWholeQuestion), ui::Answer::Ok);
   W().ButtonClicked(ids::kQuoteButton);
   // The whole message ends with its line break: the empty line after it is quoted too.
-  EXPECT_EQ(W().edit.LineCount(), 18);
-  EXPECT_EQ(W().edit.Line(0), "JS> Line 1");
-  EXPECT_EQ(W().edit.Line(14), "JS> Line 15");
-  EXPECT_EQ(W().edit.Line(15), "JS> ");
-  EXPECT_EQ(W().edit.Line(16), "");
+  EXPECT_EQ(W().Shared().edit.LineCount(), 18);
+  EXPECT_EQ(W().Shared().edit.Line(0), "JS> Line 1");
+  EXPECT_EQ(W().Shared().edit.Line(14), "JS> Line 15");
+  EXPECT_EQ(W().Shared().edit.Line(15), "JS> ");
+  EXPECT_EQ(W().Shared().edit.Line(16), "");
 }
 
 TEST_F(ComposeFlow, ClearStartsANewMessageToAllOnYesOnly) {
   ShowMessage({"Some text"});
   host.ExpectMessage(std::string(kClearQuestion), ui::Answer::No);
   W().ButtonClicked(ids::kClearButton);
-  EXPECT_EQ(W().edit.Text(), "Some text\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "Some text\r\n");
   EXPECT_EQ(TrimRight(HeaderTo()), "JOHN DOE");
 
-  W().view.colorTextView = true;
+  W().Parts().display.ShowColorText();
   host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
   W().ButtonClicked(ids::kClearButton);
-  EXPECT_EQ(W().edit.Text(), "");
-  EXPECT_TRUE(W().edit.Visible());
-  EXPECT_FALSE(W().view.colorTextView);
+  EXPECT_EQ(W().Shared().edit.Text(), "");
+  EXPECT_TRUE(W().Shared().edit.Visible());
+  EXPECT_FALSE(W().Parts().display.State().colorTextView);
   EXPECT_EQ(HeaderTo(), std::string("ALL") + std::string(22, ' '));
-  EXPECT_EQ(W().settings.currentHeader.from.view(), "JOHN DOE");
-  EXPECT_EQ(W().settings.currentHeader.reference.view(), "");
+  EXPECT_EQ(W().Shared().settings.currentHeader.from.view(), "JOHN DOE");
+  EXPECT_EQ(W().Shared().settings.currentHeader.reference.view(), "");
 }
 
 TEST_F(ComposeFlow, TypingBreaksAtTheMarginWithTheIndent) {
@@ -137,7 +138,7 @@ TEST_F(ComposeFlow, TypingBreaksAtTheMarginWithTheIndent) {
   host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
   W().ButtonClicked(ids::kClearButton);
   Type("Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor");
-  auto& edit = W().edit;
+  auto& edit = W().Shared().edit;
   ASSERT_EQ(edit.LineCount(), 2);
   std::string first = edit.Line(0), second = edit.Line(1);
   EXPECT_EQ(first, "        Lorem ipsum dolor sit amet consectetur adipiscing elit sed do");
@@ -150,40 +151,40 @@ TEST_F(ComposeFlow, NoWrapWhileTheProgramFillsTheBox) {
   std::string longLine;
   for (int i = 0; i < 20; ++i) longLine += "word ";
   ShowMessage({longLine});
-  EXPECT_EQ(W().edit.Line(0), longLine);
+  EXPECT_EQ(W().Shared().edit.Line(0), longLine);
 }
 
 TEST_F(ComposeFlow, LeftMarginZeroInsertsNoBlanks) {
-  W().settings.leftMargin = 0;
-  W().settings.rightMargin = 10;
+  W().Shared().settings.leftMargin = 0;
+  W().Shared().settings.rightMargin = 10;
   ShowMessage({"x"});
   host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
   W().ButtonClicked(ids::kClearButton);
   Type("aaaa bbbb cc");
-  EXPECT_EQ(W().edit.Text(), "aaaa bbbb\r\ncc");
+  EXPECT_EQ(W().Shared().edit.Text(), "aaaa bbbb\r\ncc");
 }
 
 TEST_F(ComposeFlow, PickTaglineMakesAMissingFileAndPicksOneOfItsLines) {
-  W().settings.currentTagline.set("Before");
-  W().settings.taglineKeep = 0;
-  W().settings.taglineRandom = 1;
+  W().Shared().settings.currentTagline.set("Before");
+  W().Shared().settings.taglineKeep = 0;
+  W().Shared().settings.taglineRandom = 1;
   host.ExpectMessage(std::string(kTaglineFileMissing));
-  W().PickTagline();
+  W().Parts().taglines.PickTagline();
   std::vector<std::string> lines = ParseTaglines(ReadFile(Home("wr.tag")));
   ASSERT_EQ(lines.size(), 19U);
   auto defaults = DefaultTaglines();
-  std::string_view picked = W().settings.currentTagline.view();
+  std::string_view picked = W().Shared().settings.currentTagline.view();
   EXPECT_NE(std::find(defaults.begin(), defaults.end(), picked), defaults.end()) << picked;
   // The file is there now: the next pick asks nothing.
-  W().PickTagline();
+  W().Parts().taglines.PickTagline();
 }
 
 TEST_F(ComposeFlow, DontChangeLeavesTheTaglineAndTheFileAlone) {
-  W().settings.currentTagline.set("Mine");
-  W().settings.taglineKeep = 1;
-  W().settings.taglineRandom = 0;
-  W().PickTagline();
-  EXPECT_EQ(W().settings.currentTagline.view(), "Mine");
+  W().Shared().settings.currentTagline.set("Mine");
+  W().Shared().settings.taglineKeep = 1;
+  W().Shared().settings.taglineRandom = 0;
+  W().Parts().taglines.PickTagline();
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), "Mine");
   EXPECT_FALSE(FileExists(Home("wr.tag")));
 }
 

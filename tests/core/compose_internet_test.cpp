@@ -57,13 +57,13 @@ TEST(InternetLines, OnlyTheFieldsWhoseBoxIsOnThenOneEmptyLine) {
 class InternetReply : public StoreTest {
  protected:
   InternetReply() {
-    W().packet.outboxName = "MYBBS.MSG";
-    W().settings.controlInfo.packetId.set("1,MYBBS");
-    W().settings.currentTagline.set("Wrenmail: tested");
+    W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
+    W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
+    W().Shared().settings.currentTagline.set("Wrenmail: tested");
     Conferences({{"0", "Main"}});
   }
   std::string SendText(const std::string& typed) {
-    W().edit.SetText(typed);
+    W().Shared().edit.SetText(typed);
     host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
       d.List(send_dialog::kTo).SetEditText("INTERNET GATE");
       d.Command(ui::kDialogOk);
@@ -81,9 +81,13 @@ class InternetReply : public StoreTest {
 };
 
 TEST_F(InternetReply, TheFieldsStandAtTheTopOfTheTextWrittenToTheOutbox) {
-  W().choices.internet[0] = {true, "jane@example.org"};
-  W().choices.internet[2] = {true, "comp.mail.offline"};
-  W().choices.internet[3] = {false, "<123@x>"};
+  {
+    InternetFields fields;
+    fields[0] = {true, "jane@example.org"};
+    fields[2] = {true, "comp.mail.offline"};
+    fields[3] = {false, "<123@x>"};
+    UseInternet(W(), fields);
+  }
   std::string text = SendText("Hello net.");
   const std::string top =
       "To: jane@example.org\xE3Newsgroups: comp.mail.offline\xE3\xE3Hello net.\xE3";
@@ -92,7 +96,11 @@ TEST_F(InternetReply, TheFieldsStandAtTheTopOfTheTextWrittenToTheOutbox) {
 }
 
 TEST_F(InternetReply, WithNoBoxOnTheTextIsAsTyped) {
-  W().choices.internet[0] = {false, "jane@example.org"};
+  {
+    InternetFields fields;
+    fields[0] = {false, "jane@example.org"};
+    UseInternet(W(), fields);
+  }
   std::string text = SendText("Hello board.");
   EXPECT_EQ(text.substr(0, 13), "Hello board.\xE3");
 }
@@ -118,9 +126,8 @@ TEST_F(InternetReply, TheDialogRemembersItsFieldsInWrIntAndTheReplyCarriesThem) 
   });
   W().Command(menu::kInternet);
   // The next start reads them back.
-  W().choices.internet = {};
-  W().LoadDialogChoices();
-  EXPECT_EQ(W().choices.internet[0].value, "jane@example.org");
+  ReadChoiceFiles(W());
+  EXPECT_EQ(W().Parts().compose.Internet()[0].value, "jane@example.org");
   std::string text = SendText("Hi.");
   EXPECT_EQ(text.substr(0, 26), "To: jane@example.org\xE3\xE3Hi.\xE3");
 }

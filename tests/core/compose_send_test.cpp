@@ -44,13 +44,13 @@ std::vector<Written> Messages(const std::string& bytes) {
 class Send : public StoreTest {
  protected:
   Send() {
-    W().packet.outboxName = "MYBBS.MSG";
-    W().packet.repName = "MYBBS.REP";
-    W().packet.lastConference = 1;
-    W().settings.controlInfo.packetId.set("1,MYBBS");
-    W().settings.currentTagline.set("Wrenmail: tested");  // no tagline mode: it stays
-    W().settings.pathTable.repDir.set(Home("REP"));
-    W().settings.pathTable.archiver.set("PKZIP");
+    W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
+    W().Parts().packets.NameBoardFiles(W().Parts().packets.State().outboxName, "MYBBS.REP");
+    W().Parts().packets.ConferencesListed(1);
+    W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
+    W().Shared().settings.currentTagline.set("Wrenmail: tested");  // no tagline mode: it stays
+    W().Shared().settings.pathTable.repDir.set(Home("REP"));
+    W().Shared().settings.pathTable.archiver.set("PKZIP");
     MakeDirs(Home("REP"));
     Conferences({{"0", "Main"}, {"1", "Chat"}});
   }
@@ -85,7 +85,7 @@ class Send : public StoreTest {
 
 TEST_F(Send, QuotedReplyGoesToTheOutboxWithItsClosingBlock) {
   ShowMessage();
-  W().edit.SetSelection(0, W().edit.Length());
+  W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
   W().ButtonClicked(ids::kQuoteButton);
   host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
     EXPECT_EQ(d.List(sd::kTo).EditText(), "MARY SMITH");
@@ -119,15 +119,15 @@ TEST_F(Send, QuotedReplyGoesToTheOutboxWithItsClosingBlock) {
                          "---\xE3" + TaglineLine("Wrenmail: tested") + "\xE3";
   EXPECT_EQ(messages[0].text.substr(0, expected.size()), expected);
   EXPECT_EQ(messages[0].text.find_first_not_of(' ', expected.size()), std::string::npos);
-  EXPECT_TRUE(W().view.colorTextView);
-  EXPECT_FALSE(W().edit.Visible());
+  EXPECT_TRUE(W().Parts().display.State().colorTextView);
+  EXPECT_FALSE(W().Shared().edit.Visible());
 }
 
 TEST_F(Send, PrivateGivesPlusAndTheSelfAddressedQuestionDecides) {
   ShowMessage();
   host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
   W().ButtonClicked(ids::kClearButton);
-  W().edit.ReplaceSelection("To myself.", true);
+  W().Shared().edit.ReplaceSelection("To myself.", true);
 
   ExpectSendDialog("JOHN DOE", true);
   host.ExpectMessage(kSelfQuestion, ui::Answer::No);
@@ -145,11 +145,11 @@ TEST_F(Send, PrivateGivesPlusAndTheSelfAddressedQuestionDecides) {
 
 TEST_F(Send, WithoutAPacketNothingIsWrittenAndTheEditBoxStays) {
   ShowMessage();
-  W().packet.outboxName.clear();
-  std::string before = W().edit.Text();
+  W().Parts().packets.NameBoardFiles("", "");
+  std::string before = W().Shared().edit.Text();
   host.ExpectMessageContaining("There is no OUTBOX yet");
   W().ButtonClicked(ids::kSendButton);
-  EXPECT_EQ(W().edit.Text(), before);
+  EXPECT_EQ(W().Shared().edit.Text(), before);
   EXPECT_TRUE(ListDir(Work()) == std::vector<std::string>{"MESSAGES.DAT"});
 }
 
@@ -172,15 +172,15 @@ TEST_F(Send, AFullDiskLeavesTheOutboxAndTheReply) {
   ExpectSendDialog();
   W().ButtonClicked(ids::kSendButton);
   const std::string outbox = Outbox();
-  W().edit.SetText("Second reply.");
-  W().fs.SetWriteFault(DiskFullAfter(100));
+  W().Shared().edit.SetText("Second reply.");
+  W().Shared().fs.SetWriteFault(DiskFullAfter(100));
   ExpectSendDialog();
   host.ExpectMessageContaining("The reply could not be written to the OUTBOX MYBBS.MSG");
   W().ButtonClicked(ids::kSendButton);
-  W().fs.SetWriteFault(nullptr);
+  W().Shared().fs.SetWriteFault(nullptr);
   EXPECT_EQ(Outbox(), outbox);
-  EXPECT_EQ(W().edit.Text(), "Second reply.");
-  EXPECT_TRUE(W().edit.Visible());
+  EXPECT_EQ(W().Shared().edit.Text(), "Second reply.");
+  EXPECT_TRUE(W().Shared().edit.Visible());
   EXPECT_FALSE(W().Closed());
 }
 
@@ -200,13 +200,13 @@ TEST_F(Send, RepliesOfTwoRunsAreReadBackAsTheOutbox) {
   headless::ScriptedHost secondHost;
   secondHost.ConfirmLoads();
   MainWindow second(secondHost, Home());
-  auto& s = second.settings;
+  auto& s = second.Shared().settings;
   s.homeDir.set(Home());
   s.pathTable.workDir.set(Work());
   s.controlInfo.userName.set("JOHN DOE");
   s.controlInfo.packetId.set("1,MYBBS");
-  second.packet.outboxName = "MYBBS.MSG";
-  second.edit.SetText("A second reply.");
+  second.Parts().packets.NameBoardFiles("MYBBS.MSG", "MYBBS.REP");
+  second.Shared().edit.SetText("A second reply.");
   secondHost.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
     d.List(sd::kTo).SetEditText("SYSOP");
     d.List(sd::kSubject).SetEditText("Another");
@@ -216,8 +216,8 @@ TEST_F(Send, RepliesOfTwoRunsAreReadBackAsTheOutbox) {
   EXPECT_TRUE(secondHost.Unused().empty());
 
   Load(DatabaseKind::Outbox, "MYBBS.MSG");
-  EXPECT_EQ(W().database.messageCount, 2);
-  EXPECT_EQ(Entries(W().lists.summaryList),
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
+  EXPECT_EQ(Entries(W().Shared().lists.summaryList),
             (std::vector<std::string>{"JOHN DOE > MARY SMITH : Bikes" + std::string(20, ' '),
                                       "JOHN DOE > SYSOP  : Another" + std::string(18, ' ')}));
 }
@@ -230,7 +230,7 @@ class Export : public Send {
     ShowMessage();
     ExpectSendDialog();
     W().ButtonClicked(ids::kSendButton);
-    W().packet.outboxPresent = true;
+    W().Parts().packets.ReplyWritten();
   }
   // Runs the build's own pkzip for the archiver and waits for it.
   bool UseRealArchiver() {
@@ -263,7 +263,7 @@ TEST_F(Export, ReplyPacketHoldsTheOutboxForAnyUnzip) {
   if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
   WriteOutbox();
   host.ExpectMessage(kExportQuestion, ui::Answer::Yes);
-  W().ExportOutbox();
+  W().Parts().packets.ExportOutbox();
   ASSERT_EQ(host.programs.size(), 1u);
   EXPECT_EQ(host.programs[0].commandText, "PKZIP");
   EXPECT_EQ(host.programs[0].extraArguments,
@@ -283,14 +283,14 @@ TEST_F(Export, AnArchiverThatFailsIsReportedAndNoIsQuiet) {
   };
   host.ExpectMessage(kExportQuestion, ui::Answer::Yes);
   host.ExpectMessage("PKZip failed!\r\ncannot write to REP");
-  W().ExportOutbox();
+  W().Parts().packets.ExportOutbox();
   // An archiver that says it succeeded but left no packet is no success either.
   host.onProgramEnd = nullptr;
   host.ExpectMessage(kExportQuestion, ui::Answer::Yes);
   host.ExpectMessage("PKZip failed!");
-  W().ExportOutbox();
+  W().Parts().packets.ExportOutbox();
   host.ExpectMessage(kExportQuestion, ui::Answer::No);
-  W().ExportOutbox();
+  W().Parts().packets.ExportOutbox();
   EXPECT_EQ(host.programs.size(), 2u);
   EXPECT_TRUE(FileExists(Work("MYBBS.MSG")));
 }

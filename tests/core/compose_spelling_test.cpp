@@ -159,12 +159,12 @@ class Spelling : public WindowTest {
  protected:
   void Start(std::string_view words) {
     WriteFile(Home("wr.spl"), words);
-    W().settings.homeDir.set(Home());
-    W().LoadDictionary();
-    W().ShowEditBox();
+    W().Shared().settings.homeDir.set(Home());
+    W().Parts().compose.LoadDictionary();
+    W().Parts().display.ShowEditBox();
   }
   void Check(std::string_view text) {
-    W().edit.SetText(text);
+    W().Shared().edit.SetText(text);
     host.ExpectMessage(std::string(kCheckQuestion), ui::Answer::Yes);
   }
   // The dialog at the unknown word, played; the word is what 461 showed.
@@ -185,29 +185,29 @@ TEST_F(Spelling, StopsAtEveryUnknownWordAndLeavesTheCaretAfterTheLast) {
   Start("AND\r\nDON'T\r\nGO\r\nQUOTED\r\nTHEATER\r\n");
   Check("Don't go, 'quoted' R2D2\r\nand the caf\xc3\xa9 and\r\n");
   std::vector<std::string> selected;
-  auto seen = [&](ui::Dialog&) { selected.push_back(W().edit.SelectedText()); };
+  auto seen = [&](ui::Dialog&) { selected.push_back(W().Shared().edit.SelectedText()); };
   ExpectStop("R", seen);  // D passes: DON'T begins with it
   ExpectStop("CAF", seen);
   W().ButtonClicked(ids::kSpellButton);
   EXPECT_EQ(selected, (std::vector<std::string>{"R", "caf"}));
-  int end = static_cast<int>(W().edit.Text().rfind("and") + 3);
-  EXPECT_EQ(W().edit.SelectionStart(), end);
-  EXPECT_EQ(W().edit.SelectionEnd(), end);
+  int end = static_cast<int>(W().Shared().edit.Text().rfind("and") + 3);
+  EXPECT_EQ(W().Shared().edit.SelectionStart(), end);
+  EXPECT_EQ(W().Shared().edit.SelectionEnd(), end);
   EXPECT_EQ(host.editBoxFocused, 2);
 }
 
 TEST_F(Spelling, NoLeavesTheTextAlone) {
   Start("WORD\r\n");
-  W().edit.SetText("xyzzy");
+  W().Shared().edit.SetText("xyzzy");
   host.ExpectMessage(std::string(kCheckQuestion), ui::Answer::No);
   W().ButtonClicked(ids::kSpellButton);
-  EXPECT_EQ(W().edit.SelectionEnd(), 0);
+  EXPECT_EQ(W().Shared().edit.SelectionEnd(), 0);
 }
 
 TEST_F(Spelling, TheDialogShowsTheWordItsSuggestionsAndTheCount) {
   Start("BEACH\r\nBEAD\r\nBEAK\r\nBEAM\r\nBEAN\r\nBEAR\r\nBEAST\r\nBEAT\r\nBEAU\r\nBEAUTY\r\n");
-  W().settings.spellWhileTyping = 0;
-  W().settings.spellWhenSending = 1;
+  W().Shared().settings.spellWhileTyping = 0;
+  W().Shared().settings.spellWhenSending = 1;
   Check("beaxy");
   ExpectStop("BEAXY", [](ui::Dialog& d) {
     ui::ListControl& s = d.List(sd::kSuggestions);
@@ -226,7 +226,7 @@ TEST_F(Spelling, UsePutsTheSuggestionInSmallLettersAndTheCheckGoesOnInTheChanged
   Check("Teh cat, helo wolrd on\r\nthe end\r\n");
   auto use = [this](const char* suggestion, const char* selectedBefore) {
     return [this, suggestion, selectedBefore](ui::Dialog& d) {
-      EXPECT_EQ(W().edit.SelectedText(), selectedBefore);
+      EXPECT_EQ(W().Shared().edit.SelectedText(), selectedBefore);
       ui::ListControl& s = d.List(sd::kSuggestions);
       s.Select(s.FindPrefix(suggestion));
       d.Command(sd::kUse);
@@ -237,12 +237,12 @@ TEST_F(Spelling, UsePutsTheSuggestionInSmallLettersAndTheCheckGoesOnInTheChanged
   ExpectStop("WOLRD", use("WORLD", "wolrd"));
   ExpectStop("END");
   W().ButtonClicked(ids::kSpellButton);
-  EXPECT_EQ(W().edit.Text(), "the cat, hello world on\r\nthe end\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "the cat, hello world on\r\nthe end\r\n");
 }
 
 TEST_F(Spelling, UseWithoutASelectionSays) {
   Start("WORD\r\n");
-  W().edit.SetText("text");
+  W().Shared().edit.SetText("text");
   host.ExpectDialog("SPELL", [](ui::Dialog& d) {
     EXPECT_EQ(d.Text(sd::kWord).Text(), "");
     EXPECT_EQ(d.List(sd::kSuggestions).Count(), 0);
@@ -253,7 +253,7 @@ TEST_F(Spelling, UseWithoutASelectionSays) {
   W().Command(menu::kSpelling);
   EXPECT_EQ(host.sounds.size(), 1u);
   EXPECT_NE(host.sounds.back().find("lotlearn.wav"), std::string::npos);
-  EXPECT_EQ(W().edit.Text(), "text");
+  EXPECT_EQ(W().Shared().edit.Text(), "text");
 }
 
 // In the colour view the word is inverted where its cells are painted, and selected in the
@@ -262,8 +262,8 @@ TEST_F(Spelling, TheColourViewInvertsTheWordAndUseStillReplacesIt) {
   Start("GOOD\r\nLINE\r\n");
   W().Resized(712, 474, false);
   Check("good line\r\ngood bda line\r\n");
-  W().ShowColorText();
-  W().edit.SetSelection(0, 4);  // an unrelated selection
+  W().Parts().display.ShowColorText();
+  W().Shared().edit.SetSelection(0, 4);  // an unrelated selection
   std::vector<headless::DrawOp> inverted;
   host.ExpectDialog("SPELL", [&](ui::Dialog& d) {
     headless::RecordingCanvas canvas;
@@ -279,7 +279,7 @@ TEST_F(Spelling, TheColourViewInvertsTheWordAndUseStillReplacesIt) {
   W().ButtonClicked(ids::kSpellButton);
   ASSERT_EQ(inverted.size(), 1u);
   EXPECT_EQ(inverted[0].rect, (ui::Rect{3 + 8 * 5, 70 + 12 * 1, 8 * 3, 12}));
-  EXPECT_EQ(W().edit.Text(), "good line\r\ngood bad line\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "good line\r\ngood bad line\r\n");
   headless::RecordingCanvas after;
   W().Paint(after);
   for (const auto& op : after.ops) EXPECT_NE(op.kind, headless::DrawOp::Invert);
@@ -311,13 +311,14 @@ TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
   for (const Case& c : cases) {
     Check("good line\r\n" + kludges + c.line + "\r\n");
     // As a message marked UTF-8 is shown: the edit box holds it in UTF-8.
-    W().currentMessage.longFields.utf8 = c.utf8;
-    W().edit.SetEncoding(c.utf8 ? ui::TextEncoding::Utf8 : ui::TextEncoding::Cp437);
-    W().view.hasAtCodes = c.line.find("@X") != std::string::npos;
-    W().view.hasAnsiCodes = !W().view.hasAtCodes && c.line.find("\x1b[") != std::string::npos;
-    W().ShowColorText();
-    ASSERT_FALSE(W().view.showKludges);
-    ASSERT_EQ(W().ShownLines().size(), 2u);
+    W().Shared().currentMessage.longFields.utf8 = c.utf8;
+    W().Shared().edit.SetEncoding(c.utf8 ? ui::TextEncoding::Utf8 : ui::TextEncoding::Cp437);
+    const bool atCodes = c.line.find("@X") != std::string::npos;
+    W().Parts().display.ShowingCodes(atCodes,
+                                     !atCodes && c.line.find("\x1b[") != std::string::npos);
+    W().Parts().display.ShowColorText();
+    ASSERT_FALSE(W().Parts().display.Switches().kludgeLines);
+    ASSERT_EQ(W().Parts().display.ShownLines().size(), 2u);
     std::vector<headless::DrawOp> inverted;
     host.ExpectDialog("SPELL", [&](ui::Dialog& d) {
       EXPECT_EQ(d.Text(sd::kWord).Text(), "BDA");
@@ -328,15 +329,15 @@ TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
       d.Command(ui::kDialogOk);
     });
     W().ButtonClicked(ids::kSpellButton);
-    EXPECT_EQ(W().view.firstLine, 0) << c.line;
+    EXPECT_EQ(W().Parts().display.State().firstLine, 0) << c.line;
     ASSERT_EQ(inverted.size(), 1u) << c.line;
     EXPECT_EQ(inverted[0].rect, (ui::Rect{c.x0 + 8 * c.column, c.y0 + 12 * 1, 8 * 3, 12}))
         << c.line;
   }
-  W().currentMessage.longFields.utf8 = false;
-  W().view.hasAtCodes = W().view.hasAnsiCodes = false;
+  W().Shared().currentMessage.longFields.utf8 = false;
+  W().Parts().display.ShowingCodes(false, false);
   // The edit box view shows the kludge lines, and the check reads them.
-  W().ShowEditBox();
+  W().Parts().display.ShowEditBox();
   Check("good line\r\n@VIA: zzq\r\n");
   ExpectStop("VIA");
   ExpectStop("ZZQ");
@@ -393,11 +394,11 @@ TEST_F(Spelling, EraseTakesTheFirstEntryThatBeginsWithTheText) {
 }
 
 TEST_F(Spelling, AMissingWordListSaysSoAndTheFirstAddMakesIt) {
-  W().settings.homeDir.set(Home());
+  W().Shared().settings.homeDir.set(Home());
   host.ExpectMessage(std::string(kNoDictionaryFile));
-  W().LoadDictionary();
-  EXPECT_EQ(W().compose.dictionary.Count(), 0);
-  W().ShowEditBox();
+  W().Parts().compose.LoadDictionary();
+  EXPECT_EQ(W().Parts().compose.State().dictionary.Count(), 0);
+  W().Parts().display.ShowEditBox();
   Check("a b");
   ExpectStop("A", [](ui::Dialog& d) { d.Command(sd::kAdd); });
   ExpectStop("B");
@@ -419,7 +420,7 @@ TEST_F(Spelling, HelpShowsItsFiveLines) {
 
 TEST_F(Spelling, AFullDiskLeavesTheOldWordListAndEnds) {
   Start("OLD\r\n");
-  W().fs.SetWriteFault(DiskFullAfter(3));
+  W().Shared().fs.SetWriteFault(DiskFullAfter(3));
   host.ExpectDialog("SPELL", [](ui::Dialog& d) {
     d.Text(sd::kWord).SetText("new");
     d.Command(sd::kAdd);
@@ -427,7 +428,7 @@ TEST_F(Spelling, AFullDiskLeavesTheOldWordListAndEnds) {
   });
   host.ExpectMessageContaining("28");
   W().Command(menu::kSpelling);
-  W().fs.SetWriteFault(nullptr);
+  W().Shared().fs.SetWriteFault(nullptr);
   EXPECT_EQ(ReadFile(Home("wr.spl")), "OLD\r\n");
   EXPECT_EQ(ListDir(Home()), std::vector<std::string>{"wr.spl"});
   EXPECT_TRUE(W().Closed());
@@ -439,7 +440,7 @@ TEST_F(Spelling, LongLinesAreCheckedInTheirFirst255Characters) {
   Check(std::string(255, 'q') + " zzz\r\n");
   ExpectStop(std::string(255, 'Q'));
   W().ButtonClicked(ids::kSpellButton);
-  EXPECT_EQ(W().edit.SelectionEnd(), 255);
+  EXPECT_EQ(W().Shared().edit.SelectionEnd(), 255);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ class TaglinesTest : public StoreTest {
   // wr.tag as each test starts and Mango time the current tagline.
   void StartOver() {
     WriteFile(Home("wr.tag"), kTagFile);
-    W().settings.currentTagline.set("Man");
+    W().Shared().settings.currentTagline.set("Man");
   }
   std::string Tags() { return ReadFile(Home("wr.tag")); }
 
@@ -131,8 +131,8 @@ class TaglinesTest : public StoreTest {
 };
 
 TEST_F(TaglinesTest, OpensOnTheListSortedWithTheCurrentTaglineChosen) {
-  W().settings.taglineRandom = 1;
-  W().settings.noTaglineAsk = 1;
+  W().Shared().settings.taglineRandom = 1;
+  W().Shared().settings.noTaglineAsk = 1;
   Run([](TaglinesDialog& d) {
     EXPECT_EQ(Entries(d.List(td::kList)),
               (std::vector<std::string>{"apple pie", "Mango time", "Zebra stripes"}));
@@ -184,7 +184,7 @@ TEST_F(TaglinesTest, AddRewritesTheFileSorted) {
 // the program ends with the error, the dialog with it.
 TEST_F(TaglinesTest, AddOnAFullDiskLeavesTheOldFile) {
   Run([&](TaglinesDialog& d) {
-    W().fs.SetWriteFault(DiskFullAfter(10));
+    W().Shared().fs.SetWriteFault(DiskFullAfter(10));
     d.List(td::kList).SetEditText("banana split");
     d.Command(td::kAdd);
     EXPECT_TRUE(d.Ended());
@@ -325,9 +325,9 @@ TEST_F(TaglinesTest, OkStoresTheChoicesAndCancelNone) {
     d.Command(ui::kDialogCancel);
   });
   Go();
-  EXPECT_EQ(W().settings.currentTagline.view(), "Man");
-  EXPECT_EQ(W().settings.taglineSequence, 0);
-  EXPECT_EQ(W().settings.noTaglineGrab, 0);
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), "Man");
+  EXPECT_EQ(W().Shared().settings.taglineSequence, 0);
+  EXPECT_EQ(W().Shared().settings.noTaglineGrab, 0);
 
   Run([](TaglinesDialog& d) {
     d.List(td::kList).SetEditText(std::string(90, 'n'));
@@ -336,17 +336,17 @@ TEST_F(TaglinesTest, OkStoresTheChoicesAndCancelNone) {
     d.Button(td::kAskGrab).SetChecked(false);
   });
   Go();
-  EXPECT_EQ(W().settings.currentTagline.view(), std::string(77, 'n'));
-  EXPECT_EQ(W().settings.taglineSequence, 1);
-  EXPECT_EQ(W().settings.taglineKeep + W().settings.taglineRandom, 0);
-  EXPECT_EQ(W().settings.noTaglineGrab, 1);
-  EXPECT_EQ(W().settings.noTaglineAsk, 1);
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), std::string(77, 'n'));
+  EXPECT_EQ(W().Shared().settings.taglineSequence, 1);
+  EXPECT_EQ(W().Shared().settings.taglineKeep + W().Shared().settings.taglineRandom, 0);
+  EXPECT_EQ(W().Shared().settings.noTaglineGrab, 1);
+  EXPECT_EQ(W().Shared().settings.noTaglineAsk, 1);
   EXPECT_EQ(Tags(), kTagFile);  // not added
 }
 
 TEST_F(TaglinesTest, AClickOnTheSurfacePicksATagline) {
-  W().settings.taglineSequence = 1;
-  W().settings.currentTagline.set("apple pie");
+  W().Shared().settings.taglineSequence = 1;
+  W().Shared().settings.currentTagline.set("apple pie");
   Run([](TaglinesDialog& d) {
     EXPECT_EQ(Selected(d), "apple pie");
     d.MouseDown(false, 5, 200);
@@ -363,7 +363,7 @@ TEST_F(TaglinesTest, HelpAndTheSendDialogsTaglineButton) {
   EXPECT_EQ(host.helpShown[0][4],
             "Above the next and last buttons is shown the number of taglines.");
 
-  W().packet.outboxName = "MYBBS.MSG";
+  W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
   host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
     d.Command(send_dialog::kTaglines);
     EXPECT_EQ(d.Text(send_dialog::kTagline).Text(), "Zebra stripes");
@@ -381,8 +381,8 @@ TEST_F(TaglinesTest, HelpAndTheSendDialogsTaglineButton) {
 class StealTest : public TaglinesTest {
  protected:
   void Mark(const std::string& text, int start, int end) {
-    W().edit.SetText(text);
-    W().edit.SetSelection(start, end);
+    W().Shared().edit.SetText(text);
+    W().Shared().edit.SetSelection(start, end);
   }
 };
 
@@ -394,7 +394,7 @@ TEST_F(StealTest, MarkedTextBecomesTheTaglineAndALineOfTheFile) {
     d.Command(ui::kDialogOk);
   });
   W().ButtonClicked(ids::kStealButton);
-  EXPECT_EQ(W().settings.currentTagline.view(), "one Line two");
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), "one Line two");
   EXPECT_EQ(Tags(), "Zebra stripes\r\napple pie\r\nMango time\r\none Line two\r\n");
 }
 
@@ -406,14 +406,14 @@ TEST_F(StealTest, NothingMarkedCancelAndEmptied) {
   Mark("Line one\r\n", 0, 4);
   host.ExpectDialog("STEALTAG", PressCancel());
   W().ButtonClicked(ids::kStealButton);
-  EXPECT_EQ(W().settings.currentTagline.view(), "Man");
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), "Man");
 
   host.ExpectDialog("STEALTAG", [](ui::Dialog& d) {
     d.Text(sd::kText).SetText("");
     d.Command(ui::kDialogOk);
   });
   W().ButtonClicked(ids::kStealButton);
-  EXPECT_EQ(W().settings.currentTagline.view(), "");
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), "");
   EXPECT_EQ(Tags(), kTagFile);
 }
 
@@ -424,7 +424,7 @@ TEST_F(StealTest, TheDialogGivesBackAtMost249Characters) {
     d.Command(ui::kDialogOk);
   });
   W().ButtonClicked(ids::kStealButton);
-  EXPECT_EQ(W().settings.currentTagline.view(), std::string(249, 'q'));
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), std::string(249, 'q'));
 }
 
 // ---- grabbing after a message is shown ----
@@ -446,12 +446,12 @@ TEST_F(GrabTest, OfferedInTheDialogAndAppended) {
     d.Command(ui::kDialogOk);
   });
   ShowTagged({kReaderLine, kBoardLine});
-  EXPECT_EQ(W().settings.currentTagline.view(), "Bikes are fun");
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), "Bikes are fun");
   EXPECT_EQ(Tags(), kTagFile + "Bikes are fun\r\n");
 }
 
 TEST_F(GrabTest, WithoutAskingATaglineHeldAlreadyIsNotAddedAgain) {
-  W().settings.noTaglineAsk = 1;
+  W().Shared().settings.noTaglineAsk = 1;
   ShowTagged({kReaderLine, kBoardLine});
   Show(2);
   Show(1);
@@ -463,9 +463,9 @@ TEST_F(GrabTest, WithoutAskingATaglineHeldAlreadyIsNotAddedAgain) {
 }
 
 TEST_F(GrabTest, SwitchedOffCancelledOrEmptied) {
-  W().settings.noTaglineGrab = 1;
+  W().Shared().settings.noTaglineGrab = 1;
   ShowTagged({kReaderLine, kBoardLine});  // no dialog
-  W().settings.noTaglineGrab = 0;
+  W().Shared().settings.noTaglineGrab = 0;
   host.ExpectDialog("STEALTAG", PressCancel());
   Show(2);
   host.ExpectDialog("STEALTAG", [](ui::Dialog& d) {
@@ -475,10 +475,10 @@ TEST_F(GrabTest, SwitchedOffCancelledOrEmptied) {
   });
   host.ExpectMessage("Nothing to steal!");
   Show(1);
-  EXPECT_EQ(W().settings.noTaglineGrab, 1);
+  EXPECT_EQ(W().Shared().settings.noTaglineGrab, 1);
   Show(2);  // stopped: nothing more
   EXPECT_EQ(Tags(), kTagFile);
-  EXPECT_EQ(W().settings.currentTagline.view(), "Man");
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), "Man");
 }
 
 TEST_F(GrabTest, OnlyOneMarkedLineOffersNothing) {

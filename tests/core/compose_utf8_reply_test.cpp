@@ -143,10 +143,10 @@ class Utf8Reply : public StoreTest {
  protected:
   Utf8Reply() {
     W().Resized(1200, 474, false);
-    W().packet.outboxName = "MYBBS.MSG";
-    W().settings.controlInfo.packetId.set("1,MYBBS");
-    W().settings.currentTagline.set("tested");
-    W().settings.noTaglineGrab = 1;
+    W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
+    W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
+    W().Shared().settings.currentTagline.set("tested");
+    W().Shared().settings.noTaglineGrab = 1;
     WriteFile(Home("wr.tag"), "Old one\r\n");
     Conferences({{"0", "Main"}});
   }
@@ -165,7 +165,7 @@ class Utf8Reply : public StoreTest {
   }
 
   void QuoteAll() {
-    W().edit.SetSelection(0, W().edit.Length());
+    W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
     W().ButtonClicked(ids::kQuoteButton);
   }
   // The text of the first reply in the OUTBOX, its lines ended by 0xE3.
@@ -188,7 +188,7 @@ TEST_F(Utf8Reply, QuotingAUtf8MessageWritesTheReplyInTheDosSet) {
        "e\xE2\x80\x9D \xE2\x80\x94 yes\xE2\x80\xA6",
        "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 \xF0\x9F\x98\x80 \xCF\x80"});
   Show(1);
-  ASSERT_EQ(W().edit.Encoding(), ui::TextEncoding::Utf8);
+  ASSERT_EQ(W().Shared().edit.Encoding(), ui::TextEncoding::Utf8);
   QuoteAll();
   // "É" is 0x90 in the DOS set, so the initials are one character of it, not half of two bytes.
   const std::string quoted =
@@ -199,8 +199,8 @@ TEST_F(Utf8Reply, QuotingAUtf8MessageWritesTheReplyInTheDosSet) {
       "D> \xDA\xC4\xBF ? pi\r\n"
       "\x90"
       "D> \r\n\r\n";
-  EXPECT_EQ(W().edit.Encoding(), ui::TextEncoding::Cp437);
-  EXPECT_EQ(W().edit.Text(), quoted);
+  EXPECT_EQ(W().Shared().edit.Encoding(), ui::TextEncoding::Cp437);
+  EXPECT_EQ(W().Shared().edit.Text(), quoted);
   // The reply is sent as it reads; its header still names the author as the board does.
   const std::string text = SendAndReadReply();
   EXPECT_TRUE(text.starts_with(QwkLines(quoted))) << ::testing::PrintToString(text.substr(0, 80));
@@ -211,9 +211,9 @@ TEST_F(Utf8Reply, QuotingAUtf8MessageWritesTheReplyInTheDosSet) {
 TEST_F(Utf8Reply, QuotingPartOfAUtf8MessageConvertsThatPart) {
   LoadPacket({"Caf\xC3\xA9 cr\xC3\xA8me"});
   Show(1);
-  W().edit.SetSelection(3, 11);  // "\xC3\xA9 cr\xC3\xA8m", whole characters
+  W().Shared().edit.SetSelection(3, 11);  // "\xC3\xA9 cr\xC3\xA8m", whole characters
   W().ButtonClicked(ids::kQuoteButton);
-  EXPECT_EQ(W().edit.Text(),
+  EXPECT_EQ(W().Shared().edit.Text(),
             "\x90"
             "D> \x82 cr\x8Am\r\n\r\n");
 }
@@ -221,10 +221,10 @@ TEST_F(Utf8Reply, QuotingPartOfAUtf8MessageConvertsThatPart) {
 TEST_F(Utf8Reply, QuotingADosMessageIsByteForByte) {
   LoadPacket({"unused"});
   Show(2);
-  ASSERT_EQ(W().edit.Encoding(), ui::TextEncoding::Cp437);
+  ASSERT_EQ(W().Shared().edit.Encoding(), ui::TextEncoding::Cp437);
   QuoteAll();
-  EXPECT_EQ(W().edit.Text(), "MS> " + kDosText + "\r\nMS> \r\n\r\n");
-  const std::string sent = QwkLines(W().edit.Text());
+  EXPECT_EQ(W().Shared().edit.Text(), "MS> " + kDosText + "\r\nMS> \r\n\r\n");
+  const std::string sent = QwkLines(W().Shared().edit.Text());
   const std::string text = SendAndReadReply();
   EXPECT_TRUE(text.starts_with(sent)) << ::testing::PrintToString(text);
 }
@@ -235,7 +235,7 @@ TEST_F(Utf8Reply, TaglineStolenFromAUtf8MessageLandsInWrTagInTheDosSet) {
        "br\xC3\xBBl\xC3\xA9"
        "e\xE2\x80\x9D\xE2\x80\xA6 \xF0\x9F\x8D\xAE"});
   Show(1);
-  W().edit.SetSelection(0, static_cast<int>(W().edit.Text().find("\r\n")));
+  W().Shared().edit.SetSelection(0, static_cast<int>(W().Shared().edit.Text().find("\r\n")));
   host.ExpectDialog("STEALTAG", [](ui::Dialog& d) {
     EXPECT_EQ(d.Text(steal_dialog::kText).Text(),
               "Cr\x8Ame \"br\x96l\x82"
@@ -243,7 +243,7 @@ TEST_F(Utf8Reply, TaglineStolenFromAUtf8MessageLandsInWrTagInTheDosSet) {
     d.Command(ui::kDialogOk);
   });
   W().ButtonClicked(ids::kStealButton);
-  EXPECT_EQ(W().settings.currentTagline.view(),
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(),
             "Cr\x8Ame \"br\x96l\x82"
             "e\"... ?");
   EXPECT_EQ(ReadFile(Home("wr.tag")),
@@ -252,8 +252,8 @@ TEST_F(Utf8Reply, TaglineStolenFromAUtf8MessageLandsInWrTagInTheDosSet) {
 }
 
 TEST_F(Utf8Reply, TaglineGrabbedFromAUtf8MessageFindsItsMarksAndLandsInTheDosSet) {
-  W().settings.noTaglineGrab = 0;
-  W().settings.noTaglineAsk = 1;
+  W().Shared().settings.noTaglineGrab = 0;
+  W().Shared().settings.noTaglineAsk = 1;
   // The marks are the black square written in UTF-8; as DOS text they are 0xFE.
   LoadPacket({"Hello.", "---",
               " " + kMark + " Wrenmail 1.0 " + kMark +
@@ -261,7 +261,7 @@ TEST_F(Utf8Reply, TaglineGrabbedFromAUtf8MessageFindsItsMarksAndLandsInTheDosSet
                   "e",
               " " + kMark + " Test BBS " + kMark + " 555-1234"});
   Show(1);
-  EXPECT_EQ(W().settings.currentTagline.view(),
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(),
             "Cr\x8Ame br\x96l\x82"
             "e");
   EXPECT_EQ(ReadFile(Home("wr.tag")),

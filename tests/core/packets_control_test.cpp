@@ -28,18 +28,18 @@ std::vector<std::string> Texts(const ui::ListControl& list) {
 class ControlFile : public WindowTest {
  protected:
   ControlFile() {
-    W().settings.homeDir.set(Home());
-    W().SetDefaultPaths();
-    W().settings.SetKind(DatabaseKind::Inbox);
-    W().settings.databaseFile.set("MESSAGES.DAT");
+    W().Shared().settings.homeDir.set(Home());
+    W().Parts().packets.SetDefaultPaths();
+    W().Shared().settings.SetKind(DatabaseKind::Inbox);
+    W().Shared().settings.databaseFile.set("MESSAGES.DAT");
     MakeDirs(Home("WORK"));
   }
   void Write(const std::string& bytes, const char* name = "CONTROL.DAT") {
     WriteFile(Home("WORK") + "/" + name, bytes);
   }
-  const ControlInfoRecord& Info() { return W().settings.controlInfo; }
-  std::vector<std::string> Numbers() { return Texts(W().lists.conferenceNumbers); }
-  std::vector<std::string> Names() { return Texts(W().lists.conferenceNames); }
+  const ControlInfoRecord& Info() { return W().Shared().settings.controlInfo; }
+  std::vector<std::string> Numbers() { return Texts(W().Shared().lists.conferenceNumbers); }
+  std::vector<std::string> Names() { return Texts(W().Shared().lists.conferenceNames); }
 };
 
 TEST_F(ControlFile, ReadsTheBoardLinesAndTheConferencesInFileOrder) {
@@ -47,7 +47,7 @@ TEST_F(ControlFile, ReadsTheBoardLinesAndTheConferencesInFileOrder) {
   c.messages = "42";
   c.conferences = {{"0", "Main"}, {"1", "Chat"}, {"10", "Sales"}};
   Write(ControlDat(c));
-  W().ReadControlFile();
+  W().Parts().packets.ReadControlFile();
   EXPECT_EQ(Info().bbsName.str(), "My Test BBS");
   EXPECT_EQ(Info().location.str(), "Testville, TX");
   EXPECT_EQ(Info().dataNumber.str(), "555-1234");
@@ -57,7 +57,7 @@ TEST_F(ControlFile, ReadsTheBoardLinesAndTheConferencesInFileOrder) {
   EXPECT_EQ(Info().userName.str(), "JOHN DOE");
   EXPECT_EQ(Info().messages.str(), "42");
   EXPECT_EQ(Info().conferences.str(), "2");
-  EXPECT_EQ(W().packet.lastConference, 2);
+  EXPECT_EQ(W().Parts().packets.State().lastConference, 2);
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"0", "1", "10"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Main - 0", "Chat - 1", "Sales - 10"}));
 }
@@ -68,7 +68,7 @@ TEST_F(ControlFile, BoardLinesAreCutToTwentyAndKeepTheirBytes) {
   lines[4] = "12345,ABCDEFGHIJKLMNOPQRSTU";
   lines.push_back("0");
   Write(Lines(lines));
-  W().ReadControlFile();
+  W().Parts().packets.ReadControlFile();
   EXPECT_EQ(Info().bbsName.str(), "\xC9\xCD Caf\x82 \xE3 Board of t");
   EXPECT_EQ(Info().packetId.str(), "12345,ABCDEFGHIJKLMN");
   EXPECT_EQ(Info().sysOpName.str(), "SYSOP");  // the rest of a long line is skipped
@@ -116,14 +116,14 @@ TEST_F(ControlFile, ConferenceLinesInAllTheirForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    W().lists.conferenceNames.Append("left from the last packet");
+    W().Shared().lists.conferenceNames.Append("left from the last packet");
     auto lines = Head();
     lines.insert(lines.end(), c.after.begin(), c.after.end());
     Write(Lines(lines, c.eol));
-    W().ReadControlFile();
+    W().Parts().packets.ReadControlFile();
     EXPECT_EQ(Info().bbsName.str(), "My Test BBS");
     EXPECT_EQ(Info().messages.str(), "5");
-    EXPECT_EQ(W().packet.lastConference, c.last);
+    EXPECT_EQ(W().Parts().packets.State().lastConference, c.last);
     EXPECT_EQ(Info().conferences.str(), std::to_string(std::max(c.last, 0)));
     EXPECT_EQ(Numbers(), c.numbers);
     EXPECT_EQ(Names(), c.names);
@@ -131,15 +131,15 @@ TEST_F(ControlFile, ConferenceLinesInAllTheirForms) {
 }
 
 TEST_F(ControlFile, FileThatEndsEarlyGivesEmptyTexts) {
-  W().settings.controlInfo.userName.set("FROM BEFORE");
+  W().Shared().settings.controlInfo.userName.set("FROM BEFORE");
   Write("Short BBS\r\nSomewhere");  // no line end after the last line
-  W().ReadControlFile();
+  W().Parts().packets.ReadControlFile();
   EXPECT_EQ(Info().bbsName.str(), "Short BBS");
   EXPECT_EQ(Info().location.str(), "Somewhere");
   EXPECT_EQ(Info().userName.str(), "");
   EXPECT_EQ(Info().messages.str(), "");
   // The count reads 0 past the end, so conference 0 comes with empty lines.
-  EXPECT_EQ(W().packet.lastConference, 0);
+  EXPECT_EQ(W().Parts().packets.State().lastConference, 0);
   EXPECT_EQ(Numbers(), std::vector<std::string>{""});
   EXPECT_EQ(Names(), std::vector<std::string>{" - "});
 }
@@ -150,8 +150,8 @@ TEST_F(ControlFile, ThreeHundredConferencesStayInFileOrder) {
   for (int i = 0; i < 300; ++i)
     c.conferences.push_back({std::to_string(i), "Conf " + std::to_string(i)});
   Write(ControlDat(c));
-  W().ReadControlFile();
-  EXPECT_EQ(W().packet.lastConference, 299);
+  W().Parts().packets.ReadControlFile();
+  EXPECT_EQ(W().Parts().packets.State().lastConference, 299);
   ASSERT_EQ(Names().size(), 300u);
   ASSERT_EQ(Numbers().size(), 300u);
   // Appended, not sorted: "Conf 10" would sort before "Conf 9".
@@ -166,7 +166,7 @@ TEST_F(ControlFile, PairLinesAreCutTo255AndTheRestIsSkipped) {
   std::string longName(300, 'n'), longNumber = "12" + std::string(298, ' ') + "X";
   lines.insert(lines.end(), {"1", longNumber, longName, "2", "Next"});
   Write(Lines(lines));
-  W().ReadControlFile();
+  W().Parts().packets.ReadControlFile();
   std::string number = "12";  // 255 characters, then trailing blanks removed
   EXPECT_EQ(Numbers(), (std::vector<std::string>{number, "2"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{std::string(255, 'n') + " - 12", "Next - 2"}));
@@ -174,21 +174,21 @@ TEST_F(ControlFile, PairLinesAreCutTo255AndTheRestIsSkipped) {
 
 TEST_F(ControlFile, NameIsFoundInAnyCase) {
   Write(ControlDat({}), "control.dat");
-  W().ReadControlFile();
+  W().Parts().packets.ReadControlFile();
   EXPECT_EQ(Info().bbsName.str(), "My Test BBS");
 }
 
 TEST_F(ControlFile, MissingFileChangesNothing) {
-  W().settings.controlInfo.bbsName.set("Stored BBS");
-  W().lists.conferenceNames.Append("Main - 0");
-  W().packet.lastConference = 0;
+  W().Shared().settings.controlInfo.bbsName.set("Stored BBS");
+  W().Shared().lists.conferenceNames.Append("Main - 0");
+  W().Parts().packets.ConferencesListed(0);
   // A CONTROL.DAT in the current directory is not the WORK directory's.
   WriteFile(Home("CONTROL.DAT"), ControlDat({}));
-  W().fs.ChangeDir(Home());
-  W().ReadControlFile();
+  W().Shared().fs.ChangeDir(Home());
+  W().Parts().packets.ReadControlFile();
   EXPECT_EQ(Info().bbsName.str(), "Stored BBS");
   EXPECT_EQ(Names(), std::vector<std::string>{"Main - 0"});
-  EXPECT_EQ(W().packet.lastConference, 0);
+  EXPECT_EQ(W().Parts().packets.State().lastConference, 0);
 }
 
 // ---- LoadPacket ----
@@ -223,12 +223,12 @@ TEST_F(LoadPacket, NamesTheOutboxAndReplyPacketAndLoadsTheInbox) {
     control.packetId = c.line5;
     control.conferences = {{"3", "Three"}, {"7", "Seven"}};
     Write(ControlDat(control));
-    W().LoadPacket();
-    EXPECT_EQ(W().packet.outboxName, c.outbox);
-    EXPECT_EQ(W().packet.repName, c.rep);
-    EXPECT_EQ(W().database.messageCount, 2);
+    W().Parts().packets.LoadPacket();
+    EXPECT_EQ(W().Parts().packets.State().outboxName, c.outbox);
+    EXPECT_EQ(W().Parts().packets.State().repName, c.rep);
+    EXPECT_EQ(W().Parts().store.State().messageCount, 2);
     // The conference of the last header the load read.
-    EXPECT_EQ(W().view.announcedConference, 7);
+    EXPECT_EQ(W().Parts().display.State().announcedConference, 7);
   }
 }
 
@@ -236,9 +236,9 @@ TEST_F(LoadPacket, SelectsTheInboxInTheDatabaseList) {
   host.ConfirmLoads();
   Write(ControlDat({}));
   WriteFile(Home("WORK/MESSAGES.DAT"), MessageFile({TestMessage{}}));
-  W().FillDatabaseList();
-  W().LoadPacket();
-  auto& list = W().lists.databaseList;
+  W().Parts().store.FillDatabaseList();
+  W().Parts().packets.LoadPacket();
+  auto& list = W().Shared().lists.databaseList;
   ASSERT_GE(list.Selection(), 0);
   EXPECT_EQ(list.Text(list.Selection()), "INBOX");
 }
@@ -248,20 +248,20 @@ TEST_F(LoadPacket, EmptyBoardNameStopsBeforeTheLoad) {
   control.bbsName = "";
   Write(ControlDat(control));
   WriteFile(Home("WORK/MESSAGES.DAT"), MessageFile({TestMessage{}}));
-  W().LoadPacket();
-  EXPECT_EQ(W().packet.outboxName, "");
-  EXPECT_EQ(W().packet.repName, "");
+  W().Parts().packets.LoadPacket();
+  EXPECT_EQ(W().Parts().packets.State().outboxName, "");
+  EXPECT_EQ(W().Parts().packets.State().repName, "");
   EXPECT_TRUE(host.dialogs.empty());  // no progress dialog: nothing was loaded
-  EXPECT_EQ(W().database.messageCount, 0);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 0);
 }
 
 TEST_F(LoadPacket, WithoutControlFileTheStoredTextsNameTheFiles) {
   host.ConfirmLoads();
-  W().settings.controlInfo.bbsName.set("Stored BBS");
-  W().settings.controlInfo.packetId.set("9,OLDBBS");
-  W().LoadPacket();
-  EXPECT_EQ(W().packet.outboxName, "OLDBBS.MSG");
-  EXPECT_EQ(W().packet.repName, "OLDBBS.REP");
+  W().Shared().settings.controlInfo.bbsName.set("Stored BBS");
+  W().Shared().settings.controlInfo.packetId.set("9,OLDBBS");
+  W().Parts().packets.LoadPacket();
+  EXPECT_EQ(W().Parts().packets.State().outboxName, "OLDBBS.MSG");
+  EXPECT_EQ(W().Parts().packets.State().repName, "OLDBBS.REP");
 }
 
 }  // namespace

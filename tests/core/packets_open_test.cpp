@@ -53,11 +53,11 @@ class PacketTest : public WindowTest {
  protected:
   PacketTest() {
     ::tzset();
-    W().settings.homeDir.set(Home());
-    W().SetDefaultPaths();
-    W().MakeWorkDirectories();
-    W().settings.SetKind(DatabaseKind::Inbox);
-    W().settings.databaseFile.set("MESSAGES.DAT");
+    W().Shared().settings.homeDir.set(Home());
+    W().Parts().packets.SetDefaultPaths();
+    W().Parts().packets.MakeWorkDirectories();
+    W().Shared().settings.SetKind(DatabaseKind::Inbox);
+    W().Shared().settings.databaseFile.set("MESSAGES.DAT");
     host.ConfirmLoads();
   }
   std::string Work(std::string_view name = {}) const {
@@ -126,8 +126,8 @@ class PacketTest : public WindowTest {
 class PacketManager : public PacketTest {};
 
 TEST_F(PacketManager, ListBoxIsMadeByTheDialogAtItsPixelPlace) {
-  PacketDialog d(W());
-  auto& list = d.Packets();
+  PacketDialog d(W().Parts().packets);
+  auto& list = d.PacketList();
   EXPECT_EQ(list.Id(), pm::kPackets);
   EXPECT_EQ(list.Geometry(), (ui::Rect{14, 32, 546, 112}));
   EXPECT_TRUE(list.Sorted());
@@ -158,7 +158,7 @@ TEST_F(PacketManager, EntryShowsNameStampAndSize) {
       EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 1");
       d.Command(ui::kDialogCancel);
     });
-    W().RunPacketManager();
+    W().Parts().packets.RunPacketManager();
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(PacketManager, FindsEveryQwkStyleExtensionInAnyCase) {
     EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 3");
     d.Command(ui::kDialogCancel);
   });
-  EXPECT_FALSE(W().RunPacketManager());
+  EXPECT_FALSE(W().Parts().packets.RunPacketManager());
 }
 
 TEST_F(PacketManager, EmptyDirectoryListsNothingAndOkPicksNothing) {
@@ -184,7 +184,7 @@ TEST_F(PacketManager, EmptyDirectoryListsNothingAndOkPicksNothing) {
     EXPECT_EQ(d.Text(pm::kFound).Text(), "QWK Packets Found: 0");
     d.Command(ui::kDialogOk);
   });
-  EXPECT_FALSE(W().RunPacketManager());
+  EXPECT_FALSE(W().Parts().packets.RunPacketManager());
 }
 
 TEST_F(PacketManager, OkPicksTheSelectedPacketsName) {
@@ -194,11 +194,11 @@ TEST_F(PacketManager, OkPicksTheSelectedPacketsName) {
     d.List(pm::kPackets).Select(1);
     d.Command(ui::kDialogOk);
   });
-  std::optional<ChosenPacket> chosen = W().RunPacketManager();
+  std::optional<ChosenPacket> chosen = W().Parts().packets.RunPacketManager();
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->name, "MY BBS.QWK");
   EXPECT_EQ(chosen->directory, Qwk());
-  EXPECT_EQ(W().fs.CurrentDir(), Qwk());
+  EXPECT_EQ(W().Shared().fs.CurrentDir(), Qwk());
 }
 
 TEST_F(PacketManager, DeleteRemovesTheFileAndSelectsTheEntryAbove) {
@@ -227,7 +227,7 @@ TEST_F(PacketManager, DeleteRemovesTheFileAndSelectsTheEntryAbove) {
       d.Command(ui::kDialogCancel);
     });
     host.ExpectMessage("Delete selected packet?", ui::Answer::Yes);
-    W().RunPacketManager();
+    W().Parts().packets.RunPacketManager();
     EXPECT_EQ(ListDir(Qwk()), c.left);
     for (const auto& name : c.left) std::filesystem::remove(Qwk(name));
   }
@@ -246,7 +246,7 @@ TEST_F(PacketManager, DeletingTheOnlyEntryLeavesAnEmptyListAndNoKeepsIt) {
   });
   host.ExpectMessage("Delete selected packet?", ui::Answer::No);
   host.ExpectMessage("Delete selected packet?", ui::Answer::Yes);
-  std::optional<ChosenPacket> chosen = W().RunPacketManager();
+  std::optional<ChosenPacket> chosen = W().Parts().packets.RunPacketManager();
   EXPECT_FALSE(FileExists(Qwk("A.QWK")));
   EXPECT_EQ(chosen ? chosen->name : "", "");
 }
@@ -263,7 +263,7 @@ TEST_F(PacketManager, BackupMovesThePacketToTheBackups) {
     d.Command(ui::kDialogCancel);
   });
   host.ExpectMessage("Move selected packet to backup directory?", ui::Answer::Yes);
-  W().RunPacketManager();
+  W().Parts().packets.RunPacketManager();
   EXPECT_EQ(ListDir(Qwk()), std::vector<std::string>{"A.QWK"});
   EXPECT_EQ(ReadFile(Home("BACKUPS/B.QWK")), std::string(20, 'P'));
 }
@@ -277,7 +277,7 @@ TEST_F(PacketManager, BrowseAddsAFullPathThatDeleteAndBackupLeaveAlone) {
     auto& list = d.List(pm::kPackets);
     d.Command(pm::kBrowse);
     d.Command(pm::kBrowse);
-    EXPECT_EQ(W().settings.asciiFile.str(), "*.?W?");
+    EXPECT_EQ(W().Shared().settings.asciiFile.str(), "*.?W?");
     ASSERT_EQ(list.Count(), 2);
     int browsed = list.FindPrefix(other);
     ASSERT_GE(browsed, 0);
@@ -294,7 +294,7 @@ TEST_F(PacketManager, BrowseAddsAFullPathThatDeleteAndBackupLeaveAlone) {
   host.ExpectFileOpen(std::nullopt);  // Cancel adds nothing
   host.ExpectMessage("Delete selected packet?", ui::Answer::Yes);
   host.ExpectMessage("Move selected packet to backup directory?", ui::Answer::Yes);
-  std::optional<ChosenPacket> chosen = W().RunPacketManager();
+  std::optional<ChosenPacket> chosen = W().Parts().packets.RunPacketManager();
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->name, other);
   EXPECT_TRUE(FileExists(other));
@@ -306,7 +306,7 @@ TEST_F(PacketManager, HelpShowsItsFiveLines) {
     d.Command(pm::kHelp);
     d.Command(ui::kDialogCancel);
   });
-  W().RunPacketManager();
+  W().Parts().packets.RunPacketManager();
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(host.helpShown[0],
             (std::vector<std::string>{
@@ -320,7 +320,7 @@ TEST_F(PacketManager, HelpShowsItsFiveLines) {
 // ---- Packet Info ----
 
 TEST_F(PacketTest, PacketInfoShowsTheNineControlTexts) {
-  auto& c = W().settings.controlInfo;
+  auto& c = W().Shared().settings.controlInfo;
   const char* texts[] = {"My BBS", "Town",     "555-1234", "SYSOP", "1,MYBBS",
                          "today",  "JOHN DOE", "12",       "3"};
   InfoText* fields[] = {&c.bbsName,  &c.location, &c.dataNumber, &c.sysOpName,  &c.packetId,
@@ -341,7 +341,7 @@ TEST_F(PacketTest, PacketInfoBeforeAnyPacketIsEmpty) {
     for (int id = 701; id <= 709; ++id) EXPECT_EQ(d.Text(id).Text(), "") << id;
     d.Command(ui::kDialogOk);
   });
-  W().ShowPacketInfo();
+  W().Parts().packets.ShowPacketInfo();
 }
 
 // ---- Open QWK ----
@@ -422,17 +422,18 @@ TEST_F(OpenQwk, UnpacksLoadsAndShowsThePacket) {
   EXPECT_EQ(host.sounds.front(), "fatman.wav");
 
   EXPECT_TRUE(FileExists(Qwk("MYBBS.QWK")));  // the packet stays where it was
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Inbox);
-  EXPECT_EQ(W().settings.databaseFile.str(), "MESSAGES.DAT");
-  EXPECT_EQ(W().packet.outboxName, "MYBBS.MSG");
-  EXPECT_EQ(W().packet.repName, "MYBBS.REP");
-  EXPECT_EQ(Texts(W().lists.conferenceNames), (std::vector<std::string>{"Main - 0", "Local - 5"}));
-  EXPECT_EQ(W().database.messageCount, 3);
-  EXPECT_EQ(W().lists.summaryList.Count(), 3);
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Inbox);
+  EXPECT_EQ(W().Shared().settings.databaseFile.str(), "MESSAGES.DAT");
+  EXPECT_EQ(W().Parts().packets.State().outboxName, "MYBBS.MSG");
+  EXPECT_EQ(W().Parts().packets.State().repName, "MYBBS.REP");
+  EXPECT_EQ(Texts(W().Shared().lists.conferenceNames),
+            (std::vector<std::string>{"Main - 0", "Local - 5"}));
+  EXPECT_EQ(W().Parts().store.State().messageCount, 3);
+  EXPECT_EQ(W().Shared().lists.summaryList.Count(), 3);
   // The message to the user is shown first.
-  EXPECT_EQ(W().database.viewMode, ViewMode::Personal);
-  EXPECT_EQ(Shown(W().settings.currentHeader.from), "SYSOP");
-  EXPECT_EQ(Shown(W().settings.currentHeader.subject), "Your account");
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::Personal);
+  EXPECT_EQ(Shown(W().Shared().settings.currentHeader.from), "SYSOP");
+  EXPECT_EQ(Shown(W().Shared().settings.currentHeader.subject), "Your account");
 }
 
 // The OK of the waiting box comes at once; the INBOX is read only once the unarchiver has
@@ -442,7 +443,7 @@ TEST_F(OpenQwk, OkGivenWhileTheUnarchiverStillRunsWaitsForTheWholeInbox) {
   MakePacket(Qwk("MYBBS.QWK"), TwoConferences(), std::vector<TestMessage>(500, TestMessage{}));
   ExpectOpen(0);
   W().Command(101);
-  EXPECT_EQ(W().database.messageCount, 500);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 500);
 }
 
 // A packet the real unarchiver cannot unpack is reported with its reason, and WORK keeps
@@ -475,7 +476,7 @@ TEST_F(OpenQwk, PacketsThatDoNotUnpackSayWhyAndLeaveWorkAsItWas) {
     EXPECT_TRUE(FileExists(Qwk("BAD.QWK")));
     EXPECT_TRUE(host.Unused().empty());
   }
-  EXPECT_EQ(W().packet.outboxName, "");  // nothing was loaded
+  EXPECT_EQ(W().Parts().packets.State().outboxName, "");  // nothing was loaded
 }
 
 TEST_F(OpenQwk, PacketWithoutItsFilesSaysWhichIsMissing) {
@@ -485,7 +486,7 @@ TEST_F(OpenQwk, PacketWithoutItsFilesSaysWhichIsMissing) {
   host.ExpectMessage(kUnpackWait);
   host.ExpectMessageContaining("The packet holds no MESSAGES.DAT, so it cannot be read.");
   W().Command(101);
-  EXPECT_EQ(W().database.messageCount, 0);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 0);
   EXPECT_EQ(host.dialogs, std::vector<std::string>{"PACKET"});
 }
 
@@ -510,7 +511,7 @@ TEST_F(OpenQwk, HostilePacketLeavesTheOutboxByteForByte) {
   W().Command(101);
   EXPECT_EQ(ReadFile(Work("ATTACK.MSG")), outbox);
   EXPECT_NE(host.messages[1].text.find("ATTACK.MSG"), std::string::npos);
-  EXPECT_EQ(W().database.messageCount, 3);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 3);
 }
 
 TEST(UnpackOutcome, WhatTheUserIsTold) {
@@ -593,11 +594,11 @@ TEST_F(OpenQwk, SecondPacketReplacesTheFirstWithoutAQuestion) {
   W().Command(101);
   ExpectOpen(1);
   W().Command(101);
-  EXPECT_EQ(W().packet.outboxName, "OTHER.MSG");
-  EXPECT_EQ(Texts(W().lists.conferenceNames), std::vector<std::string>{"Nine - 9"});
-  EXPECT_EQ(W().database.messageCount, 1);
-  EXPECT_EQ(W().lists.summaryList.Count(), 1);
-  EXPECT_EQ(Shown(W().settings.currentHeader.from), "ZED");
+  EXPECT_EQ(W().Parts().packets.State().outboxName, "OTHER.MSG");
+  EXPECT_EQ(Texts(W().Shared().lists.conferenceNames), std::vector<std::string>{"Nine - 9"});
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
+  EXPECT_EQ(W().Shared().lists.summaryList.Count(), 1);
+  EXPECT_EQ(Shown(W().Shared().settings.currentHeader.from), "ZED");
 }
 
 TEST_F(OpenQwk, BrowsedPacketIsUnpackedFromItsPath) {
@@ -616,8 +617,8 @@ TEST_F(OpenQwk, BrowsedPacketIsUnpackedFromItsPath) {
   W().Command(101);
   ASSERT_EQ(host.programs.size(), 1u);
   EXPECT_EQ(host.programs[0].extraArguments[0], path);
-  EXPECT_EQ(W().database.messageCount, 3);
-  EXPECT_EQ(W().packet.outboxName, "MYBBS.MSG");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 3);
+  EXPECT_EQ(W().Parts().packets.State().outboxName, "MYBBS.MSG");
 }
 
 TEST_F(OpenQwk, UnarchiverThatCannotStartIsReportedAndNothingChanges) {
@@ -626,8 +627,8 @@ TEST_F(OpenQwk, UnarchiverThatCannotStartIsReportedAndNothingChanges) {
   host.ExpectDialog("PACKET", [](ui::Dialog& d) { d.Command(ui::kDialogOk); });
   host.ExpectMessageContaining("The unarchiver could not be started:");
   W().Command(101);
-  EXPECT_EQ(W().packet.outboxName, "");
-  EXPECT_EQ(W().database.messageCount, 0);
+  EXPECT_EQ(W().Parts().packets.State().outboxName, "");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 0);
   EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PACKET"}));
   EXPECT_TRUE(FileExists(Qwk("BROKEN.QWK")));
   EXPECT_FALSE(W().Closed());
@@ -666,12 +667,13 @@ TEST_P(PublishedPackets, OpenWithTheirMessages) {
   if (p.warning) host.ExpectMessageContaining(p.warning);
   W().Command(101);
   EXPECT_FALSE(W().Closed());
-  EXPECT_EQ(W().packet.outboxName, p.outbox);
-  EXPECT_EQ(W().database.messageCount, p.messages);
-  EXPECT_EQ(W().lists.summaryList.Count(), p.messages);
-  EXPECT_EQ(W().lists.conferenceNames.Count(), W().lists.conferenceNumbers.Count());
-  EXPECT_EQ(Shown(W().settings.currentHeader.from), p.from);
-  EXPECT_EQ(Shown(W().settings.currentHeader.subject), p.subject);
+  EXPECT_EQ(W().Parts().packets.State().outboxName, p.outbox);
+  EXPECT_EQ(W().Parts().store.State().messageCount, p.messages);
+  EXPECT_EQ(W().Shared().lists.summaryList.Count(), p.messages);
+  EXPECT_EQ(W().Shared().lists.conferenceNames.Count(),
+            W().Shared().lists.conferenceNumbers.Count());
+  EXPECT_EQ(Shown(W().Shared().settings.currentHeader.from), p.from);
+  EXPECT_EQ(Shown(W().Shared().settings.currentHeader.subject), p.subject);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,15 +51,15 @@ class SettingsFiles : public WindowTest {
 
 TEST_F(SettingsFiles, CfgMadeByteByByteLoadsIntoTheNamedFields) {
   WriteFile(Home("wr.cfg"), CfgBytes(Home()));
-  W().settings.homeDir.set(Home());
-  W().LoadSettings();
-  EXPECT_EQ(W().settings.databaseFile.view(), "MYFOLDER.DB");
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().database.currentNumber, 7);
+  W().Shared().settings.homeDir.set(Home());
+  W().Parts().packets.LoadSettings();
+  EXPECT_EQ(W().Shared().settings.databaseFile.view(), "MYFOLDER.DB");
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 7);
 
   host.ConfirmLoads();
   StartUp();
-  const Settings& s = W().settings;
+  const Settings& s = W().Shared().settings;
   EXPECT_EQ(s.currentTagline.view(), "My own tagline");
   EXPECT_EQ(s.asciiMask.view(), "*.asc");
   EXPECT_EQ(host.windowRect, (ui::Rect{10, 20, 800, 600}));
@@ -101,7 +101,7 @@ TEST_F(SettingsFiles, SaveWritesTheRecordAtItsOffsets) {
 TEST_F(SettingsFiles, DefaultsWithoutFilesAndOneSeparatorInEveryPath) {
   host.ConfirmLoads();
   StartUp();
-  const auto& p = W().settings.pathTable;
+  const auto& p = W().Shared().settings.pathTable;
   EXPECT_EQ(p.qwkDir.view(), Home("QWK"));
   EXPECT_EQ(p.repDir.view(), Home("REP"));
   EXPECT_EQ(p.workDir.view(), Home("WORK"));
@@ -113,12 +113,12 @@ TEST_F(SettingsFiles, DefaultsWithoutFilesAndOneSeparatorInEveryPath) {
   EXPECT_EQ(p.editor.view(), "NOTEPAD useredit.txt");
   EXPECT_EQ(p.logFile.view(), Home("WR.LOG"));
   // Pick at Random, the default, changes the tagline at every start: the one line of wr.tag.
-  EXPECT_EQ(W().settings.currentTagline.view(), kTestTagline);
-  EXPECT_EQ(W().settings.taglineRandom, 1);
-  EXPECT_EQ(W().settings.spellWhenSending, 1);
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), kTestTagline);
+  EXPECT_EQ(W().Shared().settings.taglineRandom, 1);
+  EXPECT_EQ(W().Shared().settings.spellWhenSending, 1);
   // Started at the root, the paths still have one separator.
-  W().settings.homeDir.set("/");
-  W().SetDefaultPaths();
+  W().Shared().settings.homeDir.set("/");
+  W().Parts().packets.SetDefaultPaths();
   EXPECT_EQ(p.qwkDir.view(), "/QWK");
   EXPECT_EQ(p.logFile.view(), "/WR.LOG");
 }
@@ -163,7 +163,7 @@ TEST_P(CfgLength, WholeBlocksDecide) {
   host.ConfirmLoads();
   StartUp();
   // The stored settings have no tagline mode on (Don't Change); the defaults pick at random.
-  EXPECT_EQ(W().settings.currentTagline.view(), c.loads ? "My own tagline" : kTestTagline);
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), c.loads ? "My own tagline" : kTestTagline);
   if (!c.loads) {
     EXPECT_FALSE(FileExists(Home("WR.CFG")));
     EXPECT_TRUE(host.shown) << "the box needs the window";
@@ -199,9 +199,9 @@ TEST_F(SettingsFiles, PthWinsOverCfgForThePaths) {
   WriteFile(Home("wr.pth"), pth);
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.pathTable.qwkDir.view(), qwk);
+  EXPECT_EQ(W().Shared().settings.pathTable.qwkDir.view(), qwk);
   // The other fields still come from wr.cfg.
-  EXPECT_EQ(W().settings.currentTagline.view(), "My own tagline");
+  EXPECT_EQ(W().Shared().settings.currentTagline.view(), "My own tagline");
 }
 
 TEST_F(SettingsFiles, PthShorterFillsTheStartLongerIsCutAtExit) {
@@ -210,16 +210,17 @@ TEST_F(SettingsFiles, PthShorterFillsTheStartLongerIsCutAtExit) {
   WriteFile(Home("WR.PTH"), shortPth);
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.pathTable.qwkDir.view(), Home("SHORTQWK"));
-  EXPECT_EQ(W().settings.pathTable.workDir.view(), Home("WORK")) << "the rest keeps its value";
+  EXPECT_EQ(W().Shared().settings.pathTable.qwkDir.view(), Home("SHORTQWK"));
+  EXPECT_EQ(W().Shared().settings.pathTable.workDir.view(), Home("WORK"))
+      << "the rest keeps its value";
 
   std::string longPth(2000, 'x');
   std::string rep = Home("LONGREP");
   longPth.replace(68, rep.size() + 1, rep + '\0');
   longPth[0] = '\0';
   WriteFile(Home("WR.PTH"), longPth);
-  W().LoadPathTable();
-  EXPECT_EQ(W().settings.pathTable.repDir.view(), rep);
+  W().Parts().packets.LoadPathTable();
+  EXPECT_EQ(W().Shared().settings.pathTable.repDir.view(), rep);
   Exit();
   EXPECT_EQ(ReadFile(Home("WR.PTH")).size(), 1280u);
 }
@@ -230,7 +231,7 @@ TEST_F(SettingsFiles, StoredHomeThatNoLongerExistsFallsBackToTheStartDirectory) 
   host.ExpectMessageContaining("/no/such/old/home/MYQWK\r\ncould not be created");
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.homeDir.view(), Home());
+  EXPECT_EQ(W().Shared().settings.homeDir.view(), Home());
   Exit();
   EXPECT_EQ(ReadFile(Home("wr.cfg")).size(), 3584u);
 }
@@ -241,7 +242,7 @@ TEST_F(SettingsFiles, StoredHomeElsewhereIsKept) {
   WriteFile(other / "wr.spl", kTestWords);
   host.ConfirmLoads();
   StartUp();
-  EXPECT_EQ(W().settings.homeDir.view(), other.Path());
+  EXPECT_EQ(W().Shared().settings.homeDir.view(), other.Path());
   Exit();
   EXPECT_TRUE(FileExists(other / "wr.cfg"));
 }
@@ -252,7 +253,7 @@ TEST_F(SettingsFiles, FailedWriteLeavesTheOldFileAndEnds) {
   StartUp();
   auto before = ListDir(Home());
   std::size_t written = 0;
-  W().fs.SetWriteFault([&](std::size_t n) {
+  W().Shared().fs.SetWriteFault([&](std::size_t n) {
     written += n;
     return std::size_t{0};
   });
@@ -284,7 +285,7 @@ TEST_P(PartWayWrite, LeavesTheOldFilesAndEnds) {
   host.ConfirmLoads();
   StartUp();
   auto before = ListDir(Home());
-  W().fs.SetWriteFault(DiskFullAfter(c.fits));
+  W().Shared().fs.SetWriteFault(DiskFullAfter(c.fits));
   host.ExpectMessageContaining("File error 28");
   Exit();
   std::string cfg = ReadFile(Home("wr.cfg"));
@@ -310,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(DiskFull, PartWayWrite,
 TEST_F(SettingsFiles, PositionBeyondSixteenBitsIsSavedLoadable) {
   host.ConfirmLoads();
   StartUp();
-  W().database.currentNumber = 40000;
+  W().Parts().store.RestorePosition(40000);
   Exit();
   std::string cfg = ReadFile(Home("wr.cfg"));
   int saved = static_cast<unsigned char>(cfg[332]) | static_cast<signed char>(cfg[333]) << 8;

@@ -14,16 +14,15 @@ TEST_F(Choices, OddFilesGiveTheDefaults) {
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 37 % 256);
   for (const std::string& bytes : {std::string(), binary, std::string(5'000'000, 'x')}) {
     for (const std::string& name : names) WriteFile(Home(name), bytes);
-    W().choices = {};
-    W().LoadDialogChoices();
-    EXPECT_EQ(W().choices.twits, TwitFilter{}) << bytes.size();
-    EXPECT_TRUE(W().choices.routes.empty()) << bytes.size();
-    EXPECT_EQ(W().choices.internet, InternetFields{}) << bytes.size();
-    EXPECT_EQ(W().choices.sounds, DefaultSoundSwitches()) << bytes.size();
+    ReadChoiceFiles(W());
+    EXPECT_EQ(W().Parts().store.Twits(), TwitFilter{}) << bytes.size();
+    EXPECT_TRUE(W().Parts().store.RouteRules().empty()) << bytes.size();
+    EXPECT_EQ(W().Parts().compose.Internet(), InternetFields{}) << bytes.size();
+    EXPECT_EQ(W().Parts().sounds.Switches(), DefaultSoundSwitches()) << bytes.size();
   }
   for (const std::string& name : names) std::remove(Home(name).c_str());
-  W().LoadDialogChoices();
-  EXPECT_EQ(W().choices.sounds, DefaultSoundSwitches());
+  ReadChoiceFiles(W());
+  EXPECT_EQ(W().Parts().sounds.Switches(), DefaultSoundSwitches());
 }
 
 TEST_F(Choices, AFileOverTheLimitLosesItsCutLastLineOnly) {
@@ -35,29 +34,34 @@ TEST_F(Choices, AFileOverTheLimitLosesItsCutLastLineOnly) {
     ++lines;
   }
   WriteFile(Home("wr.rte"), rules);
-  W().LoadDialogChoices();
-  ASSERT_FALSE(W().choices.routes.empty());
-  EXPECT_LT(W().choices.routes.size(), static_cast<std::size_t>(lines));
-  const RouteRule& last = W().choices.routes.back();
-  EXPECT_EQ(last.folder, "Folder number " + std::to_string(W().choices.routes.size() - 1));
+  ReadChoiceFiles(W());
+  ASSERT_FALSE(W().Parts().store.RouteRules().empty());
+  EXPECT_LT(W().Parts().store.RouteRules().size(), static_cast<std::size_t>(lines));
+  const RouteRule& last = W().Parts().store.RouteRules().back();
+  EXPECT_EQ(last.folder,
+            "Folder number " + std::to_string(W().Parts().store.RouteRules().size() - 1));
 }
 
 TEST_F(Choices, SavedChoicesLoadBack) {
-  AddTwit(W().choices.twits, TwitField::Subject, "spam");
-  W().choices.routes = {{"MYBBS", "*", "All"}};
-  W().choices.internet[1] = {true, "Re: news"};
-  W().choices.sounds.allOn = false;
-  W().SaveTwitFilter();
-  W().SaveRouterRules();
-  W().SaveInternetFields();
-  W().SaveSoundSwitches();
-  DialogChoices saved = W().choices;
-  W().choices = {};
-  W().LoadDialogChoices();
-  EXPECT_EQ(W().choices.twits, saved.twits);
-  EXPECT_EQ(W().choices.routes, saved.routes);
-  EXPECT_EQ(W().choices.internet, saved.internet);
-  EXPECT_EQ(W().choices.sounds, saved.sounds);
+  TwitFilter twits;
+  AddTwit(twits, TwitField::Subject, "spam");
+  const std::vector<RouteRule> routes = {{"MYBBS", "*", "All"}};
+  InternetFields internet;
+  internet[1] = {true, "Re: news"};
+  SoundSwitches sounds = DefaultSoundSwitches();
+  sounds.allOn = false;
+  W().Parts().store.ApplyTwitFilter(twits);
+  W().Parts().store.SetRouteRules(routes);
+  W().Parts().compose.SetInternet(internet);
+  W().Parts().sounds.SetSwitches(sounds);
+  // A second start in the same home directory reads them back.
+  MainWindow again(host, Home());
+  again.Shared().settings.homeDir.set(Home());
+  ReadChoiceFiles(again);
+  EXPECT_EQ(again.Parts().store.Twits(), twits);
+  EXPECT_EQ(again.Parts().store.RouteRules(), routes);
+  EXPECT_EQ(again.Parts().compose.Internet(), internet);
+  EXPECT_EQ(again.Parts().sounds.Switches(), sounds);
 }
 
 }  // namespace

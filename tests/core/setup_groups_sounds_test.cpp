@@ -54,18 +54,18 @@ TEST(DoorRequests, OneForEachConferenceChanged) {
 using GroupFiles = StoreTest;
 
 TEST_F(GroupFiles, StoredGroupsLoadBackAndOddFilesAreNoGroups) {
-  W().StoreConferenceGroup({"Fidonet", {"Chat - 1", "Main - 0"}});
+  W().Parts().setup.StoreConferenceGroup({"Fidonet", {"Chat - 1", "Main - 0"}});
   EXPECT_EQ(ReadFile(Home("Fidonet.grp")), "Fidonet\r\n2\r\nChat - 1\r\nMain - 0\r\n");
   WriteFile(Home("empty.grp"), "");
-  std::vector<ConferenceGroup> groups = W().LoadConferenceGroups();
+  std::vector<ConferenceGroup> groups = W().Parts().setup.LoadConferenceGroups();
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0], (ConferenceGroup{"Fidonet", {"Chat - 1", "Main - 0"}}));
 }
 
 TEST_F(GroupFiles, DoorRequestsGoIntoTheOutboxOneAMessageToTheDoor) {
-  W().packet.outboxName = "MYBBS.MSG";
-  W().settings.controlInfo.packetId.set("1,MYBBS");
-  EXPECT_EQ(W().SendDoorRequests({{9, kAddRequest}, {513, kDropRequest}}), 2);
+  W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
+  W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
+  EXPECT_EQ(W().Parts().setup.SendDoorRequests({{9, kAddRequest}, {513, kDropRequest}}), 2);
   std::string outbox = ReadFile(Work("MYBBS.MSG"));
   EXPECT_EQ(outbox.substr(0, 128), "MYBBS" + std::string(123, ' '));
   std::vector<MessageHeader> headers;
@@ -86,12 +86,12 @@ TEST_F(GroupFiles, DoorRequestsGoIntoTheOutboxOneAMessageToTheDoor) {
   EXPECT_EQ(TrimRight(headers[1].subject), "DROP");
   EXPECT_EQ(headers[1].conference, 513);
   EXPECT_EQ(texts[1].substr(0, 5), "DROP\xE3");
-  EXPECT_TRUE(W().packet.outboxPresent);
+  EXPECT_TRUE(W().Parts().packets.State().outboxPresent);
 }
 
 TEST_F(GroupFiles, DoorRequestsGoToTheDoorThePacketsDoorIdNames) {
-  W().packet.outboxName = "MYBBS.MSG";
-  W().settings.controlInfo.packetId.set("1,MYBBS");
+  W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
+  W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
   struct {
     const char* doorId;  // nullptr: the packet has none
     const char* to;
@@ -108,7 +108,7 @@ TEST_F(GroupFiles, DoorRequestsGoToTheDoorThePacketsDoorIdNames) {
     std::filesystem::remove(Work("MYBBS.MSG"));
     std::filesystem::remove(Work("DOOR.ID"));
     if (c.doorId) WriteFile(Work("DOOR.ID"), c.doorId);
-    ASSERT_EQ(W().SendDoorRequests({{9, kAddRequest}}), 1) << c.to;
+    ASSERT_EQ(W().Parts().setup.SendDoorRequests({{9, kAddRequest}}), 1) << c.to;
     std::string outbox = ReadFile(Work("MYBBS.MSG"));
     ASSERT_GE(outbox.size(), 256u);
     EXPECT_EQ(
@@ -120,15 +120,15 @@ TEST_F(GroupFiles, DoorRequestsGoToTheDoorThePacketsDoorIdNames) {
 
 TEST_F(GroupFiles, WithoutAPacketNoRequestIsWritten) {
   host.ExpectMessage("There is no OUTBOX yet: it comes with the first mail packet read.");
-  EXPECT_EQ(W().SendDoorRequests({{9, kAddRequest}}), 0);
+  EXPECT_EQ(W().Parts().setup.SendDoorRequests({{9, kAddRequest}}), 0);
   EXPECT_EQ(ListDir(Work()), std::vector<std::string>{});
 }
 
 TEST_F(GroupFiles, TheConferencesDialogKeepsItsGroupAndAsksTheDoorForTheChanges) {
   namespace nd = networks_dialog;
   Conferences({{"0", "Main"}, {"1", "Chat"}, {"9", "Code"}});
-  W().packet.outboxName = "MYBBS.MSG";
-  W().settings.controlInfo.packetId.set("1,MYBBS");
+  W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
+  W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
   WriteFile(Home("Fidonet.grp"), "Fidonet\r\n2\r\nChat - 1\r\nGone - 77\r\n");
   host.ExpectDialog("NETWORKS", [this](ui::Dialog& d) {
     EXPECT_EQ(Entries(d.List(nd::kNetworks)), (std::vector<std::string>{"All", "Fidonet"}));
@@ -206,33 +206,38 @@ TEST(SoundSwitchesFile, ReadsBackAsWrittenAndDefaultsFillTheRest) {
 }
 
 TEST_F(GroupFiles, SoundSwitchesDecideWhatPlays) {
-  auto& s = W().choices.sounds;
+  SoundSwitches s = W().Parts().sounds.Switches();
   s.events[static_cast<std::size_t>(SoundEventIndex("Twits"))] = {"quack.wav", true};
   s.events[static_cast<std::size_t>(SoundEventIndex("* App Error"))].on = false;
-  W().PlayWave("homes.wav");     // the Twits event's own file: the user's file plays
-  W().PlayWave("ohgodamn.wav");  // switched off
-  W().PlayWave("kaboom.wav");    // no event of the dialog: as named
-  W().PlayEventSound("Pack");    // no file
+  W().Parts().sounds.SetSwitches(s);
+  W().Parts().sounds.PlayWave("homes.wav");     // the Twits event's own file: the user's file plays
+  W().Parts().sounds.PlayWave("ohgodamn.wav");  // switched off
+  W().Parts().sounds.PlayWave("kaboom.wav");    // no event of the dialog: as named
+  W().Parts().sounds.PlayEventSound("Pack");    // no file
   s.events[static_cast<std::size_t>(SoundEventIndex("Pack"))].file = "pack.wav";
-  W().PlayEventSound("Pack");
+  W().Parts().sounds.SetSwitches(s);
+  W().Parts().sounds.PlayEventSound("Pack");
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"quack.wav", "kaboom.wav", "pack.wav"}));
   // Twits and the Character Picker share homes.wav; each event keeps its own switch.
   s.events[static_cast<std::size_t>(SoundEventIndex("Twits"))].on = false;
-  W().PlayEventSound("Character Picker");
+  W().Parts().sounds.SetSwitches(s);
+  W().Parts().sounds.PlayEventSound("Character Picker");
   EXPECT_EQ(host.sounds.back(), "homes.wav");
   host.sounds.pop_back();
   s.allOn = false;  // silence in one switch
-  W().PlayWave("kaboom.wav");
-  W().PlayWave("homes.wav");
-  W().PlayEventSound("Pack");
+  W().Parts().sounds.SetSwitches(s);
+  W().Parts().sounds.PlayWave("kaboom.wav");
+  W().Parts().sounds.PlayWave("homes.wav");
+  W().Parts().sounds.PlayEventSound("Pack");
   EXPECT_EQ(host.sounds.size(), 3u);
-  W().SaveSoundSwitches();
-  W().choices.sounds = DefaultSoundSwitches();
-  W().LoadDialogChoices();
-  EXPECT_FALSE(W().choices.sounds.allOn);
-  EXPECT_EQ(SoundForEvent(W().choices.sounds, "Pack"), "");
-  W().choices.sounds.allOn = true;
-  EXPECT_EQ(SoundForEvent(W().choices.sounds, "Pack"), "pack.wav");
+  // Kept in wr.snd: a second start reads them back.
+  MainWindow again(host, Home());
+  again.Shared().settings.homeDir.set(Home());
+  ReadChoiceFiles(again);
+  EXPECT_FALSE(again.Parts().sounds.Switches().allOn);
+  EXPECT_EQ(SoundForEvent(again.Parts().sounds.Switches(), "Pack"), "");
+  s.allOn = true;
+  EXPECT_EQ(SoundForEvent(s, "Pack"), "pack.wav");
 }
 
 // The events that have no sound of their own play the file the user gives them.
@@ -242,8 +247,10 @@ TEST_F(GroupFiles, EventsWithoutASoundPlayTheFileTheUserGives) {
       {"+ Spell Button", "spell.wav"}, {"+ Dial Button", "dial.wav"},
       {"Run Apps", "apps.wav"},        {"Phone List", "phone.wav"},
   };
+  SoundSwitches switches = W().Parts().sounds.Switches();
   for (const auto& [event, file] : given)
-    W().choices.sounds.events[static_cast<std::size_t>(SoundEventIndex(event))].file = file;
+    switches.events[static_cast<std::size_t>(SoundEventIndex(event))].file = file;
+  UseSounds(W(), switches);
   host.sounds.clear();
   host.ExpectMessage("Nothing marked to steal!");
   W().ButtonClicked(ids::kStealButton);

@@ -184,7 +184,7 @@ TEST_F(Groups, RangeSelectsTheConferencesInItAndRefusesGarbage) {
 }
 
 TEST_F(Groups, BeforeAnyPacketTheUnselectedListIsEmpty) {
-  W().lists.conferenceNames.Clear();
+  W().Shared().lists.conferenceNames.Clear();
   Run([](ui::Dialog& d) {
     EXPECT_TRUE(Of(d, nd::kUnselected).empty());
     EXPECT_EQ(d.List(nd::kUnselected).Selection(), -1);

@@ -13,9 +13,9 @@ namespace {
 class RunMenu : public StoreTest {
  protected:
   RunMenu() {
-    W().programPaths.dataDir = Home("share");
-    W().settings.pathTable.terminal.set("TELIX");
-    W().settings.pathTable.editor.set("NOTEPAD useredit.txt");
+    W().Shared().programPaths.dataDir = Home("share");
+    W().Shared().settings.pathTable.terminal.set("TELIX");
+    W().Shared().settings.pathTable.editor.set("NOTEPAD useredit.txt");
   }
 };
 
@@ -52,7 +52,7 @@ TEST_F(RunMenu, EachItemStartsItsCommandLineOrSaysItFailed) {
 }
 
 TEST_F(RunMenu, UserTelecomStartsTheTerminalSetInThePaths) {
-  W().settings.pathTable.terminal.set("syncterm bbs.example.org");
+  W().Shared().settings.pathTable.terminal.set("syncterm bbs.example.org");
   W().Command(menu::kUserTelecom);
   ASSERT_EQ(host.programs.size(), 1u);
   EXPECT_EQ(host.programs[0].commandText, "syncterm bbs.example.org");
@@ -70,8 +70,8 @@ TEST_F(RunMenu, ItemThreeAsksItsQuestionAndDoesNothingElse) {
 // ---- User Editor ----
 
 TEST_F(RunMenu, UserEditorBringsBackWhatTheEditorLeft) {
-  W().edit.SetText("Dear Mary,\r\nI ride.\r\n");
-  W().edit.SetSelection(0, 4);
+  W().Shared().edit.SetText("Dear Mary,\r\nI ride.\r\n");
+  W().Shared().edit.SetSelection(0, 4);
   host.onStartProgram = [this](const ui::ProgramLaunch& launch) {
     EXPECT_EQ(launch.commandText, "NOTEPAD useredit.txt");
     EXPECT_EQ(launch.workingDirectory, Home());
@@ -81,51 +81,52 @@ TEST_F(RunMenu, UserEditorBringsBackWhatTheEditorLeft) {
   };
   host.ExpectMessage("When editor finishes click on OK");
   W().Command(menu::kUserEditor);
-  EXPECT_EQ(W().edit.Text(), "Dear Mary,\r\nI ride a lot.\r\n" + std::string(400, 'x'));
-  EXPECT_EQ(W().edit.SelectionStart(), W().edit.SelectionEnd()) << "the selection is gone";
+  EXPECT_EQ(W().Shared().edit.Text(), "Dear Mary,\r\nI ride a lot.\r\n" + std::string(400, 'x'));
+  EXPECT_EQ(W().Shared().edit.SelectionStart(), W().Shared().edit.SelectionEnd())
+      << "the selection is gone";
 }
 
 TEST_F(RunMenu, UserEditorRoundTripsAddNothing) {
   for (std::string text : {"no final break", "a final break\r\n", ""}) {
-    W().edit.SetText(text);
+    W().Shared().edit.SetText(text);
     for (int trip = 0; trip < 3; ++trip) {
       host.ExpectMessage("When editor finishes click on OK");
       W().Command(menu::kUserEditor);
-      EXPECT_EQ(W().edit.Text(), text) << "trip " << trip;
+      EXPECT_EQ(W().Shared().edit.Text(), text) << "trip " << trip;
     }
   }
 }
 
 TEST_F(RunMenu, AnEditorThatCannotStartLeavesTheBoxAsItWas) {
-  W().edit.SetText("my reply");
+  W().Shared().edit.SetText("my reply");
   host.onStartProgram = [](const ui::ProgramLaunch&) { return false; };
   host.ExpectMessage("User editor failed");
   W().Command(menu::kUserEditor);
-  EXPECT_EQ(W().edit.Text(), "my reply");
+  EXPECT_EQ(W().Shared().edit.Text(), "my reply");
 }
 
 TEST_F(RunMenu, AFileTheEditorRemovedLeavesTheBoxAsItWas) {
-  W().edit.SetText("my reply");
+  W().Shared().edit.SetText("my reply");
   host.onStartProgram = [this](const ui::ProgramLaunch&) {
-    W().fs.Delete(Home("useredit.txt"));
+    W().Shared().fs.Delete(Home("useredit.txt"));
     return true;
   };
   host.ExpectMessage("When editor finishes click on OK");
   host.ExpectMessage("The file " + Home("useredit.txt") +
                      " is gone: the editor removed it.\r\nThe edit box is left as it was.");
   W().Command(menu::kUserEditor);
-  EXPECT_EQ(W().edit.Text(), "my reply");
+  EXPECT_EQ(W().Shared().edit.Text(), "my reply");
   EXPECT_FALSE(W().Closed());
 }
 
 TEST_F(RunMenu, AFailedWriteOfTheEditFileStartsNoEditor) {
-  W().edit.SetText("my reply");
-  W().fs.SetWriteFault(DiskFullAfter(2));
+  W().Shared().edit.SetText("my reply");
+  W().Shared().fs.SetWriteFault(DiskFullAfter(2));
   host.ExpectMessage("The file " + Home("useredit.txt") +
                      " could not be written:\r\nNo space left on device");
   W().Command(menu::kUserEditor);
   EXPECT_TRUE(host.programs.empty());
-  EXPECT_EQ(W().edit.Text(), "my reply");
+  EXPECT_EQ(W().Shared().edit.Text(), "my reply");
   EXPECT_FALSE(W().Closed());
 }
 
@@ -151,7 +152,7 @@ TEST_F(RunMenu, HelpButtonOpensTheManualWhileTheDialogStaysOpen) {
     EXPECT_EQ(host.helpFilesOpened, std::vector<std::string>{Home("share/manual.html")});
     d.Command(ui::kDialogOk);
   });
-  W().ShowHelp({"one", "two"});
+  W().Parts().files.ShowHelp({"one", "two"});
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(host.helpShown[0], (std::vector<std::string>{"one", "two", "", "", ""}))
       << "always five lines, the missing ones blank";
@@ -195,13 +196,13 @@ TEST_F(StartWithPacket, TheWelcomeScreenShowsBeforeTheInfoAndTheAboutBoxComesLas
   bool welcomeShown = false;
   host.ExpectDialog("INFO", [&](ui::Dialog& d) {
     // The welcome screen stood in the edit box before the message replaced it.
-    welcomeShown = W().edit.Text() == "@X1FWelcome to the board\r\n";
+    welcomeShown = W().Shared().edit.Text() == "@X1FWelcome to the board\r\n";
     d.Command(ui::kDialogOk);
   });
   host.ExpectDialog("ABOUT", headless::PressOk());
   StartUp();
   EXPECT_TRUE(welcomeShown);
-  EXPECT_EQ(W().edit.Text(), "The message.\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "The message.\r\n");
   EXPECT_EQ(host.dialogs.back(), "ABOUT");
   EXPECT_EQ(host.sounds.back(), "himan.wav");
 }

@@ -74,8 +74,8 @@ TEST(MarginField, StoredMarginsThatCrossAreUsedWithTheLeftAtZero) {
 class Setup : public StoreTest {
  protected:
   Setup() {
-    SetSettingsDefaults(W().settings);
-    W().SetDefaultPaths();
+    SetSettingsDefaults(W().Shared().settings);
+    W().Parts().packets.SetDefaultPaths();
     for (const char* dir : {"QWK", "REP", "BACKUPS"}) MakeDirs(Home(dir));
   }
 
@@ -102,12 +102,12 @@ TEST_F(Setup, PathsShowsTheTenEntriesAndOkStoresThem) {
   });
   W().Command(menu::kPaths);
   EXPECT_EQ(host.sounds, std::vector<std::string>{"crekydor.wav"});
-  EXPECT_EQ(W().settings.pathTable.archiver.str(), "zip -q");
-  EXPECT_EQ(W().settings.pathTable.databaseDir.str(), "");
+  EXPECT_EQ(W().Shared().settings.pathTable.archiver.str(), "zip -q");
+  EXPECT_EQ(W().Shared().settings.pathTable.databaseDir.str(), "");
 }
 
 TEST_F(Setup, PathsCancelKeepsTheEntriesButDefaultsStaysDone) {
-  W().settings.pathTable.terminal.set("minicom");
+  W().Shared().settings.pathTable.terminal.set("minicom");
   host.ExpectDialog("SETUP", [this](ui::Dialog& d) {
     d.Text(608).SetText("typed");
     host.ExpectMessage("Reset all paths to defaults?", ui::Answer::No);
@@ -119,7 +119,7 @@ TEST_F(Setup, PathsCancelKeepsTheEntriesButDefaultsStaysDone) {
     d.Command(ui::kDialogCancel);
   });
   W().Command(menu::kPaths);
-  EXPECT_EQ(W().settings.pathTable.terminal.str(), "TELIX");
+  EXPECT_EQ(W().Shared().settings.pathTable.terminal.str(), "TELIX");
 }
 
 TEST_F(Setup, PathsRefusesATextLongerThanItsFieldAndStaysOpen) {
@@ -135,7 +135,7 @@ TEST_F(Setup, PathsRefusesATextLongerThanItsFieldAndStaysOpen) {
     d.Command(ui::kDialogOk);
   });
   W().Command(menu::kPaths);
-  EXPECT_EQ(W().settings.pathTable.unarchiver.str(), longPath.substr(0, 67));
+  EXPECT_EQ(W().Shared().settings.pathTable.unarchiver.str(), longPath.substr(0, 67));
 }
 
 TEST_F(Setup, PathsOffersToCreateAMissingWorkingDirectory) {
@@ -155,7 +155,7 @@ TEST_F(Setup, PathsOffersToCreateAMissingWorkingDirectory) {
   MakeDirs(Home("BACKUPS"));
   W().Command(menu::kPaths);
   EXPECT_TRUE(std::filesystem::is_directory(fresh));
-  EXPECT_EQ(W().settings.pathTable.workDir.str(), fresh);
+  EXPECT_EQ(W().Shared().settings.pathTable.workDir.str(), fresh);
 }
 
 TEST_F(Setup, PathsSaysWhenADirectoryCannotBeCreated) {
@@ -170,7 +170,7 @@ TEST_F(Setup, PathsSaysWhenADirectoryCannotBeCreated) {
     d.Command(ui::kDialogCancel);
   });
   W().Command(menu::kPaths);
-  EXPECT_EQ(W().settings.pathTable.workDir.str(), Work());
+  EXPECT_EQ(W().Shared().settings.pathTable.workDir.str(), Work());
 }
 
 TEST_F(Setup, PathsHelp) {
@@ -187,8 +187,8 @@ TEST_F(Setup, PathsHelp) {
 }
 
 TEST_F(Setup, SystemShowsTheFixedOptionsAndTheMargins) {
-  W().settings.leftMargin = 5;
-  W().settings.rightMargin = 60;
+  W().Shared().settings.leftMargin = 5;
+  W().Shared().settings.rightMargin = 60;
   auto check = [](ui::Dialog& d) {
     EXPECT_EQ(d.Resource().caption, "Setup System");
     for (int id : {191, 193, 195, 197, 202, 215, 209}) EXPECT_TRUE(d.Button(id).Checked()) << id;
@@ -215,18 +215,18 @@ TEST_F(Setup, SystemShowsTheFixedOptionsAndTheMargins) {
   W().Command(menu::kSystem);
   W().Command(menu::kSystem);
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"trekdoor.wav", "trekdoor.wav"}));
-  EXPECT_EQ(W().settings.leftMargin, 5);
-  EXPECT_EQ(W().settings.rightMargin, 60);
+  EXPECT_EQ(W().Shared().settings.leftMargin, 5);
+  EXPECT_EQ(W().Shared().settings.rightMargin, 60);
 }
 
 TEST_F(Setup, SystemStoresTheConvertedMargins) {
   for (const MarginCase& c : kMarginCases) {
-    W().settings.leftMargin = 8;
-    W().settings.rightMargin = 70;
+    W().Shared().settings.leftMargin = 8;
+    W().Shared().settings.rightMargin = 70;
     TypeMargins(c.left, c.right);
     W().Command(menu::kSystem);
-    EXPECT_EQ(W().settings.leftMargin, c.wantLeft) << c.name;
-    EXPECT_EQ(W().settings.rightMargin, c.wantRight) << c.name;
+    EXPECT_EQ(W().Shared().settings.leftMargin, c.wantLeft) << c.name;
+    EXPECT_EQ(W().Shared().settings.rightMargin, c.wantRight) << c.name;
   }
 }
 
@@ -237,7 +237,7 @@ TEST_F(Setup, SystemMarginFieldsTakeNoMoreThanTwoCharacters) {
     d.Command(ui::kDialogOk);
   });
   W().Command(menu::kSystem);
-  EXPECT_EQ(W().settings.leftMargin, 12);
+  EXPECT_EQ(W().Shared().settings.leftMargin, 12);
 }
 
 TEST_F(Setup, SystemRefusesALeftMarginNotLeftOfTheRightOne) {
@@ -254,18 +254,19 @@ TEST_F(Setup, SystemRefusesALeftMarginNotLeftOfTheRightOne) {
     d.Command(ui::kDialogOk);
   });
   W().Command(menu::kSystem);
-  EXPECT_EQ(W().settings.leftMargin, 4);
-  EXPECT_EQ(W().settings.rightMargin, 10);
+  EXPECT_EQ(W().Shared().settings.leftMargin, 4);
+  EXPECT_EQ(W().Shared().settings.rightMargin, 10);
 }
 
 TEST_F(Setup, CrossedMarginsFromWrCfgWrapWithTheLeftMarginAtZero) {
-  W().settings.leftMargin = 60;
-  W().settings.rightMargin = 20;
+  W().Shared().settings.leftMargin = 60;
+  W().Shared().settings.rightMargin = 20;
   // Typed key by key; the 21st character breaks the line at its blank.
-  for (char c : std::string("aaaaaaaaaa bbbbbbbbbb")) W().edit.ReplaceSelection({&c, 1}, true);
+  for (char c : std::string("aaaaaaaaaa bbbbbbbbbb"))
+    W().Shared().edit.ReplaceSelection({&c, 1}, true);
   // With the left margin of 60 in force the first key would get 60 blanks in front and
   // the break would go in at the caret.
-  EXPECT_EQ(W().edit.Text(), "aaaaaaaaaa\r\nbbbbbbbbbb");
+  EXPECT_EQ(W().Shared().edit.Text(), "aaaaaaaaaa\r\nbbbbbbbbbb");
 }
 
 TEST_F(Setup, SystemDefaultsOnlyAsksAndHelpShowsItsLines) {
@@ -277,7 +278,7 @@ TEST_F(Setup, SystemDefaultsOnlyAsksAndHelpShowsItsLines) {
     d.Command(ui::kDialogCancel);
   });
   W().Command(menu::kSystem);
-  EXPECT_EQ(W().settings.leftMargin, 8);
+  EXPECT_EQ(W().Shared().settings.leftMargin, 8);
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(host.helpShown[0].size(), 5u);
   EXPECT_EQ(host.helpShown[0][3],
@@ -339,7 +340,7 @@ TEST_F(Setup, OneSwitchSilencesEverySoundAndCancelKeepsTheOldSwitches) {
     d.Command(ui::kDialogCancel);
   });
   W().Command(menu::kSounds);
-  EXPECT_FALSE(W().choices.sounds.allOn);
+  EXPECT_FALSE(W().Parts().sounds.Switches().allOn);
   EXPECT_EQ(ReadFile(Home("wr.snd")).substr(0, 9), "All\tOff\r\n");
 }
 
@@ -361,11 +362,11 @@ TEST_F(Setup, EachCommandPlaysItsSound) {
   };
   for (const Case& c : cases) {
     host.sounds.clear();
-    W().fs.ChangeDir(Work());
+    W().Shared().fs.ChangeDir(Work());
     host.ExpectDialog(c.dialog, PressCancel());
     W().Command(c.menu);
     EXPECT_EQ(host.sounds, std::vector<std::string>{c.sound}) << c.dialog;
-    EXPECT_EQ(W().fs.CurrentDir(), Home()) << c.dialog;
+    EXPECT_EQ(W().Shared().fs.CurrentDir(), Home()) << c.dialog;
     // The table names the same file for this command.
     bool listed = false;
     for (const SoundEvent& e : kSoundTable) listed = listed || e.file == c.sound;

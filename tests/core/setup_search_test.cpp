@@ -208,7 +208,7 @@ TEST_F(BodySearch, EveryMessageAsThePlainSearchFindsIt) {
     BodyPattern pattern(needle);
     for (unsigned threads : {1u, 4u}) {
       std::vector<std::uint8_t> found =
-          FindInBodies(W().fs, Home("GEN.DB"), offsets, pattern, threads);
+          FindInBodies(W().Shared().fs, Home("GEN.DB"), offsets, pattern, threads);
       ASSERT_EQ(found.size(), messages.size());
       int hits = 0;
       for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -242,12 +242,13 @@ TEST_F(BodySearch, BadBlocksALongMessageAndAShortFile) {
   WriteFile(Home("BAD.DB"), file);
   std::vector<std::uint64_t> offsets = {128, second, third, file.size(), file.size() + 5000};
   std::vector<std::uint8_t> found =
-      FindInBodies(W().fs, Home("BAD.DB"), offsets, BodyPattern("NEEDLE"), 1);
+      FindInBodies(W().Shared().fs, Home("BAD.DB"), offsets, BodyPattern("NEEDLE"), 1);
   EXPECT_EQ(found, (std::vector<std::uint8_t>{0, 1, 1, 0, 0}));
 
   // The same file cut in the long message's text: what is there is searched.
   WriteFile(Home("CUT.DB"), file.substr(0, second + 128 * 300));
-  found = FindInBodies(W().fs, Home("CUT.DB"), {128, second, third}, BodyPattern("xxx"), 1);
+  found =
+      FindInBodies(W().Shared().fs, Home("CUT.DB"), {128, second, third}, BodyPattern("xxx"), 1);
   EXPECT_EQ(found, (std::vector<std::uint8_t>{0, 1, 0}));
 }
 
@@ -256,7 +257,7 @@ TEST_F(BodySearch, BadBlocksALongMessageAndAShortFile) {
 class Search : public StoreTest {
  protected:
   Search() {
-    SetSettingsDefaults(W().settings);
+    SetSettingsDefaults(W().Shared().settings);
     TestMessage a;
     a.from = "JOHN Q PUBLIC";
     a.to = "MARY SMITH";
@@ -351,11 +352,11 @@ TEST_F(Search, TheDialogOpensWithTheCurrentHeaderAndTheNameLists) {
     d.Command(sd::kHelp);
     d.Command(ui::kDialogCancel);
   });
-  std::string from = W().settings.entryFrom.str();
+  std::string from = W().Shared().settings.entryFrom.str();
   W().Command(menu::kSearchQuery);
   EXPECT_EQ(host.sounds, std::vector<std::string>{"trekdoor.wav"});
   EXPECT_EQ(host.helpShown.size(), 1u);
-  EXPECT_EQ(W().settings.entryFrom.str(), from) << "Cancel keeps the query";
+  EXPECT_EQ(W().Shared().settings.entryFrom.str(), from) << "Cancel keeps the query";
 }
 
 TEST_F(Search, OkStoresTheQueryCutTo24AndTheSwitchesForTheRun) {
@@ -371,12 +372,12 @@ TEST_F(Search, OkStoresTheQueryCutTo24AndTheSwitchesForTheRun) {
   ExpectQuery(q);
   ExpectResults(lines, -1, false);
   W().Command(menu::kSearchQuery);
-  EXPECT_EQ(W().settings.entryFrom.str(), std::string(24, 'f'));
-  EXPECT_EQ(W().settings.entrySubject.str(), std::string(24, 's'));
-  EXPECT_EQ(W().settings.entryTo.str(), "MARY");
-  EXPECT_TRUE(W().setup.query.useBody);
-  EXPECT_TRUE(W().setup.query.matchAll);
-  EXPECT_FALSE(W().setup.query.useSubject);
+  EXPECT_EQ(W().Shared().settings.entryFrom.str(), std::string(24, 'f'));
+  EXPECT_EQ(W().Shared().settings.entrySubject.str(), std::string(24, 's'));
+  EXPECT_EQ(W().Shared().settings.entryTo.str(), "MARY");
+  EXPECT_TRUE(W().Parts().search.State().query.useBody);
+  EXPECT_TRUE(W().Parts().search.State().query.matchAll);
+  EXPECT_FALSE(W().Parts().search.State().query.useSubject);
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"trekdoor.wav", "you_rang.wav"}));
   // The next opening shows them again.
   host.ExpectDialog("SEARCH", [](ui::Dialog& d) {
@@ -418,8 +419,8 @@ TEST_F(Search, NoFieldCheckedListsEveryMessageWithAndAndNoneWithOr) {
 }
 
 TEST_F(Search, OkOpensTheMessageOfTheLineChosenEvenWhenTwoLinesAreAlike) {
-  W().database.viewMode = ViewMode::Personal;
-  W().database.currentNumber = 1;
+  W().Parts().store.GoTo(ViewMode::Personal, W().Parts().store.State().currentNumber);
+  W().Parts().store.RestorePosition(1);
   Query q;
   q.from = "JOHN Q";
   q.useTo = q.useSubject = false;
@@ -428,31 +429,31 @@ TEST_F(Search, OkOpensTheMessageOfTheLineChosenEvenWhenTwoLinesAreAlike) {
   ExpectResults(lines, 1);  // the second twin
   W().Command(menu::kSearchQuery);
   ASSERT_EQ(lines, (std::vector<std::string>{kTwins, kTwins}));
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(W().database.currentNumber, 2);
-  EXPECT_EQ(W().edit.Text().substr(0, 20), "Second of the twins.");
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 2);
+  EXPECT_EQ(W().Shared().edit.Text().substr(0, 20), "Second of the twins.");
 }
 
 TEST_F(Search, ResultsRecallsTheKeptQueryAndCancelOrAnEmptyListChangesNothing) {
-  W().settings.entryFrom.set("SYSOP");
-  W().settings.entryTo.set("");
-  W().settings.entrySubject.set("");
+  W().Shared().settings.entryFrom.set("SYSOP");
+  W().Shared().settings.entryTo.set("");
+  W().Shared().settings.entrySubject.set("");
   std::vector<std::string> lines;
   ExpectResults(lines, 0, false);
   W().Command(menu::kResults);
   EXPECT_EQ(lines, std::vector<std::string>{kRules});
   EXPECT_EQ(host.sounds, std::vector<std::string>{"you_rang.wav"});
   Show(2);
-  W().settings.entryFrom.set("NOBODY");
+  W().Shared().settings.entryFrom.set("NOBODY");
   ExpectResults(lines);  // OK on the empty list
   W().Command(menu::kResults);
   EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(W().database.currentNumber, 2);
-  EXPECT_EQ(W().edit.Text().substr(0, 20), "Second of the twins.");
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 2);
+  EXPECT_EQ(W().Shared().edit.Text().substr(0, 20), "Second of the twins.");
 }
 
 TEST_F(Search, ResultsHelpAndOkWithoutAClickOpensTheFirstLine) {
-  W().settings.entryFrom.set("MARY");
+  W().Shared().settings.entryFrom.set("MARY");
   host.ExpectDialog("RESULTS", [](ui::Dialog& d) {
     EXPECT_EQ(d.Resource().caption, "Search Results");
     d.Command(results_dialog::kHelp);
@@ -464,19 +465,19 @@ TEST_F(Search, ResultsHelpAndOkWithoutAClickOpensTheFirstLine) {
                                    "", "This dialog shows the results of the last database query.",
                                    "If it is blank, you need to use the query button first.",
                                    "To go to a message, click on it and select OK.", ""}));
-  EXPECT_EQ(W().database.currentNumber, 3);
-  EXPECT_EQ(W().edit.Text().substr(0, 12), "Yes, I RIDE.");
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 3);
+  EXPECT_EQ(W().Shared().edit.Text().substr(0, 12), "Yes, I RIDE.");
 }
 
 TEST_F(Search, AfterSendTheKeptQueryHoldsTheRepliesAddresseeAndSubject) {
-  W().packet.outboxName = "MYBBS.MSG";
-  W().packet.lastConference = 0;
-  W().settings.controlInfo.packetId.set("1,MYBBS");
+  W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
+  W().Parts().packets.ConferencesListed(0);
+  W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
   Conferences({{"0", "Main"}});
-  W().settings.entryFrom.set("");
+  W().Shared().settings.entryFrom.set("");
   WriteFile(Home("wr.tag"), std::string(kTestTagline) + "\r\n");
   Show(1);
-  W().edit.SetSelection(0, W().edit.Length());
+  W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
   W().ButtonClicked(ids::kQuoteButton);
   host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
     d.List(send_dialog::kTo).SetEditText("SYSOP");
@@ -484,7 +485,7 @@ TEST_F(Search, AfterSendTheKeptQueryHoldsTheRepliesAddresseeAndSubject) {
     d.Command(ui::kDialogOk);
   });
   W().ButtonClicked(ids::kSendButton);
-  EXPECT_EQ(W().settings.entryTo.str(), "SYSOP");
+  EXPECT_EQ(W().Shared().settings.entryTo.str(), "SYSOP");
   std::vector<std::string> lines;
   ExpectResults(lines, -1, false);
   W().Command(menu::kResults);
@@ -528,7 +529,7 @@ TEST_F(Search, SearchAllSaysWhichDatabaseAndOpensIt) {
   g.lines = {"Another ride."};
   WriteFile(Home("KEEP.DB"), MessageFile({g, f}, "Keep"));
   WriteFile(Home("BROKEN.DB"), MessageFile({}, "Broken") + std::string(300, 'Z'));
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Query q;
   q.useFrom = q.useTo = q.useSubject = false;
   q.useBody = true;
@@ -545,12 +546,14 @@ TEST_F(Search, SearchAllSaysWhichDatabaseAndOpensIt) {
                                       "Keep: ANN  > BOB  : Kept                     ",
                                       "Keep: ANN  > BOB  : Kept                     "}));
   // Choosing the folder's second line loaded the folder at its second message.
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().settings.databaseFile.str(), "KEEP.DB");
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(W().database.currentNumber, 2);
-  EXPECT_EQ(W().edit.Text().substr(0, 24), "A ride kept in a folder.");
-  EXPECT_EQ(TrimRight(W().lists.databaseList.Text(W().lists.databaseList.Selection())), "Keep");
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().Shared().settings.databaseFile.str(), "KEEP.DB");
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 2);
+  EXPECT_EQ(W().Shared().edit.Text().substr(0, 24), "A ride kept in a folder.");
+  EXPECT_EQ(
+      TrimRight(W().Shared().lists.databaseList.Text(W().Shared().lists.databaseList.Selection())),
+      "Keep");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(PrintText, EndsEveryLineAndPutsTheHeaderFirst) {
 class TextFiles : public StoreTest {
  protected:
   TextFiles() {
-    W().settings.asciiMask.set("*.txt");
+    W().Shared().settings.asciiMask.set("*.txt");
     Conferences({{"0", "Main"}, {"1", "Chat"}, {"10", "Sports"}, {"12", "GENERAL"}});
   }
 };
@@ -109,22 +109,24 @@ TEST_F(TextFiles, EachScreenShowsItsFileOrSaysItIsMissing) {
       {menu::kNewFiles, "NewFiles.Dat", "No newfiles file found!"},
       {menu::kGoodbye, "GOODBYE", "No goodbye file found!"},
   };
-  W().packet.inboxPresent = true;
+  WriteFile(Work("CONTROL.DAT"), "My BBS\r\n");  // an INBOX stands in WORK
+  W().Parts().packets.ScanDirectories();
   for (const Case& c : cases) {
     host.ExpectMessage(c.missing);
     W().Command(c.command);
     WriteFile(Work(c.file), std::string("Screen of ") + c.file + "\r\n");
     W().Command(c.command);
-    EXPECT_EQ(W().edit.Text(), std::string("Screen of ") + c.file + "\r\n") << c.file;
+    EXPECT_EQ(W().Shared().edit.Text(), std::string("Screen of ") + c.file + "\r\n") << c.file;
   }
   EXPECT_TRUE(host.sounds.empty()) << "none of them plays a sound";
 }
 
 TEST_F(TextFiles, WelcomeIsQuietWithoutAnInbox) {
-  W().packet.inboxPresent = false;
-  W().edit.SetText("as it was");
+  W().Parts().packets.ScanDirectories();
+  ASSERT_FALSE(W().Parts().packets.State().inboxPresent);
+  W().Shared().edit.SetText("as it was");
   W().Command(menu::kWelcome);
-  EXPECT_EQ(W().edit.Text(), "as it was");
+  EXPECT_EQ(W().Shared().edit.Text(), "as it was");
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -141,8 +143,8 @@ TEST_F(TextFiles, ScreensOfEveryLineEndShowAlikeInColour) {
   for (const Case& c : cases) {
     WriteFile(Work("WELCOME.BBS"), c.bytes);
     W().Command(menu::kWelcome);
-    EXPECT_EQ(W().edit.Text(), c.shown) << c.name;
-    EXPECT_EQ(W().view.hasAtCodes, !c.bytes.empty()) << c.name;
+    EXPECT_EQ(W().Shared().edit.Text(), c.shown) << c.name;
+    EXPECT_EQ(W().Parts().display.State().hasAtCodes, !c.bytes.empty()) << c.name;
   }
 }
 
@@ -151,7 +153,7 @@ TEST_F(TextFiles, ABinaryFileShowsWithoutHarm) {
   for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 37) & 0xFF);
   WriteFile(Work("NEWS.EXE"), bytes);
   W().Command(menu::kNews);
-  EXPECT_GT(W().edit.Length(), 0);
+  EXPECT_GT(W().Shared().edit.Length(), 0);
   EXPECT_FALSE(W().Closed());
 }
 
@@ -165,9 +167,9 @@ TEST_F(TextFiles, ALongNewFilesListShowsWhole) {
   }
   WriteFile(Work("NEWFILES.TXT"), bytes);
   W().Command(menu::kNewFiles);
-  EXPECT_EQ(W().edit.Text(), bytes);
-  EXPECT_EQ(W().edit.LineCount(), lines + 1);
-  EXPECT_GT(W().edit.Length(), ui::EditControl::kUserLimit);
+  EXPECT_EQ(W().Shared().edit.Text(), bytes);
+  EXPECT_EQ(W().Shared().edit.LineCount(), lines + 1);
+  EXPECT_GT(W().Shared().edit.Length(), ui::EditControl::kUserLimit);
 }
 
 // A screen the user may not read is told; the message area keeps what it showed.
@@ -179,7 +181,7 @@ TEST_F(TextFiles, AnUnreadableScreenIsToldAndTheProgramGoesOn) {
                     fsys::perms::owner_all | fsys::perms::others_read | fsys::perms::others_exec);
   WriteFile(Work("NEWS.TXT"), "only for the sysop\r\n");
   fsys::permissions(Work("NEWS.TXT"), fsys::perms::owner_read);
-  W().edit.SetText("my reply\r\n");
+  W().Shared().edit.SetText("my reply\r\n");
   std::string why;
   auto outcome = InChild(
       Unprivileged,
@@ -188,7 +190,7 @@ TEST_F(TextFiles, AnUnreadableScreenIsToldAndTheProgramGoesOn) {
         W().Command(menu::kNews);
         std::string told;
         for (const auto& m : host.messages) told += m.text + "|";
-        return told + (W().Closed() ? "closed" : "running") + "|" + W().edit.Text();
+        return told + (W().Closed() ? "closed" : "running") + "|" + W().Shared().edit.Text();
       },
       why);
   if (!outcome) GTEST_SKIP() << why;
@@ -232,14 +234,14 @@ TEST_F(TextFiles, BulletinsAreListedByConferenceAndEachOpensItsOwn) {
     host.ExpectDialog("BULLETINS", ChooseBulletin(listed, i));
     W().Command(menu::kBulletins);
     EXPECT_EQ(listed, expected);
-    EXPECT_EQ(W().edit.Text(), shown[static_cast<std::size_t>(i)]) << expected[i];
+    EXPECT_EQ(W().Shared().edit.Text(), shown[static_cast<std::size_t>(i)]) << expected[i];
   }
   EXPECT_EQ(host.sounds.back(), "hum.wav");
 }
 
 TEST_F(TextFiles, BulletinsOfConferenceOneAndTenAreNotMixedUp) {
-  W().lists.conferenceNumbers.Clear();
-  W().lists.conferenceNames.Clear();
+  W().Shared().lists.conferenceNumbers.Clear();
+  W().Shared().lists.conferenceNames.Clear();
   Conferences({{"10", "Sports"}, {"1", "Chat"}});  // 10 first, where a prefix finds it for 1
   WriteFile(Work("BLT-1.1"), "Chat\r\n");
   std::vector<std::string> listed;
@@ -249,7 +251,7 @@ TEST_F(TextFiles, BulletinsOfConferenceOneAndTenAreNotMixedUp) {
 }
 
 TEST_F(TextFiles, NoBulletinsSaysSoOverTheOpenDialog) {
-  W().edit.SetText("as it was");
+  W().Shared().edit.SetText("as it was");
   host.ExpectDialog("BULLETINS", [](ui::Dialog& d) {
     EXPECT_EQ(d.List(bulletins_dialog::kList).Count(), 0);
     d.Command(ui::kDialogOk);
@@ -257,19 +259,19 @@ TEST_F(TextFiles, NoBulletinsSaysSoOverTheOpenDialog) {
   // The script's order proves the box comes while the dialog is open, after SetUp.
   host.ExpectMessage("No bulletin files found!");
   W().Command(menu::kBulletins);
-  EXPECT_EQ(W().edit.Text(), "as it was") << "OK with nothing listed shows nothing";
+  EXPECT_EQ(W().Shared().edit.Text(), "as it was") << "OK with nothing listed shows nothing";
 }
 
 TEST_F(TextFiles, BulletinsCancelShowsNothingAndHelpHasItsLines) {
   WriteFile(Work("BLT-0.1"), "Main's first\r\n");
-  W().edit.SetText("as it was");
+  W().Shared().edit.SetText("as it was");
   host.ExpectDialog("BULLETINS", [](ui::Dialog& d) {
     d.Command(bulletins_dialog::kHelp);
     EXPECT_FALSE(d.Ended());
     d.Command(ui::kDialogCancel);
   });
   W().Command(menu::kBulletins);
-  EXPECT_EQ(W().edit.Text(), "as it was");
+  EXPECT_EQ(W().Shared().edit.Text(), "as it was");
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(
       host.helpShown[0],
@@ -285,7 +287,7 @@ TEST_F(TextFiles, ABulletinWithAVeryLongLineShowsTheLinesAfterIt) {
   std::vector<std::string> listed;
   host.ExpectDialog("BULLETINS", ChooseBulletin(listed, 0));
   W().Command(menu::kBulletins);
-  EXPECT_EQ(W().edit.Text(), std::string(255, 'x') + "\r\nnext\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), std::string(255, 'x') + "\r\nnext\r\n");
 }
 
 // ---- Import and Export Ascii ----
@@ -298,13 +300,13 @@ class AsciiFiles : public TextFiles {
 TEST_F(AsciiFiles, ImportInsertsAtTheCaretWithoutWrapping) {
   std::string longLine(300, 'w');
   WriteFile(Notes(), "first\n" + longLine + " and more words past the margin\r\nlast\r\n");
-  W().edit.SetText("before [selected] after");
-  W().edit.SetSelection(7, 17);
+  W().Shared().edit.SetText("before [selected] after");
+  W().Shared().edit.SetSelection(7, 17);
   host.ExpectFileOpen(Notes());
   W().Command(menu::kImportAscii);
-  EXPECT_EQ(W().edit.Text(),
+  EXPECT_EQ(W().Shared().edit.Text(),
             "before first\r\n" + longLine + " and more words past the margin\r\nlast\r\n after");
-  EXPECT_EQ(W().settings.asciiMask.view(), "*.DOC");
+  EXPECT_EQ(W().Shared().settings.asciiMask.view(), "*.DOC");
   ASSERT_EQ(host.fileDialogs.size(), 1u);
   EXPECT_EQ(host.fileDialogs[0].first, Home()) << "opens in the home dir";
   EXPECT_TRUE(host.sounds.empty());
@@ -315,13 +317,13 @@ TEST_F(AsciiFiles, ImportAndExportRoundTripAFileByteForByte) {
   WriteFile(Notes("IN.TXT"), bytes);
   host.ExpectFileOpen(Notes("IN.TXT"));
   W().Command(menu::kImportAscii);
-  EXPECT_EQ(W().edit.Text(), bytes);
+  EXPECT_EQ(W().Shared().edit.Text(), bytes);
   host.ExpectFileSave(Notes("OUT.TXT"));
   W().Command(menu::kExportAscii);
   EXPECT_EQ(ReadFile(Notes("OUT.TXT")), bytes);
-  EXPECT_EQ(W().settings.asciiMask.view(), "*.TXT") << "an export leaves the mask";
+  EXPECT_EQ(W().Shared().settings.asciiMask.view(), "*.TXT") << "an export leaves the mask";
   // And again: nothing is added at each trip.
-  W().edit.Clear();
+  W().Shared().edit.Clear();
   host.ExpectFileOpen(Notes("OUT.TXT"));
   W().Command(menu::kImportAscii);
   host.ExpectFileSave(Notes("OUT.TXT"));
@@ -331,16 +333,16 @@ TEST_F(AsciiFiles, ImportAndExportRoundTripAFileByteForByte) {
 
 TEST_F(AsciiFiles, ImportOfAnEmptyFileInsertsNothingAndCancelDoesNothing) {
   WriteFile(Notes("EMPTY"), "");
-  W().edit.SetText("kept");
+  W().Shared().edit.SetText("kept");
   host.ExpectFileOpen(Notes("EMPTY"));
   W().Command(menu::kImportAscii);
-  EXPECT_EQ(W().edit.Text(), "kept");
-  EXPECT_EQ(W().settings.asciiMask.view(), "*");
+  EXPECT_EQ(W().Shared().edit.Text(), "kept");
+  EXPECT_EQ(W().Shared().settings.asciiMask.view(), "*");
   host.ExpectFileOpen(std::nullopt);
   host.ExpectFileSave(std::nullopt);
   W().Command(menu::kImportAscii);
   W().Command(menu::kExportAscii);
-  EXPECT_EQ(W().edit.Text(), "kept");
+  EXPECT_EQ(W().Shared().edit.Text(), "kept");
 }
 
 // The name chosen is used whole, however long; the settings record keeps what fits.
@@ -351,7 +353,7 @@ TEST_F(AsciiFiles, ALongFileNameIsKeptWhole) {
   WriteFile(path, "far away\r\n");
   host.ExpectFileOpen(path);
   W().Command(menu::kImportAscii);
-  EXPECT_EQ(W().edit.Text(), "far away\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "far away\r\n");
   host.ExpectFileSave(path + ".out");
   W().Command(menu::kExportAscii);
   EXPECT_EQ(ReadFile(path + ".out"), "far away\r\n");
@@ -360,7 +362,7 @@ TEST_F(AsciiFiles, ALongFileNameIsKeptWhole) {
 // A file step that fails is told with the file's name and why; the program and the reply
 // in the edit box stay.
 TEST_F(AsciiFiles, AFailedFileStepIsToldAndTheReplyStays) {
-  W().edit.SetText("my reply\r\n");
+  W().Shared().edit.SetText("my reply\r\n");
   host.ExpectFileOpen(Notes("GONE.TXT"));
   host.ExpectMessage("The file " + Notes("GONE.TXT") +
                      " could not be read:\r\nNo such file or directory");
@@ -372,19 +374,19 @@ TEST_F(AsciiFiles, AFailedFileStepIsToldAndTheReplyStays) {
   W().Command(menu::kImportAscii);
 
   WriteFile(Notes("OLD.TXT"), "the old file\r\n");
-  W().fs.SetWriteFault(DiskFullAfter(3));
+  W().Shared().fs.SetWriteFault(DiskFullAfter(3));
   host.ExpectFileSave(Notes("OLD.TXT"));
   host.ExpectMessage("The file " + Notes("OLD.TXT") +
                      " could not be written:\r\nNo space left on device");
   W().Command(menu::kExportAscii);
   EXPECT_EQ(ReadFile(Notes("OLD.TXT")), "the old file\r\n") << "the old file stays";
-  W().fs.SetWriteFault({});
+  W().Shared().fs.SetWriteFault({});
 
   host.ExpectFileSave(Home("NO/SUCH/DIR/OUT.TXT"));
   host.ExpectMessageContaining("could not be written");
   W().Command(menu::kExportAscii);
 
-  EXPECT_EQ(W().edit.Text(), "my reply\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "my reply\r\n");
   EXPECT_FALSE(W().Closed());
 }
 
@@ -398,7 +400,7 @@ TEST_F(AsciiFiles, NoPermissionIsToldAndTheReplyStays) {
   fsys::permissions(Home("locked"), open);  // nobody may look, not write
   WriteFile(Home("secret.txt"), "not yours\r\n");
   fsys::permissions(Home("secret.txt"), fsys::perms::owner_read | fsys::perms::owner_write);
-  W().edit.SetText("my reply\r\n");
+  W().Shared().edit.SetText("my reply\r\n");
   std::string why;
   auto outcome = InChild(
       Unprivileged,
@@ -410,7 +412,7 @@ TEST_F(AsciiFiles, NoPermissionIsToldAndTheReplyStays) {
         W().Command(menu::kExportAscii);
         std::string told;
         for (const auto& m : host.messages) told += m.text + "|";
-        return told + (W().Closed() ? "closed" : "running") + "|" + W().edit.Text();
+        return told + (W().Closed() ? "closed" : "running") + "|" + W().Shared().edit.Text();
       },
       why);
   if (!outcome) GTEST_SKIP() << why;
@@ -442,8 +444,8 @@ class Print : public TextFiles {
 TEST_F(Print, TheBoxGoesToTheSpoolerWithItsCopiesAndPrinter) {
   host.printers = {"Office", "Cellar"};
   std::string longLine(300, 'p');
-  W().edit.SetText("Dear Mary,\r\n" + longLine);
-  W().fs.ChangeDir(Work());  // whatever is current, print.txt goes to the home directory
+  W().Shared().edit.SetText("Dear Mary,\r\n" + longLine);
+  W().Shared().fs.ChangeDir(Work());  // whatever is current, print.txt goes to the home directory
   host.ExpectDialog("PRINT", Choose(false, "2", 1, true));
   host.ExpectMessage(kHint);
   W().Command(menu::kPrintBuffer);
@@ -515,11 +517,11 @@ TEST_F(Print, AJobTheSpoolerRefusesIsReportedNotTakenAsPrinted) {
   host.onSpool = [](const ui::PrintJob&) {
     return ui::PrintResult{false, 0, "Destination \"Office\" is not accepting jobs."};
   };
-  W().edit.SetText("text");
+  W().Shared().edit.SetText("text");
   host.ExpectDialog("PRINT", Choose(false, "1"));
   host.ExpectMessage("The text was not printed:\r\nDestination \"Office\" is not accepting jobs.");
   W().Command(menu::kPrintBuffer);
-  EXPECT_EQ(W().edit.Text(), "text");
+  EXPECT_EQ(W().Shared().edit.Text(), "text");
 }
 
 TEST_F(Print, CancelPrintsNothingAndBadCopiesKeepTheDialogOpen) {
@@ -542,14 +544,14 @@ TEST_F(Print, CancelPrintsNothingAndBadCopiesKeepTheDialogOpen) {
 }
 
 TEST_F(Print, AFailedWriteOfPrintTxtIsToldAndNothingIsSpooled) {
-  W().edit.SetText("my reply");
-  W().fs.SetWriteFault(DiskFullAfter(0));
+  W().Shared().edit.SetText("my reply");
+  W().Shared().fs.SetWriteFault(DiskFullAfter(0));
   host.ExpectDialog("PRINT", Choose(false, "1"));
   host.ExpectMessage("The file " + Home("print.txt") +
                      " could not be written:\r\nNo space left on device");
   W().Command(menu::kPrintBuffer);
   EXPECT_TRUE(host.spooled.empty());
-  EXPECT_EQ(W().edit.Text(), "my reply");
+  EXPECT_EQ(W().Shared().edit.Text(), "my reply");
   EXPECT_FALSE(W().Closed());
 }
 

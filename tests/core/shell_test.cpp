@@ -63,36 +63,36 @@ TEST_F(Shell, TitleClockAlternates) {
 TEST_F(Shell, LayoutStepPlacesTheControlsOnceASize) {
   Start();
   W().Resized(800, 500, false);
-  EXPECT_EQ(W().settings.windowWidth.get(), 808);
-  EXPECT_EQ(W().settings.windowHeight.get(), 546);
-  EXPECT_EQ(W().lists.databaseList.Geometry(), (ui::Rect{0, 476, 175, 430}));
-  EXPECT_EQ(W().lists.dbConferenceList.Geometry(), (ui::Rect{175, 476, 175, 430}));
-  EXPECT_EQ(W().lists.summaryList.Geometry(), (ui::Rect{350, 476, 450, 430}));
-  EXPECT_EQ(W().buttons[501]->Geometry(), (ui::Rect{736, -1, 64, 30}));
-  EXPECT_EQ(W().buttons[511]->Geometry(), (ui::Rect{736, 359, 64, 30}));
-  EXPECT_EQ(W().buttons[580]->Geometry(), (ui::Rect{736, 389, 16, 16}));
-  EXPECT_EQ(W().buttons[582]->Geometry(), (ui::Rect{778, 389, 22, 22}));
-  EXPECT_EQ(W().edit.Geometry(), (ui::Rect{0, 67, 736, 410}));
+  EXPECT_EQ(W().Shared().settings.windowWidth.get(), 808);
+  EXPECT_EQ(W().Shared().settings.windowHeight.get(), 546);
+  EXPECT_EQ(W().Shared().lists.databaseList.Geometry(), (ui::Rect{0, 476, 175, 430}));
+  EXPECT_EQ(W().Shared().lists.dbConferenceList.Geometry(), (ui::Rect{175, 476, 175, 430}));
+  EXPECT_EQ(W().Shared().lists.summaryList.Geometry(), (ui::Rect{350, 476, 450, 430}));
+  EXPECT_EQ(W().Button(501).Geometry(), (ui::Rect{736, -1, 64, 30}));
+  EXPECT_EQ(W().Button(511).Geometry(), (ui::Rect{736, 359, 64, 30}));
+  EXPECT_EQ(W().Button(580).Geometry(), (ui::Rect{736, 389, 16, 16}));
+  EXPECT_EQ(W().Button(582).Geometry(), (ui::Rect{778, 389, 22, 22}));
+  EXPECT_EQ(W().Shared().edit.Geometry(), (ui::Rect{0, 67, 736, 410}));
 
   // The same size again moves nothing, even what was moved meanwhile.
   int repaints = host.repaints;
-  W().edit.Move({1, 2, 3, 4});
-  W().settings.windowWidth.set(1);
+  W().Shared().edit.Move({1, 2, 3, 4});
+  W().Shared().settings.windowWidth.set(1);
   W().Resized(800, 500, false);
-  EXPECT_EQ(W().edit.Geometry(), (ui::Rect{1, 2, 3, 4}));
-  EXPECT_EQ(W().settings.windowWidth.get(), 1);
+  EXPECT_EQ(W().Shared().edit.Geometry(), (ui::Rect{1, 2, 3, 4}));
+  EXPECT_EQ(W().Shared().settings.windowWidth.get(), 1);
   EXPECT_EQ(host.repaints, repaints);
   // A minimised window is ignored.
   W().Resized(0, 0, true);
-  EXPECT_EQ(W().edit.Geometry(), (ui::Rect{1, 2, 3, 4}));
+  EXPECT_EQ(W().Shared().edit.Geometry(), (ui::Rect{1, 2, 3, 4}));
 }
 
 TEST_F(Shell, MovesFollowOnlyANormalWindow) {
   Start();
   W().Moved(5, 6, true);
   W().Moved(0, 0, false);
-  EXPECT_EQ(W().settings.windowX.get(), 5);
-  EXPECT_EQ(W().settings.windowY.get(), 6);
+  EXPECT_EQ(W().Shared().settings.windowX.get(), 5);
+  EXPECT_EQ(W().Shared().settings.windowY.get(), 6);
 }
 
 TEST_F(Shell, ExitButtonAsksAndCancelSavesNothing) {
@@ -129,28 +129,28 @@ TEST_F(Shell, SaveRepSaysItIsMadeAtExit) {
 
 TEST_F(Shell, CutCopyPasteGoThroughTheClipboard) {
   Start();
-  W().edit.SetText("Hello world");
-  W().edit.SetSelection(0, 5);
+  W().Shared().edit.SetText("Hello world");
+  W().Shared().edit.SetSelection(0, 5);
   W().Command(205);
   EXPECT_EQ(host.clipboard, "Hello");
-  W().edit.SetSelection(5, 11);
+  W().Shared().edit.SetSelection(5, 11);
   W().Command(204);
   EXPECT_EQ(host.clipboard, " world");
-  EXPECT_EQ(W().edit.Text(), "Hello");
-  W().edit.SetSelection(0, 0);
+  EXPECT_EQ(W().Shared().edit.Text(), "Hello");
+  W().Shared().edit.SetSelection(0, 0);
   W().Command(206);
-  EXPECT_EQ(W().edit.Text(), " worldHello");
-  EXPECT_TRUE(W().edit.Modified());
+  EXPECT_EQ(W().Shared().edit.Text(), " worldHello");
+  EXPECT_TRUE(W().Shared().edit.Modified());
 }
 
 TEST_F(Shell, ClicksOnTheHeaderPanelSwitchTheView) {
   Start();
   W().MouseDown(false, 100, 65);
-  EXPECT_FALSE(W().view.colorTextView);
+  EXPECT_FALSE(W().Parts().display.State().colorTextView);
   W().MouseDown(true, 100, 66);  // below the panel: nothing
-  EXPECT_FALSE(W().view.colorTextView);
+  EXPECT_FALSE(W().Parts().display.State().colorTextView);
   W().MouseDown(true, 100, 10);
-  EXPECT_TRUE(W().view.colorTextView);
+  EXPECT_TRUE(W().Parts().display.State().colorTextView);
 }
 
 TEST_F(Shell, ScanFindsNamesInAnyCase) {
@@ -171,11 +171,11 @@ TEST_F(Shell, ScanFindsNamesInAnyCase) {
   for (const auto& c : cases) {
     std::string path = Home(c.dir) + "/" + c.file;
     WriteFile(path, "x");
-    W().ScanDirectories();
-    EXPECT_EQ(W().packet.*(c.flag), c.found) << c.file;
+    W().Parts().packets.ScanDirectories();
+    EXPECT_EQ(W().Parts().packets.State().*(c.flag), c.found) << c.file;
     std::remove(path.c_str());
-    W().ScanDirectories();
-    EXPECT_FALSE(W().packet.*(c.flag)) << c.file;
+    W().Parts().packets.ScanDirectories();
+    EXPECT_FALSE(W().Parts().packets.State().*(c.flag)) << c.file;
   }
 }
 
@@ -183,12 +183,12 @@ TEST_F(Shell, MoveToBackupsReplacesAnOlderBackupAndIgnoresMissingFiles) {
   Start();
   WriteFile(Home("WORK/messages.dat"), "new");
   WriteFile(Home("BACKUPS/MESSAGES.DAT"), "old");
-  W().MoveToBackups(Home("WORK"), "MESSAGES.DAT");
+  W().Parts().packets.MoveToBackups(Home("WORK"), "MESSAGES.DAT");
   EXPECT_FALSE(FileExists(Home("WORK/messages.dat")));
   EXPECT_EQ(ListDir(Home("BACKUPS")), std::vector<std::string>{"MESSAGES.DAT"});
   EXPECT_EQ(ReadFile(Home("BACKUPS/MESSAGES.DAT")), "new");
-  W().MoveToBackups(Home("WORK"), "control.dat");
-  W().MoveToBackups(Home("WORK"), "");
+  W().Parts().packets.MoveToBackups(Home("WORK"), "control.dat");
+  W().Parts().packets.MoveToBackups(Home("WORK"), "");
 }
 
 // Every item of the menu is routed to its operation, or listed as not built yet or as

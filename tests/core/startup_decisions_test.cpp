@@ -46,9 +46,9 @@ class StartUpDecisions : public WindowTest {
 
 TEST_F(StartUpDecisions, NeitherInboxNorPacketOpensTheTutorial) {
   StartUp();
-  EXPECT_EQ(W().edit.Text(), "No .QWK mail packet was loaded.\r\n");
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().settings.databaseFile.view(), "TUTORIAL.DB");
+  EXPECT_EQ(W().Shared().edit.Text(), "No .QWK mail packet was loaded.\r\n");
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().Shared().settings.databaseFile.view(), "TUTORIAL.DB");
   EXPECT_TRUE(host.programs.empty());
   EXPECT_EQ(host.dialogs, (std::vector<std::string>{"PARUSE", "ABOUT"}));
 }
@@ -63,8 +63,8 @@ TEST_F(StartUpDecisions, InboxAndPacketAnsweredNoKeepsTheInbox) {
   EXPECT_TRUE(FileExists(Home("WORK/MESSAGES.DAT")));
   EXPECT_TRUE(FileExists(Home("QWK/MYBBS.QWK"))) << "the packet waits";
   EXPECT_TRUE(host.programs.empty());
-  EXPECT_EQ(W().database.messageCount, 1);
-  EXPECT_NE(W().edit.Text().find("Hello there."), std::string::npos);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
+  EXPECT_NE(W().Shared().edit.Text().find("Hello there."), std::string::npos);
 }
 
 TEST_F(StartUpDecisions, InboxAndPacketAnsweredYesMovesTheInboxAndOpensThePacket) {
@@ -83,8 +83,9 @@ TEST_F(StartUpDecisions, InboxAndPacketAnsweredYesMovesTheInboxAndOpensThePacket
   EXPECT_EQ(host.programs[0].commandText, "PKUNZIP");
   EXPECT_EQ(host.programs[0].extraArguments, (std::vector<std::string>{"MYBBS.QWK", Home("WORK")}));
   EXPECT_EQ(host.programs[0].workingDirectory, Home("QWK"));
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Inbox);
-  EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 20), "Fresh packet message");
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Inbox);
+  EXPECT_EQ(W().Shared().settings.currentHeader.subject.view().substr(0, 20),
+            "Fresh packet message");
 }
 
 // An INBOX of CONTROL.DAT alone goes to the backups without the last backup's MESSAGES.DAT
@@ -106,7 +107,7 @@ TEST_F(StartUpDecisions, PacketWithoutInboxCancelledOpensTheTutorial) {
   host.ExpectDialog("PACKET", headless::PressCancel());
   StartUp();
   EXPECT_TRUE(host.programs.empty());
-  EXPECT_EQ(W().settings.databaseFile.view(), "TUTORIAL.DB");
+  EXPECT_EQ(W().Shared().settings.databaseFile.view(), "TUTORIAL.DB");
 }
 
 TEST_F(StartUpDecisions, InboxWithoutPacketOpensTheFolderOpenAtLastExit) {
@@ -115,25 +116,25 @@ TEST_F(StartUpDecisions, InboxWithoutPacketOpensTheFolderOpenAtLastExit) {
   a.subject = "Folder first";
   b.subject = "Folder second";
   WriteFile(Home("SAVED.DB"), MessageFile({a, b}, "Saved"));
-  W().settings.homeDir.set(Home());
+  W().Shared().settings.homeDir.set(Home());
   host.ConfirmLoads();
   // wr.cfg says the folder SAVED.DB was open at message 2.
   {
     headless::ScriptedHost h;
     MainWindow w(h, Home());
-    w.settings.homeDir.set(Home());
-    w.SetDefaultPaths();
-    w.settings.SetKind(DatabaseKind::Folder);
-    w.settings.databaseFile.set("SAVED.DB");
-    w.database.currentNumber = 2;
-    w.SaveSettings();
+    w.Shared().settings.homeDir.set(Home());
+    w.Parts().packets.SetDefaultPaths();
+    w.Shared().settings.SetKind(DatabaseKind::Folder);
+    w.Shared().settings.databaseFile.set("SAVED.DB");
+    w.Parts().store.RestorePosition(2);
+    w.Parts().packets.SaveSettings();
   }
   host.ExpectMessage("No welcome file found!");  // an INBOX without its welcome screen
   host.ExpectDialog("INFO", headless::PressOk());
   StartUp();
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().database.currentNumber, 2);
-  EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 13), "Folder second");
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 2);
+  EXPECT_EQ(W().Shared().settings.currentHeader.subject.view().substr(0, 13), "Folder second");
 }
 
 TEST_F(StartUpDecisions, ReplyPacketQuestionMovesOnlyTheBoardsOwnPacket) {

@@ -36,12 +36,12 @@ TEST_F(TutorialAtStart, FreshHomeGetsTheTutorialAndOpensIt) {
   WriteFile(data / "TUTORIAL.DB", tutorial);
   StartUp();
   EXPECT_EQ(ReadFile(Home("TUTORIAL.DB")), tutorial);
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().database.messageCount, 2);
-  EXPECT_EQ(W().edit.Text(), "About Welcome to Wrenmail.\r\n");
-  EXPECT_TRUE(W().view.colorTextView);
-  EXPECT_FALSE(W().edit.Visible()) << "shown in the colour view";
-  const ui::ListControl& databases = W().lists.databaseList;
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
+  EXPECT_EQ(W().Shared().edit.Text(), "About Welcome to Wrenmail.\r\n");
+  EXPECT_TRUE(W().Parts().display.State().colorTextView);
+  EXPECT_FALSE(W().Shared().edit.Visible()) << "shown in the colour view";
+  const ui::ListControl& databases = W().Shared().lists.databaseList;
   ASSERT_GE(databases.Selection(), 0);
   EXPECT_EQ(TrimRight(databases.Text(databases.Selection())), "Tutorial on Wrenmail");
   EXPECT_TRUE(host.messages.empty());
@@ -55,15 +55,15 @@ TEST_F(TutorialAtStart, TheUsersOwnCopyIsKept) {
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"BACKUPS", "QWK", "REP", "WORK",
                                                        "tutorial.db", "wr.spl", "wr.tag"}));
   EXPECT_EQ(ReadFile(Home("tutorial.db")), kept);
-  EXPECT_EQ(W().database.messageCount, 1);
-  EXPECT_EQ(W().edit.Text(), "About Only what I kept.\r\n");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
+  EXPECT_EQ(W().Shared().edit.Text(), "About Only what I kept.\r\n");
 }
 
 TEST_F(TutorialAtStart, WithoutTheProgramsCopyTheStartIsQuiet) {
   StartUp();
   EXPECT_FALSE(FileExists(Home("TUTORIAL.DB")));
-  EXPECT_EQ(W().database.messageCount, 0);
-  EXPECT_EQ(W().edit.Text(), "No .QWK mail packet was loaded.\r\n");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 0);
+  EXPECT_EQ(W().Shared().edit.Text(), "No .QWK mail packet was loaded.\r\n");
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -79,8 +79,8 @@ TEST_F(TutorialAtStart, APacketWaitingStillOpensThePacketNotTheTutorial) {
   host.ExpectDialog("INFO", headless::PressOk());
   StartUp();
   EXPECT_TRUE(FileExists(Home("TUTORIAL.DB"))) << "copied for later";
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Inbox);
-  EXPECT_EQ(W().edit.Text(), "Hello there.\r\n");
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Inbox);
+  EXPECT_EQ(W().Shared().edit.Text(), "Hello there.\r\n");
 }
 
 }  // namespace

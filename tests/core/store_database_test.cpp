@@ -80,7 +80,7 @@ class Manager : public StoreTest {
   static void Select(DatabaseDialog& d, const std::string& name) {
     d.List(dd::kFolders).Select(Index(d.List(dd::kFolders), name));
   }
-  ui::ListControl& MainList() { return W().lists.databaseList; }
+  ui::ListControl& MainList() { return W().Shared().lists.databaseList; }
 };
 
 // ---- New ----
@@ -109,7 +109,7 @@ TEST_F(Manager, NewAcceptedAndRefused) {
     Folder("STUFF_TW.DB", "Stuff two", {Mail("kept")});
     Folder("TUTORIAL.DB", "Tutorial on Wrenmail");
     WriteFile(Home("notes.db"), "not a folder");  // shorter than block 0: not listed
-    W().FillDatabaseList();
+    W().Parts().store.FillDatabaseList();
     MainList().Select(Index(MainList(), "Stuff two"));
     Snapshot before = Files();
     host.inputs.clear();
@@ -198,7 +198,7 @@ TEST_F(Manager, RenameKeepsTheFileOrMovesTheFolderWhole) {
       if (f != "WORK") std::filesystem::remove(Home(f));
     WriteFile(Home("STUFF_ON.DB"), FolderBlockZero("Stuff one") + messages);
     Folder("ZED.DB", "Zed");
-    W().FillDatabaseList();
+    W().Parts().store.FillDatabaseList();
     MainList().Select(Index(MainList(), "Zed"));
     Expect([&](DatabaseDialog& d) {
       Select(d, "Stuff one");
@@ -218,7 +218,7 @@ TEST_F(Manager, RenameKeepsTheFileOrMovesTheFolderWhole) {
 
 TEST_F(Manager, RenameOfTheLoadedFolderKeepsItLoadedUnderItsNewName) {
   LoadFolder(MessageFile({Mail("one"), Mail("two")}, "Stuff one"), "STUFF_ON.DB");
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   ASSERT_EQ(SelectedOf(MainList()), "Stuff one");
   Expect([&](DatabaseDialog& d) {
     Select(d, "Stuff one");
@@ -226,12 +226,12 @@ TEST_F(Manager, RenameOfTheLoadedFolderKeepsItLoadedUnderItsNewName) {
   });
   host.ExpectInput(std::string("Other"));
   Go();
-  EXPECT_EQ(W().settings.databaseFile.view(), "OTHER.DB");
+  EXPECT_EQ(W().Shared().settings.databaseFile.view(), "OTHER.DB");
   EXPECT_EQ(SelectedOf(MainList()), "Other");
   EXPECT_FALSE(FileExists(Home("STUFF_ON.DB")));
   // Messages of the loaded lists are read from the new file.
   Show(2);
-  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "two");
+  EXPECT_EQ(TrimRight(W().Shared().settings.currentHeader.subject.view()), "two");
 }
 
 // A copy that drops a bad block moves the messages after it: the loaded folder is read again.
@@ -240,8 +240,8 @@ TEST_F(Manager, RenameOfTheLoadedFolderWithABadBlockReadsItAgain) {
   LoadFolder(
       MessageFile({Mail("one")}, "Stuff one") + std::string(128, 'x') + MessageBytes(Mail("two")),
       "STUFF_ON.DB");
-  ASSERT_EQ(W().database.messageCount, 2);
-  W().FillDatabaseList();
+  ASSERT_EQ(W().Parts().store.State().messageCount, 2);
+  W().Parts().store.FillDatabaseList();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Stuff one");
     d.Command(dd::kRename);
@@ -253,15 +253,15 @@ TEST_F(Manager, RenameOfTheLoadedFolderWithABadBlockReadsItAgain) {
   Go();
   EXPECT_EQ(ReadFile(Home("OTHER.DB")),
             FolderBlockZero("Other") + MessageBytes(Mail("one")) + MessageBytes(Mail("two")));
-  EXPECT_EQ(W().database.messageCount, 2);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
   Show(2);
-  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "two");
+  EXPECT_EQ(TrimRight(W().Shared().settings.currentHeader.subject.view()), "two");
 }
 
 TEST_F(Manager, RenameRefusals) {
   Folder("STUFF_ON.DB", "Stuff one");
   Folder("STUFF_TW.DB", "Stuff two");
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Snapshot before = Files();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Stuff one");
@@ -282,8 +282,8 @@ TEST_F(Manager, RenameRefusals) {
 TEST_F(Manager, RenameOnAFullDiskLeavesTheOldFolderWhole) {
   const std::string old = MessageFile({Mail("one"), Mail("two"), Mail("three")}, "Stuff one");
   WriteFile(Home("STUFF_ON.DB"), old);
-  W().FillDatabaseList();
-  W().fs.SetWriteFault(DiskFullAfter(300));
+  W().Parts().store.FillDatabaseList();
+  W().Shared().fs.SetWriteFault(DiskFullAfter(300));
   host.ExpectDialog("DATABASE", [&](ui::Dialog& d) {
     d.List(dd::kFolders).Select(0);
     d.Command(dd::kRename);
@@ -314,7 +314,7 @@ TEST_F(Manager, DeleteSelectsTheEntryBeforeAndTakesTheListedFile) {
     Folder("ALPHA.DB", "Alpha");
     Folder("BETA.DB", "Beta");
     Folder("GAMMA.DB", "Gamma");
-    W().FillDatabaseList();
+    W().Parts().store.FillDatabaseList();
     MainList().Select(Index(MainList(), "INBOX"));
     Expect([&](DatabaseDialog& d) {
       Select(d, c.deleted);
@@ -337,12 +337,12 @@ TEST_F(Manager, DeleteSelectsTheEntryBeforeAndTakesTheListedFile) {
 TEST_F(Manager, DeleteAndOpenActOnTheFileTheListingFound) {
   Folder("ODD.DB", "Tutorial on Wrenmail", {Mail("odd one")});
   Folder("TUTORIAL.DB", "Tutorial", {Mail("tutorial one")});
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Tutorial on Wrenmail");
     d.Command(dd::kOpen);
-    EXPECT_EQ(W().settings.databaseFile.view(), "ODD.DB");
-    EXPECT_EQ(W().database.messageCount, 1);
+    EXPECT_EQ(W().Shared().settings.databaseFile.view(), "ODD.DB");
+    EXPECT_EQ(W().Parts().store.State().messageCount, 1);
     d.Command(dd::kDelete);
   });
   host.ExpectMessage("OK to delete database:\r\nTutorial on Wrenmail", ui::Answer::Ok);
@@ -355,7 +355,7 @@ TEST_F(Manager, RenameAndMessPlusActOnTheFileTheListingFound) {
   const std::string tutorial = ReadFile(Home("TUTORIAL.DB"));
   LoadInbox(MessageFile({Mail("saved")}));
   Show(1);
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Tutorial on Wrenmail");
     d.Command(dd::kAppend);
@@ -375,7 +375,7 @@ TEST_F(Manager, RenameAndMessPlusActOnTheFileTheListingFound) {
 
 TEST_F(Manager, DeleteOfTheLoadedFolderKeepsItsListsUntilAnotherLoads) {
   LoadFolder(MessageFile({Mail("one"), Mail("two")}, "Stuff one"), "STUFF_ON.DB");
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Stuff one");
     d.Command(dd::kDelete);
@@ -384,10 +384,10 @@ TEST_F(Manager, DeleteOfTheLoadedFolderKeepsItsListsUntilAnotherLoads) {
   host.ExpectMessage("OK to delete database:\r\nStuff one", ui::Answer::Ok);
   Go();
   EXPECT_FALSE(FileExists(Home("STUFF_ON.DB")));
-  EXPECT_EQ(W().lists.summaryList.Count(), 2);
+  EXPECT_EQ(W().Shared().lists.summaryList.Count(), 2);
   EXPECT_EQ(SelectedOf(MainList()), "(none)");
   Show(2);  // its file is gone: the message area is empty, nothing fails
-  EXPECT_EQ(W().edit.Text(), "");
+  EXPECT_EQ(W().Shared().edit.Text(), "");
 }
 
 TEST_F(Manager, DeleteCancelledAndOnAnEmptyList) {
@@ -419,7 +419,7 @@ TEST_F(Manager, AFileRemovedMeanwhileIsToldAndTheListReadAgain) {
     SCOPED_TRACE(step);
     Folder("ALPHA.DB", "Alpha", {Mail("a")});
     Folder("BETA.DB", "Beta", {Mail("b")});
-    W().FillDatabaseList();
+    W().Parts().store.FillDatabaseList();
     const std::string beta = ReadFile(Home("BETA.DB"));
     Expect([&](DatabaseDialog& d) {
       Select(d, "Alpha");
@@ -444,7 +444,7 @@ TEST_F(Manager, AFileRemovedMeanwhileIsToldAndTheListReadAgain) {
 TEST_F(Manager, OpenOfAnEmptyFolderAndOpenThenOk) {
   Folder("EMPTY.DB", "Empty");
   Folder("FULL.DB", "Full", {Mail("first"), Mail("second")});
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Empty");
     d.Command(dd::kOpen);
@@ -453,7 +453,7 @@ TEST_F(Manager, OpenOfAnEmptyFolderAndOpenThenOk) {
   host.ExpectMessage("That database has no messages yet!!");
   host.ExpectMessage("No messages to show!");
   Go();
-  EXPECT_EQ(W().settings.databaseFile.view(), "EMPTY.DB");
+  EXPECT_EQ(W().Shared().settings.databaseFile.view(), "EMPTY.DB");
 
   Expect([&](DatabaseDialog& d) {
     EXPECT_EQ(SelectedOf(d.List(dd::kFolders)), "Empty");  // the remembered position
@@ -461,29 +461,29 @@ TEST_F(Manager, OpenOfAnEmptyFolderAndOpenThenOk) {
     d.Command(dd::kOpen);
   });
   Go();
-  EXPECT_EQ(W().settings.databaseFile.view(), "FULL.DB");
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(W().database.messageCount, 2);
-  EXPECT_EQ(W().database.personalCount, 0);  // the walk alone
+  EXPECT_EQ(W().Shared().settings.databaseFile.view(), "FULL.DB");
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
+  EXPECT_EQ(W().Parts().store.State().personalCount, 0);  // the walk alone
   EXPECT_EQ(SelectedOf(MainList()), "Full");
-  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "first");
-  EXPECT_EQ(W().edit.Line(0), "Text of first.");
-  EXPECT_EQ(W().database.databaseListPosition, 1);
+  EXPECT_EQ(TrimRight(W().Shared().settings.currentHeader.subject.view()), "first");
+  EXPECT_EQ(W().Shared().edit.Line(0), "Text of first.");
+  EXPECT_EQ(W().Parts().store.State().databaseListPosition, 1);
 }
 
 // Both files begin with "KEP": the list shows the folder opened, not the first of them.
 TEST_F(Manager, OpenThenOkShowsTheOpenedFolderInTheDatabaseList) {
   Folder("KEPT_MAI.DB", "Kept mail", {Mail("mail")});
   Folder("KEPT_NOT.DB", "Kept notes", {Mail("notes")});
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Kept notes");
     d.Command(dd::kOpen);
   });
   Go();
   EXPECT_EQ(SelectedOf(MainList()), "Kept notes");
-  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "notes");
+  EXPECT_EQ(TrimRight(W().Shared().settings.currentHeader.subject.view()), "notes");
 }
 
 // ---- Mess+ ----
@@ -497,7 +497,7 @@ TEST_F(Manager, MessPlusAppendsTheMessageShownByteForByte) {
   Show(2);
   Folder("KEEP.DB", "Keep", {Mail("already there")});
   const std::string before = ReadFile(Home("KEEP.DB"));
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Keep");
     d.Command(dd::kAppend);
@@ -512,9 +512,9 @@ TEST_F(Manager, MessPlusAppendsTheMessageShownByteForByte) {
 TEST_F(Manager, MessPlusOfAnEditedMessageWritesTheEditBox) {
   LoadInbox(MessageFile({Mail("edited")}));
   Show(1);
-  W().edit.SetText("Changed by me\r\n");
+  W().Shared().edit.SetText("Changed by me\r\n");
   Folder("KEEP.DB", "Keep");
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   Expect([&](DatabaseDialog& d) {
     Select(d, "Keep");
     d.Command(dd::kAppend);
@@ -562,7 +562,7 @@ TEST_F(Manager, PackHandsBackTheChoiceAndOkPacksIt) {
     d.Button(pack_dialog::kSort).SetChecked(true);
     d.Command(ui::kDialogOk);
   });
-  std::optional<PackChoice> choice = W().PackDatabase();
+  std::optional<PackChoice> choice = W().Parts().store.PackDatabase();
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->folderName, "Zeta folder");
   EXPECT_EQ(choice->fileName, "ODD.DB");
@@ -570,7 +570,7 @@ TEST_F(Manager, PackHandsBackTheChoiceAndOkPacksIt) {
   EXPECT_TRUE(choice->sort);
   EXPECT_EQ(choice->sortBy, "Subject");
   host.ExpectDialog("PACK", PressCancel());
-  EXPECT_FALSE(W().PackDatabase());
+  EXPECT_FALSE(W().Parts().store.PackDatabase());
   EXPECT_EQ(Files(), before);
   // OK repairs the folder chosen: the same bytes, and the old file as its backup.
   host.ExpectDialog("PACK", PressOk());
@@ -588,7 +588,7 @@ TEST_F(Manager, RouterHandsBackTheChoice) {
     d.Command(router_dialog::kNewDb);  // asks for a name: Cancel makes none
     d.Command(ui::kDialogOk);
   });
-  std::optional<RouteChoice> choice = W().RouteMail();
+  std::optional<RouteChoice> choice = W().Parts().store.RouteMail();
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->database, "Stuff");
   EXPECT_TRUE(choice->genericInbox);

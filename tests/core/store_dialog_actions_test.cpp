@@ -47,8 +47,8 @@ TEST_F(Actions, PackSortsTheInboxChosenAndReloadsIt) {
   W().Command(menu::kPack);
   EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), zero + a + b + c);
   EXPECT_EQ(ReadFile(Work("MESSAGES.bak")), zero + c + a + b);
-  EXPECT_EQ(TrimRight(W().settings.currentHeader.from.view()), "ANNE");
-  EXPECT_EQ(W().database.messageCount, 3);
+  EXPECT_EQ(TrimRight(W().Shared().settings.currentHeader.from.view()), "ANNE");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 3);
   EXPECT_TRUE(host.Unused().empty());
 }
 
@@ -64,7 +64,7 @@ TEST_F(Actions, PackWithNeitherRepairNorSortChangesNothing) {
 
 TEST_F(Actions, TheRouterKeepsARuleForTheConferenceShownAndNewDbMakesTheFolder) {
   Conferences({{"0", "Main"}, {"7", "Chat"}});
-  W().settings.controlInfo.packetId.set("1,MYBBS");
+  W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
   WriteFile(Home("OLD.DB"), MessageFile({}, "Old stuff"));
   LoadInbox(MessageFile({Mail("hello", "ANNE", 7)}));
   Show(1);
@@ -80,7 +80,7 @@ TEST_F(Actions, TheRouterKeepsARuleForTheConferenceShownAndNewDbMakesTheFolder) 
       "Chat - 7 of MYBBS goes to the folder Chat log\r\nwhen the next packet is opened.");
   W().Command(menu::kRoute);
   EXPECT_EQ(ReadFile(Home("CHAT_LOG.DB")), FolderBlockZero("Chat log"));
-  EXPECT_GE(W().lists.databaseList.FindPrefix("Chat log"), 0);
+  EXPECT_GE(W().Shared().lists.databaseList.FindPrefix("Chat log"), 0);
   EXPECT_EQ(ReadFile(Home("wr.rte")), "MYBBS\t7\tChat log\r\n");
   // Again with the generic inbox: every conference of the board, in a second rule.
   host.ExpectDialog("ROUTER", [](ui::Dialog& d) {
@@ -104,7 +104,7 @@ TEST_F(Actions, TheRouterWithoutAPacketOrWithATakenNameKeepsNoRule) {
   });
   host.ExpectMessage("There is no packet to route from yet.");
   W().Command(menu::kRoute);
-  W().settings.controlInfo.packetId.set("1,MYBBS");
+  W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
   WriteFile(Home("STUFF_ON.DB"), MessageFile({}, "Stuff one"));
   host.ExpectDialog("ROUTER", [](ui::Dialog& d) {
     d.List(rd::kDatabase).SetEditText("Stuff one more");  // the file of Stuff one
@@ -118,7 +118,7 @@ TEST_F(Actions, TheRouterWithoutAPacketOrWithATakenNameKeepsNoRule) {
 
 TEST_F(Actions, TwitsAddEraseAndTheCheckBoxChangeTheFilterAndTheLists) {
   LoadInbox(MessageFile({Mail("one", "LOUD MOUTH"), Mail("two", "ANNE"), Mail("spam", "BOB")}));
-  ASSERT_EQ(W().database.messageCount, 3);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 3);
   host.ExpectDialog("TWITS", [this](ui::Dialog& d) {
     EXPECT_TRUE(d.Button(td::kFilterOn).Checked());
     auto& names = d.List(td::kNames);
@@ -135,8 +135,8 @@ TEST_F(Actions, TwitsAddEraseAndTheCheckBoxChangeTheFilterAndTheLists) {
   });
   W().Command(menu::kTwits);
   EXPECT_EQ(ReadFile(Home("wr.twt")), "Filter\tOn\r\nFrom User\tloud\r\nSubject\tspam\r\n");
-  EXPECT_EQ(W().database.messageCount, 1);
-  EXPECT_EQ(W().database.twitsHidden, 2);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
+  EXPECT_EQ(W().Parts().store.State().twitsHidden, 2);
   // Erase one, switch the filter off: every message is back.
   host.ExpectDialog("TWITS", [](ui::Dialog& d) {
     auto& names = d.List(td::kNames);
@@ -147,7 +147,7 @@ TEST_F(Actions, TwitsAddEraseAndTheCheckBoxChangeTheFilterAndTheLists) {
   });
   W().Command(menu::kTwits);
   EXPECT_EQ(ReadFile(Home("wr.twt")), "Filter\tOff\r\nFrom User\tloud\r\n");
-  EXPECT_EQ(W().database.messageCount, 3);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 3);
   EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")),
             MessageFile({Mail("one", "LOUD MOUTH"), Mail("two", "ANNE"), Mail("spam", "BOB")}));
   EXPECT_TRUE(host.Unused().empty());

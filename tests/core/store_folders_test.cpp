@@ -85,21 +85,21 @@ TEST(FolderFiles, BackupAndWorkingNames) {
 // ---- creating, listing and copying folders ----
 
 TEST_F(Folders, CreateFolderWritesBlockZeroAndReplacesAnOldFile) {
-  CreateFolder(W().fs, Home(), "MY_STUFF.DB", "My Stuff");
+  CreateFolder(W().Shared().fs, Home(), "MY_STUFF.DB", "My Stuff");
   EXPECT_EQ(ReadFile(Home("MY_STUFF.DB")), FolderBlockZero("My Stuff"));
   EXPECT_EQ(FolderBlockZero("My Stuff"), "My Stuff" + std::string(120, ' '));
   EXPECT_EQ(FolderBlockZero(std::string(200, 'n')), std::string(128, 'n'));
   WriteFile(Home("my_stuff.db"), MessageFile({Mail("old")}, "Old"));
   std::filesystem::remove(Home("MY_STUFF.DB"));
-  CreateFolder(W().fs, Home(), "MY_STUFF.DB", "My Stuff");
+  CreateFolder(W().Shared().fs, Home(), "MY_STUFF.DB", "My Stuff");
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"WORK", "my_stuff.db"}));
   EXPECT_EQ(ReadFile(Home("my_stuff.db")), FolderBlockZero("My Stuff"));
 }
 
 TEST_F(Folders, CreateFolderOnAFullDiskLeavesTheOldFile) {
   WriteFile(Home("KEEP.DB"), MessageFile({Mail("kept")}, "Keep"));
-  W().fs.SetWriteFault(DiskFullAfter(50));
-  EXPECT_THROW(CreateFolder(W().fs, Home(), "KEEP.DB", "Keep"), dos::IoError);
+  W().Shared().fs.SetWriteFault(DiskFullAfter(50));
+  EXPECT_THROW(CreateFolder(W().Shared().fs, Home(), "KEEP.DB", "Keep"), dos::IoError);
   EXPECT_EQ(ReadFile(Home("KEEP.DB")), MessageFile({Mail("kept")}, "Keep"));
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"KEEP.DB", "WORK"}));
 }
@@ -110,7 +110,7 @@ TEST_F(Folders, ListFoldersPassesOverFilesItCannotRead) {
   WriteFile(Home("LOCKED.DB"), MessageFile({}, "Locked"));
   ::chmod(Home("LOCKED.DB").c_str(), 0);
   ui::ListControl list(1);
-  ListFolders(W().fs, Home(), list);
+  ListFolders(W().Shared().fs, Home(), list);
   ::chmod(Home("LOCKED.DB").c_str(), 0644);
   EXPECT_EQ(Entries(list), std::vector<std::string>{FolderBlockZero("Good")});
 }
@@ -118,7 +118,7 @@ TEST_F(Folders, ListFoldersPassesOverFilesItCannotRead) {
 TEST_F(Folders, RenameFolderMovesTheMessagesUnderTheNewName) {
   WriteFile(Home("OLD_MAIL.DB"), MessageFile({}, "Old mail") + kA + kLong + kB);
   std::vector<std::uint64_t> bad;
-  EXPECT_EQ(RenameFolder(W().fs, Home(), "OLD_MAIL.DB", "Kept mail",
+  EXPECT_EQ(RenameFolder(W().Shared().fs, Home(), "OLD_MAIL.DB", "Kept mail",
                          [&](std::uint64_t o) { bad.push_back(o); }),
             RenameFolderResult::Renamed);
   EXPECT_EQ(ReadFile(Home("KEPT_MAI.DB")), FolderBlockZero("Kept mail") + kA + kLong + kB);
@@ -131,9 +131,9 @@ TEST_F(Folders, RenameFolderDropsBadBlocksOnceARunAndKeepsALastPartialBlock) {
   WriteFile(Home("OLD.DB"), MessageFile({}, "Old") + std::string(256, 'x') + kA +
                                 std::string(128, 'y') + kB + tail);
   std::vector<std::uint64_t> bad;
-  EXPECT_EQ(
-      RenameFolder(W().fs, Home(), "OLD.DB", "New", [&](std::uint64_t o) { bad.push_back(o); }),
-      RenameFolderResult::Renamed);
+  EXPECT_EQ(RenameFolder(W().Shared().fs, Home(), "OLD.DB", "New",
+                         [&](std::uint64_t o) { bad.push_back(o); }),
+            RenameFolderResult::Renamed);
   EXPECT_EQ(ReadFile(Home("NEW.DB")), FolderBlockZero("New") + kA + kB + tail);
   EXPECT_EQ(bad, (std::vector<std::uint64_t>{128, 128 + 256 + kA.size()}));
 }
@@ -141,7 +141,7 @@ TEST_F(Folders, RenameFolderDropsBadBlocksOnceARunAndKeepsALastPartialBlock) {
 TEST_F(Folders, RenameFolderToTheSameFileRenamesInPlace) {
   std::string messages = kA + kB;
   WriteFile(Home("MY_STUFF.DB"), MessageFile({}, "My Stuff") + messages);
-  EXPECT_EQ(RenameFolder(W().fs, Home(), "MY_STUFF.DB", "My stuff again"),
+  EXPECT_EQ(RenameFolder(W().Shared().fs, Home(), "MY_STUFF.DB", "My stuff again"),
             RenameFolderResult::SameFile);
   EXPECT_EQ(ReadFile(Home("MY_STUFF.DB")), FolderBlockZero("My stuff again") + messages);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"MY_STUFF.DB", "WORK"}));
@@ -150,18 +150,19 @@ TEST_F(Folders, RenameFolderToTheSameFileRenamesInPlace) {
 TEST_F(Folders, RenameFolderNeverOverwritesAnotherFolderNorCopiesWhatIsNotThere) {
   WriteFile(Home("ONE.DB"), MessageFile({Mail("one")}, "One"));
   WriteFile(Home("two.db"), MessageFile({Mail("two")}, "Two"));
-  EXPECT_EQ(RenameFolder(W().fs, Home(), "ONE.DB", "Two"), RenameFolderResult::NameTaken);
+  EXPECT_EQ(RenameFolder(W().Shared().fs, Home(), "ONE.DB", "Two"), RenameFolderResult::NameTaken);
   EXPECT_EQ(ReadFile(Home("two.db")), MessageFile({Mail("two")}, "Two"));
-  EXPECT_EQ(RenameFolder(W().fs, Home(), "NOTHING.DB", "Three"), RenameFolderResult::NoSuchFolder);
-  EXPECT_EQ(RenameFolder(W().fs, Home(), "", "Three"), RenameFolderResult::NoSuchFolder);
+  EXPECT_EQ(RenameFolder(W().Shared().fs, Home(), "NOTHING.DB", "Three"),
+            RenameFolderResult::NoSuchFolder);
+  EXPECT_EQ(RenameFolder(W().Shared().fs, Home(), "", "Three"), RenameFolderResult::NoSuchFolder);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"ONE.DB", "WORK", "two.db"}));
 }
 
 TEST_F(Folders, RenameFolderOnAFullDiskLeavesNoHalfCopyAndTheOldFileWhole) {
   const std::string old = MessageFile({}, "Old") + kA + kLong;
   WriteFile(Home("OLD.DB"), old);
-  W().fs.SetWriteFault(DiskFullAfter(1000));
-  EXPECT_THROW(RenameFolder(W().fs, Home(), "OLD.DB", "New"), dos::IoError);
+  W().Shared().fs.SetWriteFault(DiskFullAfter(1000));
+  EXPECT_THROW(RenameFolder(W().Shared().fs, Home(), "OLD.DB", "New"), dos::IoError);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"OLD.DB", "WORK"}));
   EXPECT_EQ(ReadFile(Home("OLD.DB")), old);
 }
@@ -174,7 +175,7 @@ class Remove : public StoreTest {
   // runs reported.
   RemoveResult RemoveAt(bool inbox, const std::string& file, std::uint64_t offset) {
     badRuns.clear();
-    return RemoveMessage(W().fs, inbox ? Work() : Home(), file, inbox, offset,
+    return RemoveMessage(W().Shared().fs, inbox ? Work() : Home(), file, inbox, offset,
                          [&](std::uint64_t o) { badRuns.push_back(o); });
   }
   std::vector<std::uint64_t> badRuns;
@@ -286,10 +287,10 @@ TEST_F(Remove, TheLongMessageAndItsNeighboursLoadAsBeforeAfterwards) {
   LoadFolder(kBlockZero + kA + kLong + kB);
   ASSERT_EQ(RemoveAt(false, "TEST.DB", 128), RemoveResult::Removed);
   Load(DatabaseKind::Folder, "TEST.DB");
-  ASSERT_EQ(W().database.messageCount, 2);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 2);
   Show(1);
-  EXPECT_EQ(W().currentMessage.blockCount, 659);
-  EXPECT_EQ(W().edit.Line(657), OfBlocks(659, "").lines.back());
+  EXPECT_EQ(W().Shared().currentMessage.blockCount, 659);
+  EXPECT_EQ(W().Shared().edit.Line(657), OfBlocks(659, "").lines.back());
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -345,14 +346,14 @@ TEST_F(Remove, ADiskFullAnywhereLeavesTheDatabaseUntouched) {
   const std::size_t copied = file.size() - kA.size();
   for (std::size_t fits : {std::size_t{0}, std::size_t{1}, std::size_t{128}, std::size_t{129},
                            copied / 2, copied - 1}) {
-    W().fs.SetWriteFault(DiskFullAfter(fits));
+    W().Shared().fs.SetWriteFault(DiskFullAfter(fits));
     EXPECT_THROW(RemoveAt(true, "MESSAGES.DAT", 128), dos::IoError) << fits;
     EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), file) << fits;
     EXPECT_EQ(ReadFile(Work("MESSAGES.bak")), "older backup") << fits;
     EXPECT_EQ(ListDir(Work()), (std::vector<std::string>{"MESSAGES.DAT", "MESSAGES.bak"})) << fits;
   }
   // Exactly enough room: the copy fits, and links take none.
-  W().fs.SetWriteFault(DiskFullAfter(copied));
+  W().Shared().fs.SetWriteFault(DiskFullAfter(copied));
   EXPECT_EQ(RemoveAt(true, "MESSAGES.DAT", 128), RemoveResult::Removed);
   EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), kBlockZero + kLong + kB);
 }

@@ -51,15 +51,15 @@ TEST_F(Lists, SummaryLineKeepsNamesToTheirSecondSpace) {
   };
   for (const auto& c : cases) {
     LoadFolder(MessageFile({c.message}));
-    ASSERT_EQ(W().lists.summaryList.Count(), 1) << c.name;
-    EXPECT_EQ(W().lists.summaryList.TextCopy(0), c.line) << c.name;
+    ASSERT_EQ(W().Shared().lists.summaryList.Count(), 1) << c.name;
+    EXPECT_EQ(W().Shared().lists.summaryList.TextCopy(0), c.line) << c.name;
   }
 }
 
 // Only the addressee counts, as whole words and without regard to case; the user's name
 // is cut as the summary line cuts the addressee's.
 TEST_F(Lists, ViewListsFollowTheAddressee) {
-  W().settings.controlInfo.userName.set("JOHN Q PUBLIC");
+  W().Shared().settings.controlInfo.userName.set("JOHN Q PUBLIC");
   LoadInbox(MessageFile({
       Message("SYSOP", "JOHN Q PUBLIC", "Hello"),     // 128: both cut to JOHN Q
       Message("SYSOP", "John Q", "Hi"),               // 384: another letter case
@@ -72,11 +72,12 @@ TEST_F(Lists, ViewListsFollowTheAddressee) {
       Message("SYSOP", "ALL", "Fwd: JOHN Q PUBLIC"),  // 2176: to ALL, not to him
       Message("SYSOP", "JOHN QUINCY", "Hi"),          // 2432: JOHN Q is no word of it
   }));
-  EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"128", "384"}));
-  EXPECT_EQ(W().database.personalCount, 2);
-  EXPECT_EQ(Entries(W().lists.toAllList), (std::vector<std::string>{"896", "1664", "2176"}));
-  EXPECT_EQ(W().database.toAllCount, 3);
-  EXPECT_EQ(W().database.viewMode, ViewMode::Personal);
+  EXPECT_EQ(Entries(W().Shared().lists.personalList), (std::vector<std::string>{"128", "384"}));
+  EXPECT_EQ(W().Parts().store.State().personalCount, 2);
+  EXPECT_EQ(Entries(W().Shared().lists.toAllList),
+            (std::vector<std::string>{"896", "1664", "2176"}));
+  EXPECT_EQ(W().Parts().store.State().toAllCount, 3);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::Personal);
 }
 
 TEST(Addressee, WholeWordsWithoutRegardToCase) {
@@ -100,18 +101,18 @@ TEST(Addressee, WholeWordsWithoutRegardToCase) {
 }
 
 TEST_F(Lists, NamesBeforeTheArrowDoNotCount) {
-  W().settings.controlInfo.userName.set("SYSOP");
+  W().Shared().settings.controlInfo.userName.set("SYSOP");
   LoadInbox(MessageFile({Message("SYSOP", "MARY", "x"), Message(" ALL", "MARY", "x"),
                          Message("MARY", "SYSOP", "x")}));
-  EXPECT_EQ(Entries(W().lists.personalList), (std::vector<std::string>{"640"}));
-  EXPECT_EQ(W().database.toAllCount, 0);
+  EXPECT_EQ(Entries(W().Shared().lists.personalList), (std::vector<std::string>{"640"}));
+  EXPECT_EQ(W().Parts().store.State().toAllCount, 0);
 }
 
 TEST_F(Lists, EmptyUserNameMatchesNothing) {
-  W().settings.controlInfo.userName.set("");
+  W().Shared().settings.controlInfo.userName.set("");
   LoadInbox(MessageFile({Message("SYSOP", "JOHN DOE", "x")}));
-  EXPECT_EQ(W().database.personalCount, 0);
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().personalCount, 0);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
 }
 
 TEST_F(Lists, ViewChoiceAndCurrentNumber) {
@@ -146,17 +147,17 @@ TEST_F(Lists, ViewChoiceAndCurrentNumber) {
   for (const auto& c : cases) {
     std::string dir = c.kind == DatabaseKind::Folder ? Home() : Work();
     WriteFile(dir + "/VIEW.DAT", MessageFile(c.messages));
-    W().settings.SetKind(c.kind);
-    W().settings.databaseFile.set("VIEW.DAT");
-    W().database.currentNumber = c.numberBefore;  // as a reload after a deletion leaves it
-    W().LoadDatabase();
-    EXPECT_EQ(W().database.viewMode, c.view) << c.name;
-    EXPECT_EQ(W().database.currentNumber, c.numberAfter) << c.name;
+    W().Shared().settings.SetKind(c.kind);
+    W().Shared().settings.databaseFile.set("VIEW.DAT");
+    W().Parts().store.RestorePosition(c.numberBefore);  // as a reload after a deletion leaves it
+    W().Parts().store.LoadDatabase();
+    EXPECT_EQ(W().Parts().store.State().viewMode, c.view) << c.name;
+    EXPECT_EQ(W().Parts().store.State().currentNumber, c.numberAfter) << c.name;
   }
   // A folder still has its personal list built.
-  EXPECT_EQ(W().database.personalCount, 0);
+  EXPECT_EQ(W().Parts().store.State().personalCount, 0);
   LoadFolder(MessageFile({personal}));
-  EXPECT_EQ(W().database.personalCount, 1);
+  EXPECT_EQ(W().Parts().store.State().personalCount, 1);
 }
 
 TEST_F(Lists, ConferenceListUsesPrefixLookups) {
@@ -176,21 +177,21 @@ TEST_F(Lists, ConferenceListUsesPrefixLookups) {
     std::vector<TestMessage> messages;
     for (int conference : c.conferences) messages.push_back(Message("A", "B", "s", conference));
     LoadFolder(MessageFile(messages));
-    EXPECT_EQ(Entries(W().lists.dbConferenceList), c.names) << c.name;
-    EXPECT_EQ(Entries(W().lists.dbConferenceOffsets), c.offsets) << c.name;
+    EXPECT_EQ(Entries(W().Shared().lists.dbConferenceList), c.names) << c.name;
+    EXPECT_EQ(Entries(W().Shared().lists.dbConferenceOffsets), c.offsets) << c.name;
   }
 }
 
 TEST_F(Lists, NameAndSubjectListsAreFilledOnceAndKeepDistinctBeginnings) {
   LoadFolder(MessageFile({Message("JOHNSON", "ALL", "Weather"), Message("JOHN", "MARY", "Weather"),
                           Message("ALLAN", "JOHNSON", "Weather report")}));
-  EXPECT_EQ(Entries(W().lists.nameList),
+  EXPECT_EQ(Entries(W().Shared().lists.nameList),
             (std::vector<std::string>{"ALL", "ALLAN", "JOHNSON", "MARY"}));
-  EXPECT_EQ(Entries(W().lists.subjectList),
+  EXPECT_EQ(Entries(W().Shared().lists.subjectList),
             (std::vector<std::string>{"Weather", "Weather report"}));
   LoadFolder(MessageFile({Message("ZED", "YVONNE", "Other")}));
-  EXPECT_EQ(W().lists.nameList.Count(), 4);
-  EXPECT_EQ(W().lists.subjectList.Count(), 2);
+  EXPECT_EQ(W().Shared().lists.nameList.Count(), 4);
+  EXPECT_EQ(W().Shared().lists.subjectList.Count(), 2);
 }
 
 // The lists collected in one pass hold the same entries in the same order as inserting
@@ -226,17 +227,17 @@ TEST(DistinctTexts, SameAsInsertingEachInTurn) {
 
 TEST_F(Lists, BigFillsReachTheViewsAsResets) {
   CountingView summary, offsets, personal;
-  W().lists.summaryList.SetView(&summary);
-  W().lists.offsetList.SetView(&offsets);
-  W().lists.personalList.SetView(&personal);
+  W().Shared().lists.summaryList.SetView(&summary);
+  W().Shared().lists.offsetList.SetView(&offsets);
+  W().Shared().lists.personalList.SetView(&personal);
   LoadInbox(MessageFile(std::vector<TestMessage>(50, Message("A", "JOHN DOE", "s"))));
-  ASSERT_EQ(W().database.personalCount, 50);
+  ASSERT_EQ(W().Parts().store.State().personalCount, 50);
   for (CountingView* v : {&summary, &offsets, &personal}) {
     EXPECT_EQ(v->inserted, 0);
     EXPECT_LE(v->resets, 2);
   }
-  for (ui::ListControl* l :
-       {&W().lists.summaryList, &W().lists.offsetList, &W().lists.personalList})
+  for (ui::ListControl* l : {&W().Shared().lists.summaryList, &W().Shared().lists.offsetList,
+                             &W().Shared().lists.personalList})
     l->SetView(nullptr);
 }
 
@@ -247,15 +248,18 @@ TEST_F(Lists, SyncSelectionsFindsTheShownMessageInEveryView) {
     messages.push_back(Message("A", i % 3 ? "ALL" : "JOHN DOE", "s" + std::to_string(i), i % 2));
   LoadInbox(MessageFile(messages));
   for (ViewMode mode : {ViewMode::AllMessages, ViewMode::Personal, ViewMode::ToAll}) {
-    W().database.viewMode = mode;
-    for (long n = 1; n <= W().ViewCount(); ++n) {
-      W().database.currentNumber = n;
-      W().ShowCurrentMessage();
-      int shown = W().lists.summaryList.Selection();
+    W().Parts().store.GoTo(mode, W().Parts().store.State().currentNumber);
+    for (long n = 1; n <= W().Parts().store.ViewCount(); ++n) {
+      W().Parts().store.RestorePosition(n);
+      W().Parts().store.ShowCurrentMessage();
+      int shown = W().Shared().lists.summaryList.Selection();
       ASSERT_GE(shown, 0);
-      EXPECT_EQ(W().lists.offsetList.Text(shown), W().ViewList().Text(static_cast<int>(n - 1)));
-      EXPECT_EQ(W().settings.currentHeader.subject.str(), Pad("s" + std::to_string(shown)));
-      EXPECT_EQ(W().lists.dbConferenceList.TextCopy(W().lists.dbConferenceList.Selection()),
+      EXPECT_EQ(W().Shared().lists.offsetList.Text(shown),
+                W().Parts().store.ViewList().Text(static_cast<int>(n - 1)));
+      EXPECT_EQ(W().Shared().settings.currentHeader.subject.str(),
+                Pad("s" + std::to_string(shown)));
+      EXPECT_EQ(W().Shared().lists.dbConferenceList.TextCopy(
+                    W().Shared().lists.dbConferenceList.Selection()),
                 shown % 2 ? "Chat - 1" : "Main - 0");
     }
   }
@@ -263,17 +267,17 @@ TEST_F(Lists, SyncSelectionsFindsTheShownMessageInEveryView) {
 
 TEST_F(Lists, ResetListsClearsTheDatabaseLists) {
   LoadInbox(MessageFile({Message("A", "JOHN DOE", "s"), Message("A", "ALL", "s")}));
-  W().database.currentNumber = 2;
-  W().ResetLists();
-  for (ui::ListControl* l :
-       {&W().lists.dbConferenceList, &W().lists.summaryList, &W().lists.dbConferenceOffsets,
-        &W().lists.offsetList, &W().lists.personalList})
+  W().Parts().store.RestorePosition(2);
+  W().Parts().store.ResetLists();
+  for (ui::ListControl* l : {&W().Shared().lists.dbConferenceList, &W().Shared().lists.summaryList,
+                             &W().Shared().lists.dbConferenceOffsets,
+                             &W().Shared().lists.offsetList, &W().Shared().lists.personalList})
     EXPECT_EQ(l->Count(), 0) << l->Id();
-  EXPECT_EQ(W().database.currentNumber, 1);
-  EXPECT_EQ(W().database.messageCount, 0);
-  EXPECT_EQ(W().database.personalCount, 0);
-  EXPECT_EQ(W().database.toAllCount, 0);
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 1);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 0);
+  EXPECT_EQ(W().Parts().store.State().personalCount, 0);
+  EXPECT_EQ(W().Parts().store.State().toAllCount, 0);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
 }
 
 // ---- choosing in the shown combo boxes ----
@@ -281,46 +285,46 @@ TEST_F(Lists, ResetListsClearsTheDatabaseLists) {
 TEST_F(Lists, ChoosingASummaryLineShowsThatMessage) {
   LoadInbox(MessageFile({Message("A", "JOHN DOE", "One"), Message("B", "ALL", "Two"),
                          Message("C", "MARY", "Three")}));
-  ASSERT_EQ(W().database.viewMode, ViewMode::Personal);
-  W().lists.summaryList.Select(2);
+  ASSERT_EQ(W().Parts().store.State().viewMode, ViewMode::Personal);
+  W().Shared().lists.summaryList.Select(2);
   W().ComboSelected(534);
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(W().database.currentNumber, 3);
-  EXPECT_EQ(W().settings.currentHeader.subject.str(), Pad("Three"));
-  EXPECT_EQ(W().edit.Text(), "Hello there.\r\n");
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 3);
+  EXPECT_EQ(W().Shared().settings.currentHeader.subject.str(), Pad("Three"));
+  EXPECT_EQ(W().Shared().edit.Text(), "Hello there.\r\n");
 }
 
 TEST_F(Lists, ChoosingAConferenceJumpsToItsFirstMessage) {
   Conferences({{"3", "Three"}, {"5", "Five"}});
   LoadFolder(MessageFile({Message("A", "B", "first of 5", 5), Message("A", "B", "only 3", 3),
                           Message("A", "B", "second of 5", 5)}));
-  ASSERT_EQ(Entries(W().lists.dbConferenceList),
+  ASSERT_EQ(Entries(W().Shared().lists.dbConferenceList),
             (std::vector<std::string>{"Five - 5", "Three - 3"}));
-  W().database.currentNumber = 3;
-  W().lists.dbConferenceList.Select(0);
+  W().Parts().store.RestorePosition(3);
+  W().Shared().lists.dbConferenceList.Select(0);
   W().ComboSelected(532);
-  EXPECT_EQ(W().database.currentNumber, 1);
-  EXPECT_EQ(W().settings.currentHeader.subject.str(), Pad("first of 5"));
-  W().lists.dbConferenceList.Select(1);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 1);
+  EXPECT_EQ(W().Shared().settings.currentHeader.subject.str(), Pad("first of 5"));
+  W().Shared().lists.dbConferenceList.Select(1);
   W().ComboSelected(532);
-  EXPECT_EQ(W().database.currentNumber, 2);
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 2);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
 }
 
 TEST_F(Lists, ChoosingADatabaseOpensIt) {
-  W().packet.outboxName = "MYBBS.MSG";
+  W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
   WriteFile(Work("MESSAGES.DAT"), MessageFile(Subjects({"In 1", "In 2"})));
   WriteFile(Work("MYBBS.MSG"), MessageFile(Subjects({"Out 1"})));
   WriteFile(Home("MY_STUFF.DB"), MessageFile(Subjects({"Kept 1", "Kept 2", "Kept 3"}), "My Stuff"));
   WriteFile(Home("MY_INBOX.DB"), MessageFile({}, "MY INBOX copy"));
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   auto choose = [&](const std::string& name) {
-    int i = W().lists.databaseList.FindPrefix(name);
+    int i = W().Shared().lists.databaseList.FindPrefix(name);
     ASSERT_GE(i, 0) << name;
-    W().lists.databaseList.Select(i);
-    W().database.currentNumber = 2;
+    W().Shared().lists.databaseList.Select(i);
+    W().Parts().store.RestorePosition(2);
     W().ComboSelected(539);
-    EXPECT_EQ(W().database.databaseListPosition, i);
+    EXPECT_EQ(W().Parts().store.State().databaseListPosition, i);
   };
   struct Case {
     std::string entry;
@@ -336,52 +340,52 @@ TEST_F(Lists, ChoosingADatabaseOpensIt) {
   };
   for (const auto& c : cases) {
     choose(c.entry);
-    EXPECT_EQ(W().settings.Kind(), c.kind) << c.entry;
-    EXPECT_EQ(W().settings.databaseFile.str(), c.file) << c.entry;
-    EXPECT_EQ(W().database.messageCount, c.messages) << c.entry;
-    EXPECT_EQ(W().database.currentNumber, 1) << c.entry;
-    EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 1), c.file == "MYBBS.MSG" ? "O"
-                                                                      : c.file == "MY_STUFF.DB"
-                                                                          ? "K"
-                                                                          : "I");
+    EXPECT_EQ(W().Shared().settings.Kind(), c.kind) << c.entry;
+    EXPECT_EQ(W().Shared().settings.databaseFile.str(), c.file) << c.entry;
+    EXPECT_EQ(W().Parts().store.State().messageCount, c.messages) << c.entry;
+    EXPECT_EQ(W().Parts().store.State().currentNumber, 1) << c.entry;
+    EXPECT_EQ(W().Shared().settings.currentHeader.subject.view().substr(0, 1),
+              c.file == "MYBBS.MSG"     ? "O"
+              : c.file == "MY_STUFF.DB" ? "K"
+                                        : "I");
   }
 }
 
 TEST_F(Lists, ChoosingAnEmptyDatabaseSaysSo) {
   WriteFile(Home("EMPTY.DB"), MessageFile({}, "Empty"));
-  W().FillDatabaseList();
-  W().edit.SetText("old text");
-  W().lists.databaseList.Select(W().lists.databaseList.FindPrefix("Empty"));
+  W().Parts().store.FillDatabaseList();
+  W().Shared().edit.SetText("old text");
+  W().Shared().lists.databaseList.Select(W().Shared().lists.databaseList.FindPrefix("Empty"));
   host.ExpectMessage("That database has no messages yet!!");
   W().ComboSelected(539);
-  EXPECT_EQ(W().database.messageCount, 0);
-  EXPECT_EQ(W().edit.Text(), "");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 0);
+  EXPECT_EQ(W().Shared().edit.Text(), "");
 }
 
 // Before any packet the OUTBOX has no name: choosing it says so and changes nothing, where
 // it once stored an empty database name that the next start loaded as nothing.
 TEST_F(Lists, ChoosingTheOutboxBeforeAnyPacketChangesNothing) {
   WriteFile(Home("MY_STUFF.DB"), MessageFile(Subjects({"Kept 1", "Kept 2"}), "My Stuff"));
-  W().FillDatabaseList();
-  int stuff = W().lists.databaseList.FindPrefix("My Stuff");
-  W().lists.databaseList.Select(stuff);
+  W().Parts().store.FillDatabaseList();
+  int stuff = W().Shared().lists.databaseList.FindPrefix("My Stuff");
+  W().Shared().lists.databaseList.Select(stuff);
   W().ComboSelected(539);
-  ASSERT_EQ(W().settings.databaseFile.str(), "MY_STUFF.DB");
-  W().database.currentNumber = 2;
+  ASSERT_EQ(W().Shared().settings.databaseFile.str(), "MY_STUFF.DB");
+  W().Parts().store.RestorePosition(2);
   Show(2);
-  std::string shown = W().edit.Text();
+  std::string shown = W().Shared().edit.Text();
 
-  W().lists.databaseList.Select(W().lists.databaseList.FindPrefix("OUTBOX"));
+  W().Shared().lists.databaseList.Select(W().Shared().lists.databaseList.FindPrefix("OUTBOX"));
   host.ExpectMessage("There is no OUTBOX yet: it comes with the first mail packet read.");
   W().ComboSelected(539);
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Folder);
-  EXPECT_EQ(W().settings.databaseFile.str(), "MY_STUFF.DB");
-  EXPECT_EQ(W().database.messageCount, 2);
-  EXPECT_EQ(W().database.currentNumber, 2);
-  EXPECT_EQ(W().database.databaseListPosition, stuff);
-  EXPECT_EQ(W().lists.databaseList.Selection(), stuff);
-  EXPECT_EQ(W().edit.Text(), shown);
-  EXPECT_EQ(W().lists.summaryList.Count(), 2);
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Folder);
+  EXPECT_EQ(W().Shared().settings.databaseFile.str(), "MY_STUFF.DB");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 2);
+  EXPECT_EQ(W().Parts().store.State().databaseListPosition, stuff);
+  EXPECT_EQ(W().Shared().lists.databaseList.Selection(), stuff);
+  EXPECT_EQ(W().Shared().edit.Text(), shown);
+  EXPECT_EQ(W().Shared().lists.summaryList.Count(), 2);
 }
 
 // ---- folders and the database list ----
@@ -408,19 +412,19 @@ TEST_F(Lists, FillDatabaseListListsFoldersByDisplayName) {
   WriteFile(Home("ZERO.DB"), std::string("Zero\0ends it", 12) + std::string(116, 'x'));
   WriteFile(Home("SHORT.DB"), "Too short");
   WriteFile(Home("OTHER.DAT"), MessageFile({}, "Not a folder"));
-  W().settings.SetKind(DatabaseKind::Folder);
-  W().settings.databaseFile.set("TUTORIAL.DB");
-  W().FillDatabaseList();
-  EXPECT_EQ(Entries(W().lists.databaseList),
+  W().Shared().settings.SetKind(DatabaseKind::Folder);
+  W().Shared().settings.databaseFile.set("TUTORIAL.DB");
+  W().Parts().store.FillDatabaseList();
+  EXPECT_EQ(Entries(W().Shared().lists.databaseList),
             (std::vector<std::string>{"INBOX", Pad("My Stuff", 128), "OUTBOX",
                                       Pad("Tutorial on Wrenmail", 128), "Zero"}));
-  EXPECT_EQ(W().lists.databaseList.Selection(), 3);
+  EXPECT_EQ(W().Shared().lists.databaseList.Selection(), 3);
 }
 
 TEST_F(Lists, SelectCurrentDatabase) {
   WriteFile(Home("TUTORIAL.DB"), MessageFile({}, "Tutorial on Wrenmail"));
   WriteFile(Home("MY_STUFF.DB"), MessageFile({}, "My Stuff"));
-  W().FillDatabaseList();
+  W().Parts().store.FillDatabaseList();
   struct Case {
     const char* name;
     std::string file;
@@ -433,23 +437,24 @@ TEST_F(Lists, SelectCurrentDatabase) {
       {"underscore-finds-nothing", "MY_STUFF.DB", "OUTBOX"},
   };
   for (const auto& c : cases) {
-    W().settings.databaseFile.set(c.file);
-    W().SelectCurrentDatabase();
-    std::string_view selected = W().lists.databaseList.Text(W().lists.databaseList.Selection());
+    W().Shared().settings.databaseFile.set(c.file);
+    W().Parts().store.SelectCurrentDatabase();
+    std::string_view selected =
+        W().Shared().lists.databaseList.Text(W().Shared().lists.databaseList.Selection());
     EXPECT_EQ(selected.substr(0, c.selected.size()), c.selected) << c.name;
   }
 }
 
 TEST_F(Lists, ConferenceNumberOfFollowsTheNameTables) {
   Conferences({{"0", "Main"}, {"1", "Chat"}, {"513", "Far"}});
-  W().ConferenceNumberOf("Far - 513   ");
-  EXPECT_EQ(W().currentMessage.currentConferenceNumber, 513);
-  EXPECT_EQ(W().settings.listLine.str(), "Far - 513");
-  W().ConferenceNumberOf("Chat");
-  EXPECT_EQ(W().currentMessage.currentConferenceNumber, 1);
-  W().ConferenceNumberOf("Nowhere");
-  EXPECT_EQ(W().currentMessage.currentConferenceNumber, 1);
-  EXPECT_EQ(W().settings.listLine.str(), "Nowhere");
+  W().Parts().store.ConferenceNumberOf("Far - 513   ");
+  EXPECT_EQ(W().Shared().currentMessage.currentConferenceNumber, 513);
+  EXPECT_EQ(W().Shared().settings.listLine.str(), "Far - 513");
+  W().Parts().store.ConferenceNumberOf("Chat");
+  EXPECT_EQ(W().Shared().currentMessage.currentConferenceNumber, 1);
+  W().Parts().store.ConferenceNumberOf("Nowhere");
+  EXPECT_EQ(W().Shared().currentMessage.currentConferenceNumber, 1);
+  EXPECT_EQ(W().Shared().settings.listLine.str(), "Nowhere");
 }
 
 // ---- a real packet's messages file ----
@@ -461,18 +466,18 @@ TEST_F(Lists, PcboardDoorMessagesFile) {
   if (!FileExists(file)) GTEST_SKIP() << file << " is absent";
   Conferences({{"0", "Main Board"}});
   LoadInbox(ReadFile(file));
-  ASSERT_EQ(W().database.messageCount, 1);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 1);
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(W().lists.summaryList.TextCopy(0), "SYSOP  > ALL  : " + Pad("test"));
-  EXPECT_EQ(W().database.viewMode, ViewMode::ToAll);
-  W().ShowCurrentMessage();
-  const auto& h = W().settings.currentHeader;
+  EXPECT_EQ(W().Shared().lists.summaryList.TextCopy(0), "SYSOP  > ALL  : " + Pad("test"));
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::ToAll);
+  W().Parts().store.ShowCurrentMessage();
+  const auto& h = W().Shared().settings.currentHeader;
   EXPECT_EQ(h.status.str(), "%");
   EXPECT_EQ(h.date.str(), "04-07-24");
-  EXPECT_EQ(W().currentMessage.blockCount, 2);
-  EXPECT_EQ(W().settings.listLine.str(), "Main Board - 0");
+  EXPECT_EQ(W().Shared().currentMessage.blockCount, 2);
+  EXPECT_EQ(W().Shared().settings.listLine.str(), "Main Board - 0");
   // Its last line has no line end; it is shown all the same, without a warning.
-  EXPECT_EQ(W().edit.Text(),
+  EXPECT_EQ(W().Shared().edit.Text(),
             "dwedfwefwe\r\n"
             "fwehujiowefhuiofqwheioufhqqioupehfipweouqhfioweqhfiqweuhfiwequhfweiufhweuifhweui\r\n");
 }

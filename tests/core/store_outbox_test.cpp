@@ -7,22 +7,24 @@ namespace {
 class OutboxDatabase : public StoreTest {
  protected:
   void FillDatabaseListAndChoose(std::string_view entry) {
-    W().FillDatabaseList();
-    W().lists.databaseList.Select(W().lists.databaseList.FindPrefix(entry));
-    W().ComboSelected(W().lists.databaseList.Id());
+    W().Parts().store.FillDatabaseList();
+    W().Shared().lists.databaseList.Select(W().Shared().lists.databaseList.FindPrefix(entry));
+    W().ComboSelected(W().Shared().lists.databaseList.Id());
   }
 };
 
 TEST_F(OutboxDatabase, LongBoardIdentifierStillOpensItsOutbox) {
   // 19 characters of identifier: "...ID.MSG" does not fit Settings.databaseFile.
-  W().packet.outboxName = "ABCDEFGHIJKLMNOPQRS.MSG";
+  W().Parts().packets.NameBoardFiles("ABCDEFGHIJKLMNOPQRS.MSG",
+                                     W().Parts().packets.State().repName);
   TestMessage reply;
   reply.subject = "My reply";
-  WriteFile(Work(W().packet.outboxName), MessageFile({reply}, "ABCDEFGHIJKLMNOPQRS"));
+  WriteFile(Work(W().Parts().packets.State().outboxName),
+            MessageFile({reply}, "ABCDEFGHIJKLMNOPQRS"));
   FillDatabaseListAndChoose("OUTBOX");
-  EXPECT_EQ(W().settings.Kind(), DatabaseKind::Outbox);
-  EXPECT_EQ(W().database.messageCount, 1);
-  EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 8), "My reply");
+  EXPECT_EQ(W().Shared().settings.Kind(), DatabaseKind::Outbox);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
+  EXPECT_EQ(W().Shared().settings.currentHeader.subject.view().substr(0, 8), "My reply");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class Pack : public StoreTest {
  protected:
   PackResult PackFile(bool inbox, const std::string& file, PackOptions options) {
     badRuns.clear();
-    return PackDatabase(W().fs, inbox ? Work() : Home(), file, inbox, options,
+    return PackDatabase(W().Shared().fs, inbox ? Work() : Home(), file, inbox, options,
                         [&](std::uint64_t o) { badRuns.push_back(o); });
   }
   static PackOptions SortBy(SortField f, bool repair = false) {
@@ -136,7 +136,7 @@ TEST_F(Pack, NothingIsWrittenForAnEmptyOrMissingFileOrWhenNothingIsAsked) {
 TEST_F(Pack, AFullDiskLeavesTheDatabaseUntouched) {
   const std::string file = kBlockZero + kC + kA + kB;
   WriteFile(Home("TEST.DB"), file);
-  W().fs.SetWriteFault(DiskFullAfter(300));
+  W().Shared().fs.SetWriteFault(DiskFullAfter(300));
   EXPECT_THROW(PackFile(false, "TEST.DB", SortBy(SortField::Subject)), dos::IoError);
   EXPECT_EQ(ReadFile(Home("TEST.DB")), file);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"TEST.DB", "WORK"}));
@@ -189,22 +189,22 @@ TEST(PackOrder, DatesAsBoardsMeanThem) {
 
 TEST_F(Pack, PackingTheLoadedDatabaseReloadsItAndReportsTheBackup) {
   const std::string x(128, 'x');
-  W().packet.outboxName = "MYBBS.MSG";
+  W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
   WriteFile(Home("MY_STUFF.DB"), FolderBlockZero("My Stuff") + kC + x + kA);
   host.ExpectMessage(kHeaderError);
   Load(DatabaseKind::Folder, "MY_STUFF.DB");
-  ASSERT_EQ(W().database.messageCount, 2);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 2);
   host.ExpectMessage("Bad blocks were found at byte " + std::to_string(128 + kC.size()) +
                      " of the database.\r\nThey are left out of the packed file.");
   host.ExpectMessage("Database packed: My Stuff\r\nThe old file is kept as MY_STUFF.bak.");
   PackOptions options;
   options.sortBy = SortField::Subject;
-  EXPECT_EQ(W().PackNamedDatabase("My Stuff", options), PackResult::Packed);
+  EXPECT_EQ(W().Parts().store.PackNamedDatabase("My Stuff", options), PackResult::Packed);
   EXPECT_EQ(ReadFile(Home("MY_STUFF.DB")), FolderBlockZero("My Stuff") + kA + kC);
   // Read again: the lists point at the new file, and the first message shown is apples.
-  EXPECT_EQ(W().database.messageCount, 2);
-  EXPECT_EQ(W().lists.offsetList.TextCopy(1), std::to_string(128 + kA.size()));
-  EXPECT_EQ(TrimRight(W().settings.currentHeader.subject.view()), "apples");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
+  EXPECT_EQ(W().Shared().lists.offsetList.TextCopy(1), std::to_string(128 + kA.size()));
+  EXPECT_EQ(TrimRight(W().Shared().settings.currentHeader.subject.view()), "apples");
   EXPECT_EQ(std::count(host.sounds.begin(), host.sounds.end(), "ohgodamn.wav"), 2);
   EXPECT_TRUE(host.Unused().empty());
 }
@@ -215,12 +215,12 @@ TEST_F(Pack, PackingAnotherDatabaseLeavesTheLoadedOneAlone) {
   const int loads = static_cast<int>(host.dialogs.size());
   WriteFile(Home("OTHER.DB"), FolderBlockZero("Other") + kC + kA);
   host.ExpectMessage("Database packed: Other\r\nThe old file is kept as OTHER.bak.");
-  EXPECT_EQ(W().PackNamedDatabase("Other", PackOptions{false, SortField::Subject}),
+  EXPECT_EQ(W().Parts().store.PackNamedDatabase("Other", PackOptions{false, SortField::Subject}),
             PackResult::Packed);
   EXPECT_EQ(ReadFile(Home("OTHER.DB")), FolderBlockZero("Other") + kA + kC);
   EXPECT_EQ(static_cast<int>(host.dialogs.size()), loads);  // no PARUSE: nothing reloaded
   host.ExpectMessage("That database has no messages yet!!");
-  EXPECT_EQ(W().PackNamedDatabase("Gone", {}), PackResult::NoFile);
+  EXPECT_EQ(W().Parts().store.PackNamedDatabase("Gone", {}), PackResult::NoFile);
 }
 
 TEST_F(Pack, ALargeDatabaseShowsItsProgressWhileItIsPacked) {
@@ -235,7 +235,7 @@ TEST_F(Pack, ALargeDatabaseShowsItsProgressWhileItIsPacked) {
   WriteFile(Home("BIG.DB"), file);
   host.ExpectDialog("PACKING", [](ui::Dialog&) { ADD_FAILURE() << "the dialog closes itself"; });
   host.ExpectMessage("Database packed: Big\r\nThe old file is kept as BIG.bak.");
-  EXPECT_EQ(W().PackNamedDatabase("Big", PackOptions{false, SortField::Subject}),
+  EXPECT_EQ(W().Parts().store.PackNamedDatabase("Big", PackOptions{false, SortField::Subject}),
             PackResult::Packed);
   EXPECT_TRUE(ReadFile(Home("BIG.DB")) == sorted) << "the messages in reverse order";
   EXPECT_TRUE(host.Unused().empty());
@@ -245,10 +245,10 @@ TEST_F(Pack, AFailedFileStepWhileTheProgressShowsClosesItFirst) {
   std::string file = FolderBlockZero("Big");
   for (int i = 0; i < 1100; ++i) file += kA;
   WriteFile(Home("BIG.DB"), file);
-  W().fs.SetWriteFault(DiskFullAfter(1000));
+  W().Shared().fs.SetWriteFault(DiskFullAfter(1000));
   host.ExpectDialog("PACKING", {});
-  EXPECT_THROW(W().PackNamedDatabase("Big", {}), dos::IoError);
-  W().fs.SetWriteFault({});
+  EXPECT_THROW(W().Parts().store.PackNamedDatabase("Big", {}), dos::IoError);
+  W().Shared().fs.SetWriteFault({});
   EXPECT_EQ(ReadFile(Home("BIG.DB")), file);
   EXPECT_TRUE(host.Unused().empty());
 }

@@ -63,7 +63,7 @@ TEST_F(Router, RoutedMessagesAreAppendedByteForByteAndTheInboxStaysAsItWas) {
                                   {"MYBBS", "42", "Not in the packet"},
                                   {"OTHER", "9", "Other board"}};
   std::vector<RoutedFolder> routed =
-      RouteMessages(W().fs, Home(), Work("MESSAGES.DAT"), "MYBBS", rules);
+      RouteMessages(W().Shared().fs, Home(), Work("MESSAGES.DAT"), "MYBBS", rules);
   ASSERT_EQ(routed.size(), 2u);
   EXPECT_EQ(ReadFile(Home("CHAT.DB")), FolderBlockZero("Chat") + kCode + kChat);
   EXPECT_EQ(ReadFile(Home("MAIN_BOA.DB")), FolderBlockZero("Main board") + kMain1 + kMain2);
@@ -75,24 +75,24 @@ TEST_F(Router, RoutedMessagesAreAppendedByteForByteAndTheInboxStaysAsItWas) {
 TEST_F(Router, APacketIsRoutedOnceAndAFolderRemovedIsMadeAgain) {
   WriteFile(Work("control.dat"), ControlDat({}));
   WriteFile(Work("MESSAGES.DAT"), kZero + kMain1 + kChat);
-  W().choices.routes = {{"MYBBS", "*", "Everything"}};
-  W().settings.SetKind(DatabaseKind::Inbox);
-  W().settings.databaseFile.set("MESSAGES.DAT");
-  W().choices.routePending = true;  // as the unpacking of a packet leaves it
-  W().LoadPacket();
+  UseRoutes(W(), {{"MYBBS", "*", "Everything"}});
+  W().Shared().settings.SetKind(DatabaseKind::Inbox);
+  W().Shared().settings.databaseFile.set("MESSAGES.DAT");
+  W().Parts().store.PacketUnpacked(true);  // as the unpacking of a packet leaves it
+  W().Parts().packets.LoadPacket();
   EXPECT_EQ(ReadFile(Home("EVERYTHI.DB")), FolderBlockZero("Everything") + kMain1 + kChat);
   // The new folder is in the database list; the INBOX is loaded whole.
-  EXPECT_GE(W().lists.databaseList.FindPrefix("Everything"), 0);
-  EXPECT_EQ(W().database.messageCount, 2);
+  EXPECT_GE(W().Shared().lists.databaseList.FindPrefix("Everything"), 0);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
   // Loaded again (the next start with the same INBOX): no second copy.
-  W().ResetLists();
-  W().LoadPacket();
+  W().Parts().store.ResetLists();
+  W().Parts().packets.LoadPacket();
   EXPECT_EQ(ReadFile(Home("EVERYTHI.DB")), FolderBlockZero("Everything") + kMain1 + kChat);
   // The folder removed behind the program's back comes back with the next packet.
   std::remove(Home("EVERYTHI.DB").c_str());
-  W().choices.routePending = true;
-  W().ResetLists();
-  W().LoadPacket();
+  W().Parts().store.PacketUnpacked(true);
+  W().Parts().store.ResetLists();
+  W().Parts().packets.LoadPacket();
   EXPECT_EQ(ReadFile(Home("EVERYTHI.DB")), FolderBlockZero("Everything") + kMain1 + kChat);
   EXPECT_TRUE(host.Unused().empty());
 }
@@ -101,18 +101,18 @@ TEST_F(Router, AFolderThatCannotBeWrittenIsReportedAndLeftAsItWas) {
   WriteFile(Work("control.dat"), ControlDat({}));
   WriteFile(Work("MESSAGES.DAT"), kZero + kMain1);
   WriteFile(Home("FULL.DB"), FolderBlockZero("Full"));
-  W().choices.routes = {{"MYBBS", "0", "Full"}};
-  W().settings.SetKind(DatabaseKind::Inbox);
-  W().settings.databaseFile.set("MESSAGES.DAT");
-  W().choices.routePending = true;
-  W().fs.SetWriteFault(DiskFullAfter(10));
+  UseRoutes(W(), {{"MYBBS", "0", "Full"}});
+  W().Shared().settings.SetKind(DatabaseKind::Inbox);
+  W().Shared().settings.databaseFile.set("MESSAGES.DAT");
+  W().Parts().store.PacketUnpacked(true);
+  W().Shared().fs.SetWriteFault(DiskFullAfter(10));
   host.ExpectMessage(
       "The router could not add messages to the folders:\r\nFull\r\nThey are as they were; the "
       "INBOX holds every message.");
-  W().LoadPacket();
-  W().fs.SetWriteFault({});
+  W().Parts().packets.LoadPacket();
+  W().Shared().fs.SetWriteFault({});
   EXPECT_EQ(ReadFile(Home("FULL.DB")), FolderBlockZero("Full"));
-  EXPECT_EQ(W().database.messageCount, 1);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ class StoreTest : public WindowTest {
  protected:
   StoreTest() {
     MakeDirs(Work());
-    W().settings.homeDir.set(Home());
-    W().settings.pathTable.workDir.set(Work());
-    W().settings.controlInfo.userName.set("JOHN DOE");
+    W().Shared().settings.homeDir.set(Home());
+    W().Shared().settings.pathTable.workDir.set(Work());
+    W().Shared().settings.controlInfo.userName.set("JOHN DOE");
     host.ConfirmLoads();
   }
 
@@ -28,16 +28,16 @@ class StoreTest : public WindowTest {
   // The conference tables as CONTROL.DAT fills them: numbers, and "name - number".
   void Conferences(const std::vector<std::pair<std::string, std::string>>& numberAndName) {
     for (const auto& [number, name] : numberAndName) {
-      W().lists.conferenceNumbers.Append(number);
-      W().lists.conferenceNames.Append(name + " - " + number);
+      W().Shared().lists.conferenceNumbers.Append(number);
+      W().Shared().lists.conferenceNames.Append(name + " - " + number);
     }
   }
 
   void Load(DatabaseKind kind, const std::string& file) {
-    W().ResetLists();
-    W().settings.SetKind(kind);
-    W().settings.databaseFile.set(file);
-    W().LoadDatabase();
+    W().Parts().store.ResetLists();
+    W().Shared().settings.SetKind(kind);
+    W().Shared().settings.databaseFile.set(file);
+    W().Parts().store.LoadDatabase();
   }
   void LoadInbox(const std::string& bytes) {
     WriteFile(Work("MESSAGES.DAT"), bytes);
@@ -50,9 +50,9 @@ class StoreTest : public WindowTest {
 
   // Shows message n (1-based) of all messages.
   void Show(long n) {
-    W().database.viewMode = ViewMode::AllMessages;
-    W().database.currentNumber = n;
-    W().ShowCurrentMessage();
+    W().Parts().store.GoTo(ViewMode::AllMessages, W().Parts().store.State().currentNumber);
+    W().Parts().store.RestorePosition(n);
+    W().Parts().store.ShowCurrentMessage();
   }
 
   static std::vector<std::string> Entries(const ui::ListControl& list) {

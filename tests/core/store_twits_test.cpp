@@ -59,38 +59,42 @@ class Twits : public StoreTest {
 
   // Search ALL for a text in the bodies only.
   std::vector<SearchResult> SearchAllBodiesFor(std::string text) {
-    W().FillDatabaseList();
-    auto& q = W().setup.query;
+    W().Parts().store.FillDatabaseList();
+    SearchQuery q;
     q.useFrom = q.useTo = q.useSubject = false;
     q.useBody = q.matchAll = q.searchAll = true;
-    W().setup.bodyText = std::move(text);
-    return W().EvaluateSearch();
+    W().Parts().search.SetQuery(q, std::move(text));
+    return W().Parts().search.EvaluateSearch();
   }
 };
 
 TEST_F(Twits, HiddenMessagesLeaveEveryViewAndCountAndComeBackWithTheFilterOff) {
-  AddTwit(W().choices.twits, TwitField::FromUser, "twit");
+  {
+    TwitFilter twits = W().Parts().store.Twits();
+    AddTwit(twits, TwitField::FromUser, "twit");
+    UseTwits(W(), twits);
+  }
   LoadInbox(inbox);
-  auto& l = W().lists;
-  EXPECT_EQ(W().database.messageCount, 3);
-  EXPECT_EQ(W().database.twitsHidden, 2);
+  auto& l = W().Shared().lists;
+  EXPECT_EQ(W().Parts().store.State().messageCount, 3);
+  EXPECT_EQ(W().Parts().store.State().twitsHidden, 2);
   EXPECT_EQ(Entries(l.offsetList), (std::vector<std::string>{"384", "896", "1152"}));
   EXPECT_EQ(Entries(l.personalList), (std::vector<std::string>{"384"}));
   EXPECT_EQ(Entries(l.toAllList), (std::vector<std::string>{"896"}));
-  EXPECT_EQ(W().database.personalCount, 1);
-  EXPECT_EQ(W().database.toAllCount, 1);
+  EXPECT_EQ(W().Parts().store.State().personalCount, 1);
+  EXPECT_EQ(W().Parts().store.State().toAllCount, 1);
   EXPECT_EQ(l.summaryList.Count(), 3);
-  EXPECT_EQ(W().lists.nameList.FindPrefix("TWIT"), -1);
-  EXPECT_EQ(W().settings.controlInfo.messages.view(), "3 (2 hidden)");
+  EXPECT_EQ(W().Shared().lists.nameList.FindPrefix("TWIT"), -1);
+  EXPECT_EQ(W().Shared().settings.controlInfo.messages.view(), "3 (2 hidden)");
   ASSERT_FALSE(host.titles.empty());
   EXPECT_EQ(host.titles.back(), "Wrenmail v1.10 - 2 messages hidden by the twit filter");
 
-  W().SetTwitFilter(false);
+  W().Parts().store.SetTwitFilter(false);
   EXPECT_EQ(ReadFile(Home("wr.twt")), "Filter\tOff\r\nFrom User\ttwit\r\n");
-  EXPECT_EQ(W().database.messageCount, 5);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 5);
   EXPECT_EQ(Entries(l.personalList), (std::vector<std::string>{"128", "384"}));
   EXPECT_EQ(Entries(l.toAllList), (std::vector<std::string>{"640", "896"}));
-  EXPECT_EQ(W().settings.controlInfo.messages.view(), "5");
+  EXPECT_EQ(W().Shared().settings.controlInfo.messages.view(), "5");
   EXPECT_EQ(host.titles.back(), "Wrenmail v1.10");
   EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), inbox);
 }
@@ -106,24 +110,31 @@ TEST_F(Twits, EachFieldMatchesOnlyItselfWithoutRegardToCase) {
       {TwitField::FromUser, "nobody", {"128", "384", "640", "896", "1152"}},
   };
   for (const Case& c : cases) {
-    W().choices.twits = {};
-    AddTwit(W().choices.twits, c.field, c.text);
+    {
+      TwitFilter twits;
+      AddTwit(twits, c.field, c.text);
+      UseTwits(W(), twits);
+    }
     LoadInbox(inbox);
-    EXPECT_EQ(Entries(W().lists.offsetList), c.shown) << c.text;
+    EXPECT_EQ(Entries(W().Shared().lists.offsetList), c.shown) << c.text;
   }
 }
 
 TEST_F(Twits, AFilterThatHidesEveryMessageSaysSo) {
-  AddTwit(W().choices.twits, TwitField::FromUser, "B");
-  AddTwit(W().choices.twits, TwitField::FromUser, "T");
-  AddTwit(W().choices.twits, TwitField::FromUser, "A");
+  {
+    TwitFilter twits = W().Parts().store.Twits();
+    AddTwit(twits, TwitField::FromUser, "B");
+    AddTwit(twits, TwitField::FromUser, "T");
+    AddTwit(twits, TwitField::FromUser, "A");
+    UseTwits(W(), twits);
+  }
   host.ExpectMessage(
       "Every message of this database is hidden by the twit filter.\r\nSwitch the filter off in "
       "Setup|Twits to see them.");
   LoadInbox(inbox);
-  EXPECT_EQ(W().database.messageCount, 0);
-  EXPECT_EQ(W().lists.summaryList.Count(), 0);
-  EXPECT_EQ(W().settings.controlInfo.messages.view(), "0 (5 hidden)");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 0);
+  EXPECT_EQ(W().Shared().lists.summaryList.Count(), 0);
+  EXPECT_EQ(W().Shared().settings.controlInfo.messages.view(), "0 (5 hidden)");
   EXPECT_TRUE(host.Unused().empty());
 }
 
@@ -133,13 +144,17 @@ TEST_F(Twits, SearchAllLeavesOutWhatTheFilterHidesAndOpensTheVeryMessage) {
   TestMessage ann = Mail("ANN", "BOB", "Kept");
   ann.lines = {"A ride kept in a folder."};
   WriteFile(Home("KEEP.DB"), MessageFile({loud, ann}, "Keep"));
-  AddTwit(W().choices.twits, TwitField::FromUser, "loud");
+  {
+    TwitFilter twits = W().Parts().store.Twits();
+    AddTwit(twits, TwitField::FromUser, "loud");
+    UseTwits(W(), twits);
+  }
   LoadInbox(inbox);
   std::vector<SearchResult> results = SearchAllBodiesFor("ride");
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].number, 1);  // its place among the messages the filter lets through
-  W().OpenSearchResult(results[0]);
-  EXPECT_EQ(TrimRight(W().settings.currentHeader.from.view()), "ANN");
+  W().Parts().search.OpenSearchResult(results[0]);
+  EXPECT_EQ(TrimRight(W().Shared().settings.currentHeader.from.view()), "ANN");
 }
 
 // An entry taken from the name list may be a long name (HEADERS.DAT's, or a QWKE line's in a
@@ -159,18 +174,23 @@ TEST_F(Twits, LongNamesAreFilteredInTheLoadAndInSearchAll) {
   TestMessage kept = Mail("BARTHOLOMEW LONGFELLOW-SM", "BOB", "Kept");
   kept.lines = {"From: Bartholomew Longfellow-Smythe III", "", "A ride kept in a folder."};
   WriteFile(Home("KEEP.DB"), MessageFile({kept}, "Keep"));
-  AddTwit(W().choices.twits, TwitField::FromUser, "Longfellow-Smythe III");
+  {
+    TwitFilter twits = W().Parts().store.Twits();
+    AddTwit(twits, TwitField::FromUser, "Longfellow-Smythe III");
+    UseTwits(W(), twits);
+  }
   LoadInbox(MessageFile({ann, bart, cal}));
-  EXPECT_EQ(Entries(W().lists.offsetList), (std::vector<std::string>{"128", "640"}));
-  EXPECT_EQ(W().database.twitsHidden, 1);
+  EXPECT_EQ(Entries(W().Shared().lists.offsetList), (std::vector<std::string>{"128", "640"}));
+  EXPECT_EQ(W().Parts().store.State().twitsHidden, 1);
   std::vector<SearchResult> results = SearchAllBodiesFor("ride");
   ASSERT_EQ(results.size(), 2u);  // Ann's and Cal's; neither of Bartholomew's
   EXPECT_EQ(results[1].number, 2);
   EXPECT_NE(results[1].line.find("A ride to the meeting of the long subjects"), std::string::npos)
       << results[1].line;
-  EXPECT_EQ(results[1].line.substr(results[1].line.find(": ") + 2), W().lists.summaryList.Text(1));
-  W().OpenSearchResult(results[1]);
-  EXPECT_EQ(TrimRight(W().settings.currentHeader.from.view()), "CAL");
+  EXPECT_EQ(results[1].line.substr(results[1].line.find(": ") + 2),
+            W().Shared().lists.summaryList.Text(1));
+  W().Parts().search.OpenSearchResult(results[1]);
+  EXPECT_EQ(TrimRight(W().Shared().settings.currentHeader.from.view()), "CAL");
 }
 
 }  // namespace

@@ -125,16 +125,17 @@ TEST_F(Walk, ConferenceNameOfUsesTheTablesOrTheNumber) {
       {"cut-to-25", 21, "A name well beyond 25 cha"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ConferenceNameOf(W().lists, c.number), c.listLine) << c.name;
+    EXPECT_EQ(ConferenceNameOf(W().Shared().lists, c.number), c.listLine) << c.name;
 }
 
 // ---- the walk ----
 
 TEST_F(Walk, GoodFileGivesOffsetsAndCount) {
   LoadFolder(MessageFile({TestMessage{}, OfBlocks(3), TestMessage{}}));
-  EXPECT_EQ(W().database.messageCount, 3);
-  EXPECT_EQ(Entries(W().lists.offsetList), (std::vector<std::string>{"128", "384", "768"}));
-  EXPECT_EQ(W().settings.controlInfo.messages.str(), "3");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 3);
+  EXPECT_EQ(Entries(W().Shared().lists.offsetList),
+            (std::vector<std::string>{"128", "384", "768"}));
+  EXPECT_EQ(W().Shared().settings.controlInfo.messages.str(), "3");
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -143,14 +144,14 @@ TEST_F(Walk, TooShortOrMissingFilesHoldNoMessagesAndRaiseNoBox) {
     std::string dir = kind == DatabaseKind::Inbox ? Work() : Home();
     for (std::size_t size : {0, 127, 128}) {
       WriteFile(dir + "/SHORT.DAT", Junk(size));
-      W().settings.controlInfo.messages.set("99");
+      W().Shared().settings.controlInfo.messages.set("99");
       Load(kind, "SHORT.DAT");
-      EXPECT_EQ(W().database.messageCount, 0) << size;
-      EXPECT_EQ(W().lists.offsetList.Count(), 0) << size;
-      EXPECT_EQ(W().settings.controlInfo.messages.str(), "0") << size;
+      EXPECT_EQ(W().Parts().store.State().messageCount, 0) << size;
+      EXPECT_EQ(W().Shared().lists.offsetList.Count(), 0) << size;
+      EXPECT_EQ(W().Shared().settings.controlInfo.messages.str(), "0") << size;
     }
     Load(kind, "ABSENT.DAT");
-    EXPECT_EQ(W().database.messageCount, 0);
+    EXPECT_EQ(W().Parts().store.State().messageCount, 0);
   }
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(host.sounds.empty());
@@ -161,11 +162,12 @@ TEST_F(Walk, EachRunOfBadBlocksIsReportedOnce) {
   host.ExpectMessage(kHeaderError);
   auto good = MessageBytes(TestMessage{});
   LoadFolder(Junk(128, ' ') + good + Junk(256) + good + Junk(128) + good);
-  EXPECT_EQ(W().database.messageCount, 3);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 3);
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"ohgodamn.wav", "ohgodamn.wav"}));
   EXPECT_EQ(host.messages[0].caption, "Wrenmail");
   // The walk resynchronises block by block: each good message keeps its own offset.
-  EXPECT_EQ(Entries(W().lists.offsetList), (std::vector<std::string>{"128", "640", "1024"}));
+  EXPECT_EQ(Entries(W().Shared().lists.offsetList),
+            (std::vector<std::string>{"128", "640", "1024"}));
 }
 
 TEST_F(Walk, BadBlockCountsAreReportedAndTheNextBlockTried) {
@@ -178,8 +180,9 @@ TEST_F(Walk, BadBlockCountsAreReportedAndTheNextBlockTried) {
     bad.blocksField = c.blocksField;
     host.ExpectMessage(kHeaderError);
     LoadFolder(MessageFile({TestMessage{}, bad, TestMessage{}}));
-    EXPECT_EQ(W().database.messageCount, 2) << c.name;
-    EXPECT_EQ(Entries(W().lists.offsetList), (std::vector<std::string>{"128", "640"})) << c.name;
+    EXPECT_EQ(W().Parts().store.State().messageCount, 2) << c.name;
+    EXPECT_EQ(Entries(W().Shared().lists.offsetList), (std::vector<std::string>{"128", "640"}))
+        << c.name;
   }
 }
 
@@ -188,7 +191,7 @@ TEST_F(Walk, MessageRunningPastTheEndIsReportedOnceForTheWholeTail) {
   cut.blocksField = "12";
   host.ExpectMessage(kHeaderError);
   LoadFolder(MessageFile({TestMessage{}, cut}));
-  EXPECT_EQ(W().database.messageCount, 1);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
 }
 
 TEST_F(Walk, LengthNotAMultipleOf128LeavesTheLastPartialBlockUnread) {
@@ -197,12 +200,12 @@ TEST_F(Walk, LengthNotAMultipleOf128LeavesTheLastPartialBlockUnread) {
     std::string dir = kind == DatabaseKind::Inbox ? Work() : Home();
     WriteFile(dir + "/ODD.DAT", file + Junk(77));
     Load(kind, "ODD.DAT");
-    EXPECT_EQ(W().database.messageCount, 2);
+    EXPECT_EQ(W().Parts().store.State().messageCount, 2);
     // A last message whose text block is cut short does not lie inside the file.
     WriteFile(dir + "/ODD.DAT", file + MessageBytes(TestMessage{}).substr(0, 128 + 77));
     if (kind == DatabaseKind::Folder) host.ExpectMessage(kHeaderError);
     Load(kind, "ODD.DAT");
-    EXPECT_EQ(W().database.messageCount, 2);
+    EXPECT_EQ(W().Parts().store.State().messageCount, 2);
   }
 }
 
@@ -210,23 +213,24 @@ TEST_F(Walk, LongMessagesAreAcceptedWheneverTheyLieInsideTheFile) {
   LoadFolder(MessageFile(
       {TestMessage{}, OfBlocks(151, "Just over"), OfBlocks(659, "Very long"), TestMessage{}}));
   EXPECT_TRUE(host.messages.empty());
-  ASSERT_EQ(W().database.messageCount, 4);
-  EXPECT_EQ(Entries(W().lists.offsetList),
+  ASSERT_EQ(W().Parts().store.State().messageCount, 4);
+  EXPECT_EQ(Entries(W().Shared().lists.offsetList),
             (std::vector<std::string>{"128", "384", std::to_string(384 + 151 * 128),
                                       std::to_string(384 + 151 * 128 + 659 * 128)}));
 
   Show(3);
-  EXPECT_EQ(W().currentMessage.blockCount, 659);
-  EXPECT_EQ(W().edit.LineCount(), 659);  // 658 lines and the empty one after the last break
-  EXPECT_EQ(W().edit.Line(0), OfBlocks(659).lines.front());
-  EXPECT_EQ(W().edit.Line(657), OfBlocks(659).lines.back());
+  EXPECT_EQ(W().Shared().currentMessage.blockCount, 659);
+  EXPECT_EQ(W().Shared().edit.LineCount(),
+            659);  // 658 lines and the empty one after the last break
+  EXPECT_EQ(W().Shared().edit.Line(0), OfBlocks(659).lines.front());
+  EXPECT_EQ(W().Shared().edit.Line(657), OfBlocks(659).lines.back());
   EXPECT_TRUE(host.messages.empty());
 
   // The next message shows over blanks, with nothing left of the long one.
   Show(4);
-  EXPECT_EQ(W().edit.Text(), "Hello there.\r\n");
-  EXPECT_EQ(W().currentMessage.text.size(), CurrentMessage::kBufferSize);
-  EXPECT_EQ(W().currentMessage.text.find_first_not_of(' ', 13), std::string::npos);
+  EXPECT_EQ(W().Shared().edit.Text(), "Hello there.\r\n");
+  EXPECT_EQ(W().Shared().currentMessage.text.size(), CurrentMessage::kBufferSize);
+  EXPECT_EQ(W().Shared().currentMessage.text.find_first_not_of(' ', 13), std::string::npos);
 }
 
 // The walk leaves the last message's header and text at hand, as after reading it, and
@@ -236,10 +240,10 @@ TEST_F(Walk, TheLastMessageWalkedStaysInTheBuffers) {
   std::string tail = MessageBytes(last);
   host.ExpectMessage(kHeaderError);  // the junk block after it
   LoadFolder(MessageFile({TestMessage{}}) + tail + Junk(128));
-  EXPECT_EQ(W().currentMessage.blockCount, 200);
-  ASSERT_GE(W().currentMessage.text.size(), tail.size() - 128);
-  EXPECT_EQ(W().currentMessage.text.substr(0, tail.size() - 128), tail.substr(128));
-  EXPECT_EQ(W().settings.currentHeader.subject.view().substr(0, 8), "The last");
+  EXPECT_EQ(W().Shared().currentMessage.blockCount, 200);
+  ASSERT_GE(W().Shared().currentMessage.text.size(), tail.size() - 128);
+  EXPECT_EQ(W().Shared().currentMessage.text.substr(0, tail.size() - 128), tail.substr(128));
+  EXPECT_EQ(W().Shared().settings.currentHeader.subject.view().substr(0, 8), "The last");
 }
 
 TEST_F(Walk, LastShortMessageIsReadInEveryKindOfDatabase) {
@@ -253,8 +257,8 @@ TEST_F(Walk, LastShortMessageIsReadInEveryKindOfDatabase) {
       std::string dir = kind == DatabaseKind::Folder ? Home() : Work();
       WriteFile(dir + "/LAST.DAT", MessageFile({TestMessage{}, OfBlocks(3), last}));
       Load(kind, "LAST.DAT");
-      ASSERT_EQ(W().database.messageCount, 3);
-      EXPECT_EQ(W().lists.summaryList.Text(2).substr(16, 4), "Last");
+      ASSERT_EQ(W().Parts().store.State().messageCount, 3);
+      EXPECT_EQ(W().Shared().lists.summaryList.Text(2).substr(16, 4), "Last");
     }
   }
   EXPECT_TRUE(host.messages.empty());
@@ -283,7 +287,7 @@ TEST_F(Walk, InboxTailWithoutAGoodHeaderPassesSilently) {
     std::string dir = c.kind == DatabaseKind::Inbox ? Work() : Home();
     WriteFile(dir + "/TAIL.DAT", file + c.tail);
     Load(c.kind, "TAIL.DAT");
-    EXPECT_EQ(W().database.messageCount, c.messages) << c.name;
+    EXPECT_EQ(W().Parts().store.State().messageCount, c.messages) << c.name;
     EXPECT_EQ(host.sounds.size(), static_cast<std::size_t>(c.boxes)) << c.name;
     EXPECT_TRUE(host.Unused().empty()) << c.name;
   }
@@ -299,14 +303,15 @@ TEST_F(Walk, MoreThan32767MessagesAreReadToTheLast) {
   last.subject = "The very last";
   file += MessageBytes(last);
   LoadInbox(file);
-  ASSERT_EQ(W().database.messageCount, kCount);
-  EXPECT_EQ(W().lists.offsetList.Count(), kCount);
-  EXPECT_EQ(W().database.toAllCount, kCount);
-  EXPECT_EQ(W().settings.controlInfo.messages.str(), "33000");
-  W().database.currentNumber = kCount;
-  W().ShowCurrentMessage();
-  EXPECT_EQ(W().settings.currentHeader.subject.str(), "The very last" + std::string(12, ' '));
-  EXPECT_EQ(W().lists.summaryList.Selection(), kCount - 1);
+  ASSERT_EQ(W().Parts().store.State().messageCount, kCount);
+  EXPECT_EQ(W().Shared().lists.offsetList.Count(), kCount);
+  EXPECT_EQ(W().Parts().store.State().toAllCount, kCount);
+  EXPECT_EQ(W().Shared().settings.controlInfo.messages.str(), "33000");
+  W().Parts().store.RestorePosition(kCount);
+  W().Parts().store.ShowCurrentMessage();
+  EXPECT_EQ(W().Shared().settings.currentHeader.subject.str(),
+            "The very last" + std::string(12, ' '));
+  EXPECT_EQ(W().Shared().lists.summaryList.Selection(), kCount - 1);
 }
 
 TEST_F(Walk, ProgressGrowsEveryTenthMessageAndOkShowsAtTheEnd) {
@@ -345,7 +350,7 @@ TEST_F(Walk, ProgressGrowsEveryTenthMessageAndOkShowsAtTheEnd) {
 TEST_F(Walk, LongBadRunRedrawsOnlyWhatChanges) {
   host.ExpectMessage(kHeaderError);
   LoadFolder(Junk(128) + Junk(4000 * 128) + MessageBytes(TestMessage{}));
-  EXPECT_EQ(W().database.messageCount, 1);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
   EXPECT_LE(host.dialogCanvas.ops.size(), 520u);
 }
 
@@ -382,15 +387,16 @@ TEST_F(Walk, ShowCurrentMessageReadsHeaderTextAndConference) {
   LoadFolder(MessageFile({TestMessage{}, m}));
   int repaints = host.repaints;
   Show(2);
-  const auto& h = W().settings.currentHeader;
+  const auto& h = W().Shared().settings.currentHeader;
   EXPECT_EQ(h.to.str(), "JOHN DOE" + std::string(17, ' '));
   EXPECT_EQ(h.status.str(), "*");
-  EXPECT_EQ(W().currentMessage.currentConferenceNumber, 513);
-  EXPECT_EQ(W().settings.listLine.str(), "Far - 513");
-  EXPECT_EQ(W().edit.Text(), "First line\r\n\r\nThird > line\r\n");
-  EXPECT_EQ(W().lists.summaryList.Selection(), 1);
-  EXPECT_EQ(W().lists.dbConferenceList.TextCopy(W().lists.dbConferenceList.Selection()),
-            "Far - 513");
+  EXPECT_EQ(W().Shared().currentMessage.currentConferenceNumber, 513);
+  EXPECT_EQ(W().Shared().settings.listLine.str(), "Far - 513");
+  EXPECT_EQ(W().Shared().edit.Text(), "First line\r\n\r\nThird > line\r\n");
+  EXPECT_EQ(W().Shared().lists.summaryList.Selection(), 1);
+  EXPECT_EQ(
+      W().Shared().lists.dbConferenceList.TextCopy(W().Shared().lists.dbConferenceList.Selection()),
+      "Far - 513");
   EXPECT_GT(host.repaints, repaints);
 }
 
@@ -399,11 +405,11 @@ TEST_F(Walk, ShowWithoutAUsableOffsetSaysSo) {
   Show(1);
   host.ExpectMessage("Error showing message with seek.");
   Show(3);
-  EXPECT_EQ(W().edit.Text(), "");
-  EXPECT_FALSE(W().edit.Visible());
+  EXPECT_EQ(W().Shared().edit.Text(), "");
+  EXPECT_FALSE(W().Shared().edit.Visible());
 
-  W().lists.offsetList.Clear();
-  W().lists.offsetList.Append("abc");
+  W().Shared().lists.offsetList.Clear();
+  W().Shared().lists.offsetList.Append("abc");
   host.ExpectMessage("Error showing message with seek.");
   Show(1);
   host.ExpectMessage("Error showing message with seek.");
@@ -413,11 +419,11 @@ TEST_F(Walk, ShowWithoutAUsableOffsetSaysSo) {
 TEST_F(Walk, ShowOfAMissingFileLeavesTheAreaEmpty) {
   LoadFolder(MessageFile(Subjects({"One"})));
   Show(1);
-  ASSERT_EQ(W().edit.Text(), "Hello there.\r\n");
+  ASSERT_EQ(W().Shared().edit.Text(), "Hello there.\r\n");
   std::filesystem::remove(Home("TEST.DB"));
   Show(1);
-  EXPECT_EQ(W().edit.Text(), "");
-  EXPECT_FALSE(W().edit.Visible());
+  EXPECT_EQ(W().Shared().edit.Text(), "");
+  EXPECT_FALSE(W().Shared().edit.Visible());
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -427,23 +433,23 @@ TEST_F(Walk, ShowOfAFileCutShortSinceTheWalkReadsOnlyWhatIsThere) {
   WriteFile(Home("TEST.DB"), file.substr(0, 128 + 128 + 300));
   Show(1);
   // Two whole lines, and what the file still holds of the third (it lost its line end).
-  EXPECT_EQ(W().edit.LineCount(), 4);
-  EXPECT_EQ(W().edit.Line(1), OfBlocks(200).lines[1]);
-  EXPECT_EQ(W().edit.Line(2), OfBlocks(200).lines[2].substr(0, 300 - 256));
-  EXPECT_EQ(W().currentMessage.text.size(), CurrentMessage::kBufferSize);
+  EXPECT_EQ(W().Shared().edit.LineCount(), 4);
+  EXPECT_EQ(W().Shared().edit.Line(1), OfBlocks(200).lines[1]);
+  EXPECT_EQ(W().Shared().edit.Line(2), OfBlocks(200).lines[2].substr(0, 300 - 256));
+  EXPECT_EQ(W().Shared().currentMessage.text.size(), CurrentMessage::kBufferSize);
 }
 
 TEST_F(Walk, InboxAndOutboxLieInWorkFoldersInHome) {
   WriteFile(Work("SAME.DAT"), MessageFile(Subjects({"From WORK"})));
   WriteFile(Home("SAME.DAT"), MessageFile(Subjects({"From home", "Second"})));
   Load(DatabaseKind::Inbox, "SAME.DAT");
-  EXPECT_EQ(W().database.messageCount, 1);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
   Load(DatabaseKind::Outbox, "SAME.DAT");
-  EXPECT_EQ(W().database.messageCount, 1);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
   Load(DatabaseKind::Folder, "SAME.DAT");
-  EXPECT_EQ(W().database.messageCount, 2);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
   Show(1);
-  EXPECT_EQ(W().settings.currentHeader.subject.str(), "From home" + std::string(16, ' '));
+  EXPECT_EQ(W().Shared().settings.currentHeader.subject.str(), "From home" + std::string(16, ' '));
 }
 
 }  // namespace

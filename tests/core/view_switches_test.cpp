@@ -51,48 +51,48 @@ class ViewSwitchesRun : public WindowTest {
 
 TEST_F(ViewSwitchesRun, EachSwitchIsKeptForTheNextRunAndShownChecked) {
   StartUp();
-  EXPECT_FALSE(W().MenuItemChecked(menu::kKludgeLines));
+  EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kKludgeLines));
   EXPECT_FALSE(FileExists(Home("wrview.cfg"))) << "nothing is written until a switch moves";
   W().Command(menu::kKludgeLines);
   host.ExpectMessageContaining("HEADERS.DAT section");
   W().Command(menu::kReplyHeaders);
-  EXPECT_TRUE(W().MenuItemChecked(menu::kKludgeLines));
-  EXPECT_TRUE(W().MenuItemChecked(menu::kReplyHeaders));
-  EXPECT_FALSE(W().MenuItemChecked(menu::kThreadView));
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kKludgeLines));
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kReplyHeaders));
+  EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kThreadView));
   EXPECT_EQ(ReadFile(Home("wrview.cfg")),
             "KludgeLines=on\r\nThreadView=off\r\nReplyHeaders=on\r\n");
 
   Restart();
-  EXPECT_TRUE(W().view.showKludges);
-  EXPECT_TRUE(W().packet.replyHeaders);
-  EXPECT_FALSE(W().database.threadView);
+  EXPECT_TRUE(W().Parts().display.Switches().kludgeLines);
+  EXPECT_TRUE(W().Parts().display.Switches().replyHeaders);
+  EXPECT_FALSE(W().Parts().display.Switches().threadView);
   W().Command(menu::kThreadView);
   W().Command(menu::kKludgeLines);
   Restart();
-  EXPECT_FALSE(W().view.showKludges);
-  EXPECT_TRUE(W().database.threadView);
-  EXPECT_TRUE(W().MenuItemChecked(menu::kThreadView));
+  EXPECT_FALSE(W().Parts().display.Switches().kludgeLines);
+  EXPECT_TRUE(W().Parts().display.Switches().threadView);
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kThreadView));
 }
 
 TEST_F(ViewSwitchesRun, AnUnreadableOrDamagedFileStartsWithTheSwitchesOff) {
   // A directory where the file should be cannot be read: no message, the switches off.
   std::filesystem::create_directory(Home("wrview.cfg"));
   StartUp();
-  EXPECT_FALSE(W().view.showKludges);
+  EXPECT_FALSE(W().Parts().display.Switches().kludgeLines);
   std::filesystem::remove(Home("wrview.cfg"));
   WriteFile(Home("wrview.cfg"), std::string(100000, '\xFF') + "\r\nThreadView=on\r\n");
   Restart();  // the switches are within the file's first 4 KB; what lies beyond is not read
-  EXPECT_FALSE(W().database.threadView);
+  EXPECT_FALSE(W().Parts().display.Switches().threadView);
 }
 
 TEST_F(ViewSwitchesRun, AFailedWriteIsToldKeepsTheOldFileAndTheSwitchHolds) {
   WriteFile(Home("wrview.cfg"), "ThreadView=on\r\n");
   StartUp();
   auto before = ListDir(Home());
-  W().fs.SetWriteFault([](std::size_t) { return std::size_t{0}; });
+  W().Shared().fs.SetWriteFault([](std::size_t) { return std::size_t{0}; });
   host.ExpectMessageContaining("wrview.cfg could not be written");
   W().Command(menu::kKludgeLines);
-  EXPECT_TRUE(W().view.showKludges);
+  EXPECT_TRUE(W().Parts().display.Switches().kludgeLines);
   EXPECT_EQ(ReadFile(Home("wrview.cfg")), "ThreadView=on\r\n");
   EXPECT_EQ(ListDir(Home()), before) << "no temporary file is left";
 }

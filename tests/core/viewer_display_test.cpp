@@ -25,7 +25,7 @@ class Display : public StoreTest {
   Display() {
     W().Resized(kClient.w, kClient.h, false);
     // The colours as the start-up sets them.
-    Settings& s = W().settings;
+    Settings& s = W().Shared().settings;
     s.backgroundColor = 0;
     s.messageColor = 15;
     s.quoteColor = 3;
@@ -74,22 +74,23 @@ TEST_F(Display, ZeroByteWarningOnlyForARealZeroByte) {
   // Message 3's only line end removed.
   file[file.find('\xE3', offset(3))] = ' ';
   LoadFolder(file);
-  ASSERT_EQ(W().database.messageCount, 5);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 5);
 
   host.ExpectMessage(std::string(kZeroByteWarning));
   Show(1);
-  EXPECT_EQ(W().edit.Text(), "before after\r\nnext line\r\n") << "nothing after the zero is lost";
-  EXPECT_EQ(W().currentMessage.text.substr(0, 12), "before after");
+  EXPECT_EQ(W().Shared().edit.Text(), "before after\r\nnext line\r\n")
+      << "nothing after the zero is lost";
+  EXPECT_EQ(W().Shared().currentMessage.text.substr(0, 12), "before after");
 
   Show(2);
-  EXPECT_EQ(W().edit.Text(), "padded with zeros\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "padded with zeros\r\n");
   Show(3);
-  EXPECT_EQ(W().edit.Text(), "the board ended without a line end\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "the board ended without a line end\r\n");
   Show(4);
-  EXPECT_EQ(W().edit.Text(), "");
+  EXPECT_EQ(W().Shared().edit.Text(), "");
   host.ExpectMessage(std::string(kZeroByteWarning));
   Show(5);
-  EXPECT_EQ(W().edit.Text(), " first\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), " first\r\n");
   EXPECT_EQ(host.messages.size(), 2u) << "one warning for each message with a zero byte";
 }
 
@@ -100,11 +101,11 @@ TEST_F(Display, EveryMessageOpensAtItsFirstLine) {
   W().Command(menu::kEditBoxView);
   for (long n : {1L, 2L, 1L}) {
     Show(n);
-    EXPECT_TRUE(W().edit.Visible());
-    EXPECT_EQ(W().edit.SelectionStart(), 0) << n;
-    EXPECT_EQ(W().edit.SelectionEnd(), 0) << n;
+    EXPECT_TRUE(W().Shared().edit.Visible());
+    EXPECT_EQ(W().Shared().edit.SelectionStart(), 0) << n;
+    EXPECT_EQ(W().Shared().edit.SelectionEnd(), 0) << n;
   }
-  EXPECT_EQ(W().edit.LineCount(), 601) << "the edit box holds every line";
+  EXPECT_EQ(W().Shared().edit.LineCount(), 601) << "the edit box holds every line";
 }
 
 // ---- the header panel ----
@@ -165,15 +166,15 @@ TEST_F(Display, ColourViewPaintsTheEditBoxLinesInTheChosenColours) {
   m.to = "JOHN DOE";
   m.lines = {"Hello John.", "JD> you wrote this", "My answer.", "--- Wrenmail"};
   LoadFolder(MessageFile({m}));
-  W().settings.backgroundColor = 1;
-  W().settings.messageColor = 14;
+  W().Shared().settings.backgroundColor = 1;
+  W().Shared().settings.messageColor = 14;
   Show(1);
   RecordingCanvas canvas = Painted();
   const DrawOp* area = nullptr;
   for (const DrawOp& op : canvas.ops)
     if (op.kind == DrawOp::Fill && op.rect.y == 67) area = &op;
   ASSERT_NE(area, nullptr);
-  EXPECT_EQ(area->color, W().view.colorScheme[1]);
+  EXPECT_EQ(area->color, W().Parts().display.State().colorScheme[1]);
   struct Row {
     const char* text;
     int color;
@@ -183,20 +184,20 @@ TEST_F(Display, ColourViewPaintsTheEditBoxLinesInTheChosenColours) {
     const DrawOp* op = canvas.TextAt(3, 70 + 12 * static_cast<int>(i));
     ASSERT_NE(op, nullptr) << i;
     EXPECT_EQ(op->text, rows[i].text);
-    EXPECT_EQ(op->color, W().view.colorScheme[rows[i].color]) << rows[i].text;
+    EXPECT_EQ(op->color, W().Parts().display.State().colorScheme[rows[i].color]) << rows[i].text;
   }
 
   // What the user changed in the edit box is what the colour view paints next.
-  W().edit.SetSelection(0, 5);
-  W().edit.ReplaceSelection("Howdy", true);
+  W().Shared().edit.SetSelection(0, 5);
+  W().Shared().edit.ReplaceSelection("Howdy", true);
   EXPECT_EQ(AreaTexts(Painted()).front(), "Howdy John.");
 
   // The edit box view leaves the area to the edit box.
   W().Command(menu::kEditBoxView);
-  EXPECT_TRUE(W().edit.Visible());
+  EXPECT_TRUE(W().Shared().edit.Visible());
   EXPECT_TRUE(AreaTexts(Painted()).empty());
   W().Command(menu::kColorText);
-  EXPECT_FALSE(W().edit.Visible());
+  EXPECT_FALSE(W().Shared().edit.Visible());
   EXPECT_EQ(AreaTexts(Painted()).size(), 4u);
 }
 
@@ -205,9 +206,9 @@ TEST_F(Display, CodedMessagesChooseTheirPainter) {
   at.lines = {"@X1EYellow on blue"};
   ansi.lines = {"\x1b[1;31mBright red\x1b[0m"};
   LoadFolder(MessageFile({at, ansi}));
-  const ColorScheme& scheme = W().view.colorScheme;
+  const ColorScheme& scheme = W().Parts().display.State().colorScheme;
   Show(1);
-  EXPECT_TRUE(W().view.hasAtCodes);
+  EXPECT_TRUE(W().Parts().display.State().hasAtCodes);
   RecordingCanvas canvas = Painted();
   const DrawOp* op = canvas.TextAt(3, 71);
   ASSERT_NE(op, nullptr);
@@ -216,8 +217,8 @@ TEST_F(Display, CodedMessagesChooseTheirPainter) {
   EXPECT_TRUE(op->hasBackground);
   EXPECT_EQ(op->background, scheme[1]);
   Show(2);
-  EXPECT_TRUE(W().view.hasAnsiCodes);
-  EXPECT_FALSE(W().view.hasAtCodes);
+  EXPECT_TRUE(W().Parts().display.State().hasAnsiCodes);
+  EXPECT_FALSE(W().Parts().display.State().hasAtCodes);
   canvas = Painted();
   op = canvas.TextAt(6, 71);
   ASSERT_NE(op, nullptr);
@@ -233,7 +234,7 @@ TEST_F(Display, ScrollingReachesTheLastLineOfALongMessage) {
   LoadFolder(MessageFile({longOne, next}));
   Show(1);
   const int rows = LinesThatFit(kClient);
-  MainWindow::MessageScroll range = W().MessageScrollRange();
+  wm::Display::MessageScroll range = W().Parts().display.MessageScrollRange();
   EXPECT_EQ(range.first, 0);
   EXPECT_EQ(range.last, 600 - rows);
   EXPECT_EQ(range.page, rows);
@@ -243,13 +244,15 @@ TEST_F(Display, ScrollingReachesTheLastLineOfALongMessage) {
 
   // Page after page to the end; one more page stays there.
   int pages = 0;
-  while (W().MessageScrollRange().first < range.last && pages < 100) {
-    W().ScrollMessageArea(W().MessageScrollRange().first + range.page);
+  while (W().Parts().display.MessageScrollRange().first < range.last && pages < 100) {
+    W().Parts().display.ScrollMessageArea(W().Parts().display.MessageScrollRange().first +
+                                          range.page);
     ++pages;
   }
   EXPECT_EQ(pages, (600 - rows + rows - 1) / rows);
-  W().ScrollMessageArea(W().MessageScrollRange().first + range.page);
-  EXPECT_EQ(W().MessageScrollRange().first, range.last);
+  W().Parts().display.ScrollMessageArea(W().Parts().display.MessageScrollRange().first +
+                                        range.page);
+  EXPECT_EQ(W().Parts().display.MessageScrollRange().first, range.last);
   shown = AreaTexts(Painted());
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(rows));
   EXPECT_EQ(shown.back(), "Line 600");
@@ -258,16 +261,17 @@ TEST_F(Display, ScrollingReachesTheLastLineOfALongMessage) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->text, "Line 600");
 
-  W().ScrollMessageArea(-5);
-  EXPECT_EQ(W().MessageScrollRange().first, 0);
-  W().ScrollMessageArea(300);
+  W().Parts().display.ScrollMessageArea(-5);
+  EXPECT_EQ(W().Parts().display.MessageScrollRange().first, 0);
+  W().Parts().display.ScrollMessageArea(300);
   Show(2);
-  EXPECT_EQ(W().MessageScrollRange().first, 0) << "a new message starts at its first line";
-  EXPECT_EQ(W().MessageScrollRange().last, 0);
+  EXPECT_EQ(W().Parts().display.MessageScrollRange().first, 0)
+      << "a new message starts at its first line";
+  EXPECT_EQ(W().Parts().display.MessageScrollRange().last, 0);
 
   // A window made taller keeps the end of the message at the bottom.
   Show(1);
-  W().ScrollMessageArea(range.last);
+  W().Parts().display.ScrollMessageArea(range.last);
   W().Resized(kClient.w, kClient.h + 120, false);
   shown = AreaTexts(Painted());
   EXPECT_EQ(shown.back(), "Line 600");
@@ -289,7 +293,7 @@ TEST_F(Display, CuesGreetTheUsersMailAndANewConference) {
   messages[6].to = "JOHN DOE";
   messages[6].conference = 0;  // personal wins over the new conference
   LoadFolder(MessageFile(messages));
-  W().view.announcedConference = 0;
+  W().Parts().display.ConferenceAnnounced(0);
   struct Step {
     long position;
     std::vector<std::string> sounds;
@@ -307,7 +311,7 @@ TEST_F(Display, CuesGreetTheUsersMailAndANewConference) {
     Show(s.position);
     EXPECT_EQ(host.sounds, s.sounds) << "position " << s.position;
   }
-  EXPECT_EQ(W().view.announcedConference, 7);
+  EXPECT_EQ(W().Parts().display.State().announcedConference, 7);
   // Back in conference 0 at message 2: the change is greeted again.
   host.sounds.clear();
   Show(2);
@@ -318,13 +322,13 @@ TEST_F(Display, PersonalMailIsGreetedOnlyAmongAllMessages) {
   std::vector<TestMessage> messages(3);
   for (auto& m : messages) m.to = "JOHN DOE";
   LoadInbox(MessageFile(messages));
-  ASSERT_EQ(W().database.viewMode, ViewMode::Personal);
-  W().database.currentNumber = 2;
-  W().ShowCurrentMessage();
+  ASSERT_EQ(W().Parts().store.State().viewMode, ViewMode::Personal);
+  W().Parts().store.RestorePosition(2);
+  W().Parts().store.ShowCurrentMessage();
   EXPECT_TRUE(host.sounds.empty());
 
   // A packet without a user name has no personal mail.
-  W().settings.controlInfo.userName.set("");
+  W().Shared().settings.controlInfo.userName.set("");
   Show(2);
   EXPECT_TRUE(host.sounds.empty());
 }
@@ -346,20 +350,20 @@ TEST_F(Display, TextFilesShowInTheMessageAreaWithTheirCodes) {
       {"long-line", std::string(300, 'x') + "\r\nend", std::string(255, 'x') + "\r\nend\r\n", false,
        false},
   };
-  W().edit.AppendText("the message");
+  W().Shared().edit.AppendText("the message");
   for (const Case& c : cases) {
     WriteFile(Work("WELCOME.ANS"), c.bytes);
-    W().ShowTextFile("welcome.ans");
-    EXPECT_EQ(W().edit.Text(), c.shown) << c.name;
-    EXPECT_EQ(W().view.hasAtCodes, c.atCodes) << c.name;
-    EXPECT_EQ(W().view.hasAnsiCodes, c.ansiCodes) << c.name;
-    EXPECT_EQ(W().edit.SelectionEnd(), 0) << c.name;
-    EXPECT_FALSE(W().edit.Visible()) << c.name;
-    EXPECT_EQ(W().fs.CurrentDir(), Work()) << c.name;
+    W().Parts().display.ShowTextFile("welcome.ans");
+    EXPECT_EQ(W().Shared().edit.Text(), c.shown) << c.name;
+    EXPECT_EQ(W().Parts().display.State().hasAtCodes, c.atCodes) << c.name;
+    EXPECT_EQ(W().Parts().display.State().hasAnsiCodes, c.ansiCodes) << c.name;
+    EXPECT_EQ(W().Shared().edit.SelectionEnd(), 0) << c.name;
+    EXPECT_FALSE(W().Shared().edit.Visible()) << c.name;
+    EXPECT_EQ(W().Shared().fs.CurrentDir(), Work()) << c.name;
   }
   // A file gone since it was found shows as one empty line.
-  W().ShowTextFile("gone.txt");
-  EXPECT_EQ(W().edit.Text(), "\r\n");
+  W().Parts().display.ShowTextFile("gone.txt");
+  EXPECT_EQ(W().Shared().edit.Text(), "\r\n");
 }
 
 // ---- Setup Colors ----
@@ -421,44 +425,44 @@ TEST_F(Colors, OkStoresTheChoiceAndTheMessageIsShownInIt) {
   host.dialogCanvas.ops.clear();
   W().Command(menu::kColors);
   EXPECT_EQ(host.sounds.front(), "nbcolor.wav");
-  EXPECT_EQ(W().settings.messageColor, 14);
-  EXPECT_EQ(W().settings.backgroundColor, 0);
-  EXPECT_EQ(W().settings.tagColor, 1);
-  EXPECT_EQ(W().settings.quoteColor, 3);
+  EXPECT_EQ(W().Shared().settings.messageColor, 14);
+  EXPECT_EQ(W().Shared().settings.backgroundColor, 0);
+  EXPECT_EQ(W().Shared().settings.tagColor, 1);
+  EXPECT_EQ(W().Shared().settings.quoteColor, 3);
   RecordingCanvas repainted = Painted();
   const DrawOp* line = repainted.TextAt(3, 70);
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->color, W().view.colorScheme[14]);
+  EXPECT_EQ(line->color, W().Parts().display.State().colorScheme[14]);
 
   // Kept in wr.cfg: the next start paints in them.
-  W().SaveSettings();
+  W().Parts().packets.SaveSettings();
   std::string cfg = ReadFile(Home("wr.cfg"));
   ASSERT_EQ(cfg.size(), kSettingsFileSize);
   EXPECT_EQ(cfg.substr(343, 4), std::string("\x00\x0E\x03\x01", 4));
   MainWindow again(host, Home());
-  again.settings.homeDir.set(Home());
-  again.LoadSettings();
-  EXPECT_EQ(again.settings.messageColor, 14);
-  EXPECT_EQ(again.settings.tagColor, 1);
+  again.Shared().settings.homeDir.set(Home());
+  again.Parts().packets.LoadSettings();
+  EXPECT_EQ(again.Shared().settings.messageColor, 14);
+  EXPECT_EQ(again.Shared().settings.tagColor, 1);
 }
 
 TEST_F(Colors, CancelAndDefaultLeaveTheStoredColoursButRepaint) {
   LoadFolder(MessageFile({TestMessage{}}));
   Show(1);
-  W().settings.quoteColor = 9;
+  W().Shared().settings.quoteColor = 9;
   host.ExpectDialog("COLORS", [this](ui::Dialog& d) {
     Click(d, 5);
     host.ExpectMessage("Default colors restored!");
     d.Command(529);
     d.Command(2);
   });
-  W().edit.SetSelection(0, 5);
-  W().edit.ReplaceSelection("Edited", true);
+  W().Shared().edit.SetSelection(0, 5);
+  W().Shared().edit.ReplaceSelection("Edited", true);
   host.dialogCanvas.ops.clear();
   W().Command(menu::kColors);
-  EXPECT_EQ(W().settings.quoteColor, 9);
-  EXPECT_EQ(W().settings.messageColor, 15);
-  EXPECT_EQ(W().edit.Text(), "Hello there.\r\n") << "the message was shown again";
+  EXPECT_EQ(W().Shared().settings.quoteColor, 9);
+  EXPECT_EQ(W().Shared().settings.messageColor, 15);
+  EXPECT_EQ(W().Shared().edit.Text(), "Hello there.\r\n") << "the message was shown again";
 
   // Default restores the copy; OK then stores it.
   host.ExpectDialog("COLORS", [this](ui::Dialog& d) {
@@ -472,13 +476,13 @@ TEST_F(Colors, CancelAndDefaultLeaveTheStoredColoursButRepaint) {
   });
   host.dialogCanvas.ops.clear();
   W().Command(menu::kColors);
-  EXPECT_EQ(W().settings.quoteColor, 3);
-  EXPECT_EQ(W().settings.backgroundColor, 0);
-  EXPECT_EQ(W().settings.tagColor, 4);
+  EXPECT_EQ(W().Shared().settings.quoteColor, 3);
+  EXPECT_EQ(W().Shared().settings.backgroundColor, 0);
+  EXPECT_EQ(W().Shared().settings.tagColor, 4);
 }
 
 TEST_F(Colors, ClicksBesideTheGridChangeNothingAndHelpRedraws) {
-  W().settings.messageColor = 3;
+  W().Shared().settings.messageColor = 3;
   host.ExpectDialog("COLORS", [this](ui::Dialog& d) {
     auto& colors = static_cast<ColorsDialog&>(d);
     // Right of the last column, below the second row, left of and above the first swatch,
@@ -495,7 +499,7 @@ TEST_F(Colors, ClicksBesideTheGridChangeNothingAndHelpRedraws) {
   });
   host.dialogCanvas.ops.clear();
   W().Command(menu::kColors);
-  EXPECT_EQ(W().settings.messageColor, 15);
+  EXPECT_EQ(W().Shared().settings.messageColor, 15);
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(host.helpShown[0].front(),
             "This dialog lets you pick the four colors used to show messages.");

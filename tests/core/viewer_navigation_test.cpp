@@ -204,7 +204,7 @@ TestMessage Mail(std::string to, std::string subject) {
 }
 
 std::string SubjectShown(MainWindow& w) {
-  return TrimRight(w.settings.currentHeader.subject.view());
+  return TrimRight(w.Shared().settings.currentHeader.subject.view());
 }
 
 class Navigation : public StoreTest {
@@ -213,8 +213,8 @@ class Navigation : public StoreTest {
   void LoadMixedInbox() {
     LoadInbox(MessageFile({Mail("ALL", "one"), Mail("JOHN DOE", "two"), Mail("ALL", "three"),
                            Mail("MARY", "four"), Mail("JOHN DOE", "five"), Mail("ALL", "six")}));
-    ASSERT_EQ(W().database.viewMode, ViewMode::Personal);
-    W().ShowCurrentMessage();
+    ASSERT_EQ(W().Parts().store.State().viewMode, ViewMode::Personal);
+    W().Parts().store.ShowCurrentMessage();
   }
   void Press(int button) { W().ButtonClicked(button); }
   void Choose(int item) { W().Command(item); }
@@ -230,22 +230,22 @@ TEST_F(Navigation, NextWalksTheViewAndFallsBackAtTheEndOfThePersonalMessages) {
   host.ExpectMessage("End of personal messages.");
   Press(ids::kNextButton);
   EXPECT_EQ(host.sounds, std::vector<std::string>{"bigcukoo.wav"});
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(W().database.currentNumber, 1);
-  EXPECT_EQ(W().ViewCount(), 6);  // the header panel reads 1 of 6
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 1);
+  EXPECT_EQ(W().Parts().store.ViewCount(), 6);  // the header panel reads 1 of 6
   EXPECT_EQ(SubjectShown(W()), "one");
-  EXPECT_EQ(W().edit.Text(), "Text of one.\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "Text of one.\r\n");
 }
 
 TEST_F(Navigation, NextAtTheEndOfToAllFallsBackToo) {
   LoadMixedInbox();
   Choose(menu::kAll);
   Choose(menu::kLastMessage);
-  EXPECT_EQ(W().database.currentNumber, 3);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 3);
   EXPECT_EQ(SubjectShown(W()), "six");
   host.ExpectMessage("End of mail to all.");
   Press(ids::kNextButton);
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
   EXPECT_EQ(SubjectShown(W()), "one");
 }
 
@@ -254,13 +254,13 @@ TEST_F(Navigation, NextOnTheLastOfAllMessagesOnlyPlaysTheSound) {
   Choose(menu::kOther);
   Choose(menu::kLastMessage);
   ASSERT_EQ(SubjectShown(W()), "six");
-  std::string text = W().edit.Text();
+  std::string text = W().Shared().edit.Text();
   int repaints = host.repaints;
   Press(ids::kNextButton);
   Press(ids::kNextButton);
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"bigcukoo.wav", "bigcukoo.wav"}));
-  EXPECT_EQ(W().database.currentNumber, 6);
-  EXPECT_EQ(W().edit.Text(), text);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 6);
+  EXPECT_EQ(W().Shared().edit.Text(), text);
   EXPECT_EQ(host.repaints, repaints);
 }
 
@@ -268,13 +268,13 @@ TEST_F(Navigation, PreviousOnTheFirstMessageOfAnyViewOnlyPlaysTheSound) {
   LoadMixedInbox();
   for (int item : {menu::kPersonal, menu::kAll, menu::kOther}) {
     Choose(item);
-    ViewMode view = W().database.viewMode;
+    ViewMode view = W().Parts().store.State().viewMode;
     host.sounds.clear();
     int repaints = host.repaints;
     Press(ids::kPreviousButton);
     EXPECT_EQ(host.sounds, std::vector<std::string>{"bigcukoo.wav"}) << item;
-    EXPECT_EQ(W().database.viewMode, view) << item;
-    EXPECT_EQ(W().database.currentNumber, 1) << item;
+    EXPECT_EQ(W().Parts().store.State().viewMode, view) << item;
+    EXPECT_EQ(W().Parts().store.State().currentNumber, 1) << item;
     EXPECT_EQ(host.repaints, repaints) << item;
   }
   Choose(menu::kAll);
@@ -282,7 +282,7 @@ TEST_F(Navigation, PreviousOnTheFirstMessageOfAnyViewOnlyPlaysTheSound) {
   Press(ids::kNextButton);
   Press(ids::kPreviousButton);
   EXPECT_EQ(SubjectShown(W()), "three");
-  EXPECT_EQ(W().database.viewMode, ViewMode::ToAll);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::ToAll);
 }
 
 TEST_F(Navigation, ViewButtonsActAsTheMenuAndEmptyViewsSaySo) {
@@ -291,11 +291,11 @@ TEST_F(Navigation, ViewButtonsActAsTheMenuAndEmptyViewsSaySo) {
   Press(ids::kPersonalButton);
   host.ExpectMessage("No mail to all!");
   Press(ids::kAllButton);
-  EXPECT_EQ(W().database.viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::AllMessages);
   Press(ids::kNextButton);
-  ASSERT_EQ(W().database.currentNumber, 2);
+  ASSERT_EQ(W().Parts().store.State().currentNumber, 2);
   Press(ids::kOtherButton);
-  EXPECT_EQ(W().database.currentNumber, 1);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 1);
   EXPECT_EQ(SubjectShown(W()), "a");
   Choose(menu::kLastMessage);
   EXPECT_EQ(SubjectShown(W()), "b");
@@ -348,9 +348,9 @@ TEST_F(Deletion, InThePersonalViewTheMessageShownIsRemoved) {
             (std::vector<std::string>{"one", "two", "three", "four", "six"}));
   EXPECT_EQ(ReadFile(Work("MESSAGES.bak")).size(), 128u + 6 * 256);
   // The reload keeps the number only while it lies within the view.
-  EXPECT_EQ(W().database.viewMode, ViewMode::Personal);
-  EXPECT_EQ(W().database.personalCount, 1);
-  EXPECT_EQ(W().database.currentNumber, 1);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::Personal);
+  EXPECT_EQ(W().Parts().store.State().personalCount, 1);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 1);
   EXPECT_EQ(SubjectShown(W()), "two");
 }
 
@@ -358,10 +358,10 @@ TEST_F(Deletion, TheMessageAfterTheDeletedOneIsShown) {
   LoadFolder(MessageFile({Mail("A", "one"), Mail("B", "two"), Mail("C", "three")}));
   Press(ids::kNextButton);
   Delete();
-  EXPECT_EQ(W().database.messageCount, 2);
-  EXPECT_EQ(W().database.currentNumber, 2);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 2);
   EXPECT_EQ(SubjectShown(W()), "three");
-  EXPECT_EQ(W().edit.Text(), "Text of three.\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "Text of three.\r\n");
   EXPECT_EQ(SubjectsIn(Home("TEST.DB")), (std::vector<std::string>{"one", "three"}));
   EXPECT_EQ(SubjectsIn(Home("TEST.bak")), (std::vector<std::string>{"one", "two", "three"}));
 }
@@ -374,8 +374,8 @@ TEST_F(Deletion, TheAllMessagesViewOfAnInboxComesBackAsChosenAnew) {
   ASSERT_EQ(SubjectShown(W()), "three");
   Delete();
   // The personal view comes back, at the same number: its message 3 does not exist, so 1.
-  EXPECT_EQ(W().database.viewMode, ViewMode::Personal);
-  EXPECT_EQ(W().database.currentNumber, 1);
+  EXPECT_EQ(W().Parts().store.State().viewMode, ViewMode::Personal);
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 1);
   EXPECT_EQ(SubjectShown(W()), "two");
 }
 
@@ -400,16 +400,16 @@ TEST_F(Deletion, AnEmptyDatabaseHasNothingToDelete) {
 TEST_F(Deletion, TheOnlyMessageGoesAndNothingIsShown) {
   LoadFolder(MessageFile({Mail("A", "alone")}, "Alone"));
   Show(1);
-  ASSERT_EQ(W().edit.Text(), "Text of alone.\r\n");
+  ASSERT_EQ(W().Shared().edit.Text(), "Text of alone.\r\n");
   Delete();
   EXPECT_EQ(ReadFile(Home("TEST.DB")), MessageFile({}, "Alone"));
-  EXPECT_EQ(W().database.messageCount, 0);
-  EXPECT_EQ(W().lists.summaryList.Count(), 0);
-  EXPECT_EQ(W().edit.Text(), "");
-  EXPECT_FALSE(W().edit.Visible());
-  EXPECT_EQ(W().currentMessage.blockCount, 0);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 0);
+  EXPECT_EQ(W().Shared().lists.summaryList.Count(), 0);
+  EXPECT_EQ(W().Shared().edit.Text(), "");
+  EXPECT_FALSE(W().Shared().edit.Visible());
+  EXPECT_EQ(W().Shared().currentMessage.blockCount, 0);
   headless::RecordingCanvas panel;
-  W().PaintHeaderPanel(panel);  // its labels only: no value of the deleted message
+  W().Parts().display.PaintHeaderPanel(panel);  // its labels only: no value of the deleted message
   const std::set<std::string> labels = {"Date", "To",   "From", "Subj",
                                         "Num",  "Conf", "Ref",  "Status"};
   EXPECT_FALSE(panel.Texts().empty());
@@ -432,9 +432,9 @@ TEST_F(Deletion, AFileRemovedBehindTheProgramsBackIsReportedAndNothingElseIsLost
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"TEST.bak", "WORK"}));
   EXPECT_EQ(ReadFile(Home("TEST.bak")), "an older backup");
   // The lists and the message shown stay: it can still be read and kept.
-  EXPECT_EQ(W().database.messageCount, 2);
-  EXPECT_EQ(W().lists.summaryList.Count(), 2);
-  EXPECT_EQ(W().edit.Text(), "Text of two.\r\n");
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
+  EXPECT_EQ(W().Shared().lists.summaryList.Count(), 2);
+  EXPECT_EQ(W().Shared().edit.Text(), "Text of two.\r\n");
   EXPECT_FALSE(W().Closed());
 }
 
@@ -450,7 +450,7 @@ TEST_F(Deletion, AFileChangedSinceTheLoadIsLeftAsItStandsAndLoadedAgain) {
   Press(ids::kDeleteButton);
   EXPECT_EQ(ReadFile(Home("TEST.DB")), changed);
   EXPECT_EQ(ListDir(Home()), (std::vector<std::string>{"TEST.DB", "WORK"}));
-  EXPECT_EQ(W().database.messageCount, 1);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 1);
   EXPECT_EQ(SubjectShown(W()), "only");
 }
 
@@ -461,7 +461,7 @@ TEST_F(Deletion, BadBlocksAreReportedOncePerRunAndDropped) {
   host.ExpectMessage(kHeaderError);
   host.ExpectMessage(kHeaderError);
   LoadFolder(MessageFile({}) + a + junk1 + b + junk2 + c);
-  ASSERT_EQ(W().database.messageCount, 3);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 3);
   Show(2);
   host.sounds.clear();
   host.ExpectMessage("Delete this message from database?", ui::Answer::Yes);
@@ -473,18 +473,19 @@ TEST_F(Deletion, BadBlocksAreReportedOncePerRunAndDropped) {
   EXPECT_EQ(host.sounds, (std::vector<std::string>{"mccoy.wav", "ohgodamn.wav", "ohgodamn.wav"}));
   // The reload finds a clean file: no more boxes.
   EXPECT_EQ(ReadFile(Home("TEST.DB")), MessageFile({}) + a + c);
-  EXPECT_EQ(W().database.messageCount, 2);
+  EXPECT_EQ(W().Parts().store.State().messageCount, 2);
   EXPECT_EQ(SubjectShown(W()), "three");
 }
 
 TEST_F(Deletion, WorksInTheOutboxUnderItsOwnLongName) {
-  W().packet.outboxName = "ABCDEFGHIJKLMNOPQRS.MSG";
+  W().Parts().packets.NameBoardFiles("ABCDEFGHIJKLMNOPQRS.MSG",
+                                     W().Parts().packets.State().repName);
   WriteFile(
-      Work(W().packet.outboxName),
+      Work(W().Parts().packets.State().outboxName),
       MessageFile({Mail("SYSOP", "reply 1"), Mail("SYSOP", "reply 2")}, "ABCDEFGHIJKLMNOPQRS"));
   Load(DatabaseKind::Outbox, "ABCDEFGHIJKLMNO");
-  ASSERT_EQ(W().database.messageCount, 2);
-  W().ShowCurrentMessage();
+  ASSERT_EQ(W().Parts().store.State().messageCount, 2);
+  W().Parts().store.ShowCurrentMessage();
   Delete();
   EXPECT_EQ(SubjectsIn(Work("ABCDEFGHIJKLMNOPQRS.MSG")), std::vector<std::string>{"reply 2"});
   EXPECT_TRUE(FileExists(Work("ABCDEFGHIJKLMNOPQRS.bak")));
@@ -495,7 +496,7 @@ TEST_F(Deletion, ADiskFullWhileCopyingEndsTheProgramWithTheDatabaseUntouched) {
   LoadMixedInbox();
   std::string before = ReadFile(Work("MESSAGES.DAT"));
   WriteFile(Work("MESSAGES.bak"), "the older backup");
-  W().fs.SetWriteFault(DiskFullAfter(700));
+  W().Shared().fs.SetWriteFault(DiskFullAfter(700));
   host.ExpectMessage("Delete this message from database?", ui::Answer::Yes);
   host.ExpectMessageContaining("File error 28");
   Press(ids::kDeleteButton);

@@ -33,9 +33,9 @@ class Today : public StoreTest {
  protected:
   Today() {
     W().Resized(1200, 474, false);
-    W().packet.outboxName = "MYBBS.MSG";
-    W().settings.controlInfo.packetId.set("1,MYBBS");
-    W().settings.currentTagline.set("tested");
+    W().Parts().packets.NameBoardFiles("MYBBS.MSG", W().Parts().packets.State().repName);
+    W().Shared().settings.controlInfo.packetId.set("1,MYBBS");
+    W().Shared().settings.currentTagline.set("tested");
     Conferences({{"0", "Main"}});
   }
 
@@ -94,24 +94,24 @@ class Today : public StoreTest {
 TEST_F(Today, LongFieldsInTheListsAndTheHeaderPanel) {
   for (const char* lineEnd : {"\r\n", "\n"}) {
     SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
-    W().database.buildNameAndSubjectLists = true;
-    W().lists.nameList.Clear();
-    W().lists.subjectList.Clear();
+    W().Parts().store.CollectNamesAgain();
+    W().Shared().lists.nameList.Clear();
+    W().Shared().lists.subjectList.Clear();
     LoadPacket(lineEnd);
-    ASSERT_EQ(W().database.messageCount, 4);
-    EXPECT_EQ(Entries(W().lists.summaryList),
+    ASSERT_EQ(W().Parts().store.State().messageCount, 4);
+    EXPECT_EQ(Entries(W().Shared().lists.summaryList),
               (std::vector<std::string>{"Somebody With > All : " + kLongSubject,
                                         "Ren\xC3\xA9  > ALL  : Cr\xC3\xA8me                   ",
                                         "SYSOP  > ALL  : Frames                   ",
                                         "JOHN DOE > Somebody With : Re: " + kLongSubject}));
-    EXPECT_GE(FindExact(W().lists.nameList, kLongFrom), 0);
-    EXPECT_GE(FindExact(W().lists.subjectList, kLongSubject), 0);
+    EXPECT_GE(FindExact(W().Shared().lists.nameList, kLongFrom), 0);
+    EXPECT_GE(FindExact(W().Shared().lists.subjectList, kLongSubject), 0);
   }
   // The platform shows the UTF-8 message's line as UTF-8, the others in the DOS set.
-  ASSERT_TRUE(W().lists.summaryList.utf8Entry);
-  EXPECT_FALSE(W().lists.summaryList.utf8Entry(0));
-  EXPECT_TRUE(W().lists.summaryList.utf8Entry(1));
-  EXPECT_FALSE(W().lists.summaryList.utf8Entry(2));
+  ASSERT_TRUE(W().Shared().lists.summaryList.utf8Entry);
+  EXPECT_FALSE(W().Shared().lists.summaryList.utf8Entry(0));
+  EXPECT_TRUE(W().Shared().lists.summaryList.utf8Entry(1));
+  EXPECT_FALSE(W().Shared().lists.summaryList.utf8Entry(2));
   // The header blocks are as the board sent them.
   EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), MessageFile(messages));
 
@@ -136,7 +136,7 @@ TEST_F(Today, LongFieldsInTheListsAndTheHeaderPanel) {
   EXPECT_EQ(cut.substr(0, cut.size() - 3), kLongSubject.substr(0, cut.size() - 3));
   EXPECT_LE(75 + 8 * static_cast<int>(cut.size()), rightNarrow);
   // The tooltip holds every value whole.
-  std::string tip = W().HeaderPanelTooltip();
+  std::string tip = W().Parts().display.HeaderPanelTooltip();
   EXPECT_NE(tip.find("Subj: " + kLongSubject), std::string::npos);
   EXPECT_NE(tip.find("From: " + kLongFrom), std::string::npos);
   EXPECT_NE(tip.find("Id: <1@testbbs>"), std::string::npos);
@@ -144,7 +144,7 @@ TEST_F(Today, LongFieldsInTheListsAndTheHeaderPanel) {
   // QWKE lines: the long subject, and the lines are no part of the message.
   W().Resized(1200, 474, false);
   Show(4);
-  EXPECT_EQ(W().edit.Text(), "A reply.\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), "A reply.\r\n");
   EXPECT_EQ(Painted().TextAt(75, 49)->text, "Re: " + kLongSubject);
   EXPECT_EQ(Painted().TextAt(75, 21)->text, kLongFrom);
 }
@@ -153,7 +153,7 @@ TEST_F(Today, KludgeLinesOutOfSightUnlessAsked) {
   LoadPacket();
   Show(1);
   // The edit box keeps them; the colour view leaves them out.
-  EXPECT_EQ(W().edit.Text(),
+  EXPECT_EQ(W().Shared().edit.Text(),
             "@MSGID: 1.general@testbbs\r\nHello all.\r\n@VIA: testbbs 1/2\r\n\x01PID: x\r\n");
   RecordingCanvas hidden = Painted();  // the texts point into it
   auto texts = AreaTexts(hidden);
@@ -170,7 +170,7 @@ TEST_F(Today, KludgeLinesOutOfSightUnlessAsked) {
   LoadFolder(MessageFile({only}));
   Show(1);
   EXPECT_TRUE(AreaTexts(Painted()).empty());
-  EXPECT_EQ(W().MessageScrollRange().last, 0);
+  EXPECT_EQ(W().Parts().display.MessageScrollRange().last, 0);
 }
 
 TEST_F(Today, EachTextInItsCharacterSet) {
@@ -184,7 +184,7 @@ TEST_F(Today, EachTextInItsCharacterSet) {
   EXPECT_EQ(texts[0]->encoding, ui::TextEncoding::Utf8);
   EXPECT_EQ(utf8.TextAt(75, 35)->encoding, ui::TextEncoding::Utf8);
   EXPECT_EQ(utf8.TextAt(10, 7)->encoding, ui::TextEncoding::Cp437);  // labels
-  EXPECT_EQ(W().edit.Text(), kUtf8Text + "\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), kUtf8Text + "\r\n");
 
   Show(3);  // "Utf8 = maybe" is no yes
   RecordingCanvas dos = Painted();
@@ -223,7 +223,7 @@ TEST_F(Today, ColourCodesOfAUtf8MessageDrawWholeCharacters) {
     }
     return out;
   };
-  const ColorScheme& palette = W().view.colorScheme;
+  const ColorScheme& palette = W().Parts().display.State().colorScheme;
   EXPECT_EQ(runs(1), (std::vector<Run>{{3, "Caf" + e + " ", palette[14]}, {43, box, palette[11]}}));
   EXPECT_EQ(runs(2),
             (std::vector<Run>{{6, box, palette[10]}, {30, " " + e + "t" + e, palette[15]}}));
@@ -235,48 +235,48 @@ TEST_F(Today, TextFileAfterAUtf8MessageIsInTheDosSet) {
   LoadPacket();
   Show(2);
   WriteFile(Work("BULLETIN.TXT"), kBoxes + "\r\n");
-  W().ShowTextFile("bulletin.txt");
+  W().Parts().display.ShowTextFile("bulletin.txt");
   RecordingCanvas canvas = Painted();
   auto texts = AreaTexts(canvas);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->text, kBoxes);
   EXPECT_EQ(texts[0]->encoding, ui::TextEncoding::Cp437);
-  EXPECT_EQ(W().edit.Encoding(), ui::TextEncoding::Cp437);
+  EXPECT_EQ(W().Shared().edit.Encoding(), ui::TextEncoding::Cp437);
   Show(2);  // and the message is UTF-8 again
   EXPECT_EQ(AreaTexts(Painted())[0]->encoding, ui::TextEncoding::Utf8);
-  EXPECT_EQ(W().edit.Encoding(), ui::TextEncoding::Utf8);
+  EXPECT_EQ(W().Shared().edit.Encoding(), ui::TextEncoding::Utf8);
 }
 
 TEST_F(Today, ThreadViewListsWhoAnsweredWhomAndNextFollowsIt) {
   LoadPacket();
   W().Command(menu::kThreadView);
-  EXPECT_EQ(Entries(W().lists.summaryList),
+  EXPECT_EQ(Entries(W().Shared().lists.summaryList),
             (std::vector<std::string>{
                 "Somebody With > All : " + kLongSubject,
                 "  \xE2\x94\x94 Ren\xC3\xA9  > ALL  : Cr\xC3\xA8me                   ",
                 "  \xC0 JOHN DOE > Somebody With : Re: " + kLongSubject,
                 "SYSOP  > ALL  : Frames                   "}));
   auto offsets = HeaderOffsets(messages);
-  EXPECT_EQ(Entries(W().lists.offsetList),
+  EXPECT_EQ(Entries(W().Shared().lists.offsetList),
             (std::vector<std::string>{std::to_string(offsets[0]), std::to_string(offsets[1]),
                                       std::to_string(offsets[3]), std::to_string(offsets[2])}));
   Show(2);
-  EXPECT_EQ(W().edit.Text(), kUtf8Text + "\r\n");
+  EXPECT_EQ(W().Shared().edit.Text(), kUtf8Text + "\r\n");
   W().ButtonClicked(ids::kNextButton);
-  EXPECT_EQ(W().edit.Text(), "A reply.\r\n");
-  EXPECT_EQ(W().lists.summaryList.Selection(), 2);
+  EXPECT_EQ(W().Shared().edit.Text(), "A reply.\r\n");
+  EXPECT_EQ(W().Shared().lists.summaryList.Selection(), 2);
   // Back to file order, on the same message.
   W().Command(menu::kThreadView);
-  EXPECT_EQ(W().lists.summaryList.TextCopy(1),
+  EXPECT_EQ(W().Shared().lists.summaryList.TextCopy(1),
             "Ren\xC3\xA9  > ALL  : Cr\xC3\xA8me                   ");
-  EXPECT_EQ(W().database.currentNumber, 4);
-  EXPECT_EQ(Entries(W().lists.offsetList)[3], std::to_string(offsets[3]));
+  EXPECT_EQ(W().Parts().store.State().currentNumber, 4);
+  EXPECT_EQ(Entries(W().Shared().lists.offsetList)[3], std::to_string(offsets[3]));
 }
 
 TEST_F(Today, ReplyCarriesTheIdAndTheLongFieldsAndReadsBack) {
   LoadPacket();
   Show(1);
-  W().edit.SetSelection(0, W().edit.Length());
+  W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
   W().ButtonClicked(ids::kQuoteButton);
   host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
     // The dialog holds the cut forms, as the header will.
@@ -298,12 +298,13 @@ TEST_F(Today, ReplyCarriesTheIdAndTheLongFieldsAndReadsBack) {
 
   // The project's own reader: the OUTBOX as a database shows the long fields.
   Load(DatabaseKind::Outbox, "MYBBS.MSG");
-  ASSERT_EQ(W().database.messageCount, 1);
-  EXPECT_EQ(W().lists.summaryList.TextCopy(0), "JOHN DOE > Somebody With : " + kLongSubject);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 1);
+  EXPECT_EQ(W().Shared().lists.summaryList.TextCopy(0),
+            "JOHN DOE > Somebody With : " + kLongSubject);
   Show(1);
-  EXPECT_EQ(W().currentMessage.longFields.replyTo, "<1@testbbs>");
-  EXPECT_EQ(W().currentMessage.longFields.to, kLongFrom);
-  EXPECT_TRUE(W().edit.Text().starts_with("@REPLY: <1@testbbs>\r\nSW> Hello all."));
+  EXPECT_EQ(W().Shared().currentMessage.longFields.replyTo, "<1@testbbs>");
+  EXPECT_EQ(W().Shared().currentMessage.longFields.to, kLongFrom);
+  EXPECT_TRUE(W().Shared().edit.Text().starts_with("@REPLY: <1@testbbs>\r\nSW> Hello all."));
 }
 
 TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
@@ -312,7 +313,7 @@ TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
   W().Command(menu::kReplyHeaders);
   auto reply = [&] {
     Show(1);
-    W().edit.SetSelection(0, W().edit.Length());
+    W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
     W().ButtonClicked(ids::kQuoteButton);
     host.ExpectDialog("MESSAGE", [](ui::Dialog& d) { d.Command(ui::kDialogOk); });
     W().ButtonClicked(ids::kSendButton);
@@ -334,13 +335,13 @@ TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
   EXPECT_EQ(table.Find(static_cast<std::uint32_t>(second)).replyTo, "<1@testbbs>");
 
   // The archiver gets it beside the OUTBOX.
-  W().packet.repName = "MYBBS.REP";
-  W().settings.pathTable.repDir.set(Home("REP"));
-  W().settings.pathTable.archiver.set("PKZIP");
+  W().Parts().packets.NameBoardFiles(W().Parts().packets.State().outboxName, "MYBBS.REP");
+  W().Shared().settings.pathTable.repDir.set(Home("REP"));
+  W().Shared().settings.pathTable.archiver.set("PKZIP");
   host.ExpectMessage("The OUTBOX contains messages.\r\nExport them to a reply packet?",
                      ui::Answer::Yes);
   host.ExpectMessage("PKZip failed!");  // the scripted archiver makes no packet
-  W().ExportOutbox();
+  W().Parts().packets.ExportOutbox();
   ASSERT_EQ(host.programs.size(), 1u);
   EXPECT_EQ(host.programs[0].extraArguments,
             (std::vector<std::string>{Home("REP") + "/MYBBS.REP", Work("MYBBS.MSG"),
@@ -357,14 +358,14 @@ TEST_F(Today, DeletingFromTheInboxMovesTheHeadersDatSectionsWithTheMessages) {
   Show(2);
   host.ExpectMessage("Delete this message from database?", ui::Answer::Yes);
   W().ButtonClicked(ids::kDeleteButton);
-  ASSERT_EQ(W().database.messageCount, 3);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 3);
   // The message after the one deleted moved up, and so did its section: not UTF-8.
   Show(2);
-  EXPECT_EQ(W().edit.Text(), kBoxes + "\r\n");
-  EXPECT_FALSE(W().currentMessage.longFields.utf8);
+  EXPECT_EQ(W().Shared().edit.Text(), kBoxes + "\r\n");
+  EXPECT_FALSE(W().Shared().currentMessage.longFields.utf8);
   Show(1);
-  EXPECT_EQ(W().currentMessage.longFields.subject, kLongSubject);
-  EXPECT_EQ(W().currentMessage.longFields.id, "<1@testbbs>");
+  EXPECT_EQ(W().Shared().currentMessage.longFields.subject, kLongSubject);
+  EXPECT_EQ(W().Shared().currentMessage.longFields.id, "<1@testbbs>");
   // The keys the program does not use are still there, and the deleted one's section is gone.
   std::string headers = ReadFile(Work("HEADERS.DAT"));
   EXPECT_NE(headers.find("WhenWritten: 20260701024415+0000"), std::string::npos);
@@ -389,22 +390,24 @@ TEST_F(Today, RealPacketsShowTheirLongFields) {
   };
   WriteFile(Work("HEADERS.DAT"), member(board, "HEADERS.DAT"));
   LoadInbox(member(board, "MESSAGES.DAT"));
-  ASSERT_EQ(W().database.messageCount, 1);
-  EXPECT_EQ(W().lists.summaryList.TextCopy(0), "Felonius > All : This is a very long subject!!!");
+  ASSERT_EQ(W().Parts().store.State().messageCount, 1);
+  EXPECT_EQ(W().Shared().lists.summaryList.TextCopy(0),
+            "Felonius > All : This is a very long subject!!!");
   Show(1);
-  EXPECT_EQ(W().currentMessage.longFields.id, "<4.1@testbbs>");
+  EXPECT_EQ(W().Shared().currentMessage.longFields.id, "<4.1@testbbs>");
 
   WriteFile(Work("MYBBS.MSG"), member(replies, "EXTBBS.MSG"));
   Load(DatabaseKind::Outbox, "MYBBS.MSG");
-  ASSERT_EQ(W().database.messageCount, 2);
-  const std::string first = W().lists.summaryList.TextCopy(0);
+  ASSERT_EQ(W().Parts().store.State().messageCount, 2);
+  const std::string first = W().Shared().lists.summaryList.TextCopy(0);
   EXPECT_TRUE(
       first.ends_with(" : Re: Conference may for - at name compress what little first can has"))
       << first;
   Show(1);
-  EXPECT_FALSE(W().edit.Text().starts_with("Subject:")) << W().edit.Text().substr(0, 80);
+  EXPECT_FALSE(W().Shared().edit.Text().starts_with("Subject:"))
+      << W().Shared().edit.Text().substr(0, 80);
   // Its quoted kludge lines ("BJ> @MSGID: ...") are quotes, shown as they are.
-  EXPECT_NE(W().edit.Text().find("BJ> @MSGID: 2039.general@extbbs"), std::string::npos);
+  EXPECT_NE(W().Shared().edit.Text().find("BJ> @MSGID: 2039.general@extbbs"), std::string::npos);
 }
 
 TEST_F(Today, WithoutAnyOfThisARepliesIsAsBefore) {
@@ -415,7 +418,7 @@ TEST_F(Today, WithoutAnyOfThisARepliesIsAsBefore) {
   plain.lines = {"Do you ride?"};
   LoadInbox(MessageFile({plain}));
   Show(1);
-  W().edit.SetSelection(0, W().edit.Length());
+  W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
   W().ButtonClicked(ids::kQuoteButton);
   host.ExpectDialog("MESSAGE", [](ui::Dialog& d) { d.Command(ui::kDialogOk); });
   W().ButtonClicked(ids::kSendButton);

@@ -36,7 +36,7 @@ class AidsViewTest : public QtWindowTest {
 };
 
 TEST_F(AidsViewTest, ThePickersGridShowsTheDosGlyphsAndItsClicksMakeTheSample) {
-  window->edit.SetText("");
+  window->Shared().edit.SetText("");
   bool played = false;
   ExpectDialog("ASCII", [&](ui::Dialog& dialog, QDialog& shown) {
     played = true;
@@ -61,15 +61,16 @@ TEST_F(AidsViewTest, ThePickersGridShowsTheDosGlyphsAndItsClicksMakeTheSample) {
   });
   window->Command(menu::kCharacterPicker);
   EXPECT_TRUE(played);
-  EXPECT_EQ(window->edit.Text(), "\xC9\xCD\xBB");
+  EXPECT_EQ(window->Shared().edit.Text(), "\xC9\xCD\xBB");
 }
 
 TEST_F(AidsViewTest, TheSpellDialogShowsNineSuggestions) {
-  FillDictionary(window->compose.dictionary,
-                 "BEACH\r\nBEAD\r\nBEAK\r\nBEAM\r\nBEAN\r\nBEAR\r\nBEAST\r\nBEAT\r\nBEAU\r\n"
-                 "BEAUTY\r\n");
-  window->ShowEditBox();
-  window->edit.SetText("beaxy");
+  WriteFile(dos::FileSystem::Join(window->Shared().settings.homeDir.view(), kDictionaryFile),
+            "BEACH\r\nBEAD\r\nBEAK\r\nBEAM\r\nBEAN\r\nBEAR\r\nBEAST\r\nBEAT\r\nBEAU\r\n"
+            "BEAUTY\r\n");
+  window->Parts().compose.LoadDictionary();
+  window->Parts().display.ShowEditBox();
+  window->Shared().edit.SetText("beaxy");
   ExpectBox(std::string(kCheckQuestion), ui::Answer::Yes);
   bool played = false;
   ExpectDialog("SPELL", [&](ui::Dialog& dialog, QDialog& shown) {
@@ -92,7 +93,7 @@ TEST_F(AidsViewTest, TheSpellDialogShowsNineSuggestions) {
   });
   window->ButtonClicked(ids::kSpellButton);
   EXPECT_TRUE(played);
-  EXPECT_EQ(window->edit.Text(), "bear");
+  EXPECT_EQ(window->Shared().edit.Text(), "bear");
 }
 
 }  // namespace

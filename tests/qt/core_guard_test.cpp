@@ -177,7 +177,7 @@ TEST_F(MainWindowGuardTest, AFailureInTheEditBoxsChangeNoticeEndsTheProgram) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   ASSERT_TRUE(view->isVisible());
-  window->edit.onChange = [] { throw std::runtime_error("word wrap broke"); };
+  window->Shared().edit.onChange = [] { throw std::runtime_error("word wrap broke"); };
   ExpectBox("Wrenmail met an unexpected error and must end.\r\n\r\nword wrap broke");
   // Two keys: the second comes while the program ends.
   int code = RunInLoop([&] { QTest::keyClicks(view->EditBox(), QStringLiteral("ab")); });

@@ -19,7 +19,7 @@ namespace {
 
 class DialogChoices : public QtWindowTest {
  protected:
-  DialogChoices() { window->settings.homeDir.set(home.Path()); }
+  DialogChoices() { window->Shared().settings.homeDir.set(home.Path()); }
 };
 
 TEST_F(DialogChoices, TheTwitsCheckBoxSwitchesTheFilterOff) {
@@ -33,15 +33,15 @@ TEST_F(DialogChoices, TheTwitsCheckBoxSwitchesTheFilterOff) {
   });
   window->Command(menu::kTwits);
   EXPECT_EQ(ReadFile(home / "wr.twt"), "Filter\tOff\r\n");
-  EXPECT_FALSE(window->choices.twits.on);
+  EXPECT_FALSE(window->Parts().store.Twits().on);
 }
 
 TEST_F(DialogChoices, TheRouterNamesTheBoardAndListsTheFolders) {
   WriteFile(home / "OLD.DB", MessageFile({}, "Old stuff"));
-  window->settings.controlInfo.packetId.set("1,MYBBS");
-  window->lists.conferenceNumbers.Append("0");
-  window->lists.conferenceNames.Append("Main - 0");
-  window->currentMessage.currentConferenceNumber = 0;
+  window->Shared().settings.controlInfo.packetId.set("1,MYBBS");
+  window->Shared().lists.conferenceNumbers.Append("0");
+  window->Shared().lists.conferenceNames.Append("Main - 0");
+  window->Shared().currentMessage.currentConferenceNumber = 0;
   ExpectDialog("ROUTER", [](ui::Dialog&, QDialog& w) {
     EXPECT_NE(WithText<QLabel>(w, QStringLiteral("MYBBS - Main - 0")), nullptr);
     QComboBox* database = w.findChild<QComboBox*>();
@@ -75,7 +75,7 @@ TEST_F(DialogChoices, SoundsShowTheChosenEventAndOneSwitchSilencesAll) {
     QTest::mouseClick(WithText<QPushButton>(w, QStringLiteral("OK")), Qt::LeftButton);
   });
   window->Command(menu::kSounds);
-  EXPECT_FALSE(window->choices.sounds.allOn);
+  EXPECT_FALSE(window->Parts().sounds.Switches().allOn);
   EXPECT_EQ(ReadFile(home / "wr.snd").substr(0, 9), "All\tOff\r\n");
 }
 
@@ -93,8 +93,8 @@ TEST_F(DialogChoices, TheInternetFieldsAreThereWhenTheDialogOpensAgain) {
     QTest::mouseClick(WithText<QPushButton>(w, QStringLiteral("OK")), Qt::LeftButton);
   });
   window->Command(menu::kInternet);
-  EXPECT_TRUE(window->choices.internet[0].used);
-  EXPECT_EQ(window->choices.internet[0].value, "jane@example.org");
+  EXPECT_TRUE(window->Parts().compose.Internet()[0].used);
+  EXPECT_EQ(window->Parts().compose.Internet()[0].value, "jane@example.org");
   ExpectDialog("INTERNET", [](ui::Dialog&, QDialog& w) {
     EXPECT_TRUE(WithText<QCheckBox>(w, QStringLiteral("TO:"))->isChecked());
     bool shown = false;
@@ -107,8 +107,8 @@ TEST_F(DialogChoices, TheInternetFieldsAreThereWhenTheDialogOpensAgain) {
 }
 
 TEST_F(DialogChoices, TheConferencesDialogOpensWithTheGroupOfItsFile) {
-  window->lists.conferenceNames.Append("Main - 0");
-  window->lists.conferenceNames.Append("Chat - 1");
+  window->Shared().lists.conferenceNames.Append("Main - 0");
+  window->Shared().lists.conferenceNames.Append("Chat - 1");
   WriteFile(home / "Fidonet.grp", "Fidonet\r\n1\r\nChat - 1\r\n");
   ExpectDialog("NETWORKS", [](ui::Dialog&, QDialog& w) {
     QListView* groups = nullptr;

@@ -34,17 +34,17 @@ class DisplayTest : public QtWindowTest {
   // Loads a folder of these messages and shows message n of all messages.
   void ShowFolder(const std::vector<TestMessage>& messages, long n = 1) {
     WriteFile(home / "TEST.DB", MessageFile(messages));
-    window->ResetLists();
-    window->settings.SetKind(DatabaseKind::Folder);
-    window->settings.databaseFile.set("TEST.DB");
+    window->Parts().store.ResetLists();
+    window->Shared().settings.SetKind(DatabaseKind::Folder);
+    window->Shared().settings.databaseFile.set("TEST.DB");
     ExpectDialog("PARUSE", PressOk());
-    window->LoadDatabase();
+    window->Parts().store.LoadDatabase();
     Show(n);
   }
   void Show(long n) {
-    window->database.viewMode = ViewMode::AllMessages;
-    window->database.currentNumber = n;
-    window->ShowCurrentMessage();
+    window->Parts().store.GoTo(ViewMode::AllMessages, window->Parts().store.State().currentNumber);
+    window->Parts().store.RestorePosition(n);
+    window->Parts().store.ShowCurrentMessage();
     QApplication::processEvents();
   }
 
@@ -137,26 +137,26 @@ TEST_F(DisplayTest, ALongMessageScrollsToItsLastLine) {
 
   QTest::mouseClick(view->Client(), Qt::LeftButton, {}, QPoint(100, 200));
   QTest::keyClick(view->Client(), Qt::Key_PageDown);
-  EXPECT_EQ(window->view.firstLine, rows);
+  EXPECT_EQ(window->Parts().display.State().firstLine, rows);
   EXPECT_EQ(bar->value(), rows);
   QTest::keyClick(view->Client(), Qt::Key_End);
-  EXPECT_EQ(window->view.firstLine, last);
+  EXPECT_EQ(window->Parts().display.State().firstLine, last);
   QApplication::processEvents();
   QImage image = Grab();
   EXPECT_GT(Share(image, Cell(3, 70, 0, rows - 1), Qt::white), 0.9) << "line 600 at the bottom";
 
   QTest::keyClick(view->Client(), Qt::Key_Home);
-  EXPECT_EQ(window->view.firstLine, 0);
+  EXPECT_EQ(window->Parts().display.State().firstLine, 0);
   QWheelEvent wheel(QPointF(100, 200), view->Client()->mapToGlobal(QPointF(100, 200)), QPoint(),
                     QPoint(0, -2 * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(view->Client(), &wheel);
-  EXPECT_EQ(window->view.firstLine, 6) << "two notches down, three lines each";
+  EXPECT_EQ(window->Parts().display.State().firstLine, 6) << "two notches down, three lines each";
   bar->setValue(last);
-  EXPECT_EQ(window->view.firstLine, last) << "the scroll bar moves the view";
+  EXPECT_EQ(window->Parts().display.State().firstLine, last) << "the scroll bar moves the view";
 
   Show(2);
-  EXPECT_EQ(window->view.firstLine, 0);
+  EXPECT_EQ(window->Parts().display.State().firstLine, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); })) << "a short message fits";
 }
 
@@ -206,7 +206,7 @@ TEST_F(DisplayTest, ColoursArePickedOnTheGridAndTheMessageRepaints) {
   });
   window->Command(707);
   EXPECT_TRUE(played);
-  EXPECT_EQ(window->settings.messageColor, 12);
+  EXPECT_EQ(window->Shared().settings.messageColor, 12);
   QApplication::processEvents();
   EXPECT_GT(Share(Grab(), Cell(3, 70, 0, 0), QColor(255, 0, 0)), 0.9) << "repainted in red";
 }

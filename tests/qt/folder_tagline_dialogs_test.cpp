@@ -28,7 +28,7 @@ QStringList Rows(const QAbstractItemModel& model) {
 
 class FolderTaglineDialogs : public QtWindowTest {
  protected:
-  FolderTaglineDialogs() { window->settings.homeDir.set(home.Path()); }
+  FolderTaglineDialogs() { window->Shared().settings.homeDir.set(home.Path()); }
 };
 
 TEST_F(FolderTaglineDialogs, DatabaseManagerIsBuiltFromItsTemplateAndNewReachesTheDisk) {
@@ -56,12 +56,12 @@ TEST_F(FolderTaglineDialogs, DatabaseManagerIsBuiltFromItsTemplateAndNewReachesT
   });
   window->Command(menu::kDatabaseManager);
   EXPECT_EQ(ReadFile(home / "GAMMA_RA.DB"), std::string("Gamma ray") + std::string(119, ' '));
-  EXPECT_EQ(window->database.databaseListPosition, 2);
+  EXPECT_EQ(window->Parts().store.State().databaseListPosition, 2);
 }
 
 TEST_F(FolderTaglineDialogs, TwitsListsTheNamesWithFromUserOn) {
-  window->lists.nameList.Add("MARY SMITH");
-  window->lists.nameList.Add("ALL");
+  window->Shared().lists.nameList.Add("MARY SMITH");
+  window->Shared().lists.nameList.Add("ALL");
   ExpectDialog("TWITS", [](ui::Dialog&, QDialog& w) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Setup Twits"));
     QListView* list = w.findChild<QListView*>();
@@ -78,8 +78,8 @@ TEST_F(FolderTaglineDialogs, TwitsListsTheNamesWithFromUserOn) {
 
 TEST_F(FolderTaglineDialogs, TaglinesShowsTheFileAndAClickOnItsSurfacePicksATagline) {
   WriteFile(home / "wr.tag", "Zebra stripes\r\napple pie\r\nMango time\r\n");
-  window->settings.taglineSequence = 1;
-  window->settings.currentTagline.set("apple pie");
+  window->Shared().settings.taglineSequence = 1;
+  window->Shared().settings.currentTagline.set("apple pie");
   ExpectDialog("TAGLINES", [](ui::Dialog& d, QDialog& w) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Setup Taglines"));
     QComboBox* combo = w.findChild<QComboBox*>();
@@ -112,13 +112,13 @@ TEST_F(FolderTaglineDialogs, TaglinesShowsTheFileAndAClickOnItsSurfacePicksATagl
   });
   window->Command(menu::kTaglines);
   EXPECT_EQ(ReadFile(home / "wr.tag"), "apple pie\r\nKiwi\r\nMango time\r\nZebra stripes\r\n");
-  EXPECT_EQ(window->settings.currentTagline.view(), "Kiwi");
+  EXPECT_EQ(window->Shared().settings.currentTagline.view(), "Kiwi");
 }
 
 TEST_F(FolderTaglineDialogs, StealingShowsTheMarkedTextToEdit) {
   WriteFile(home / "wr.tag", "one\r\n");
-  window->edit.SetText("Take this\r\nline\r\n");
-  window->edit.SetSelection(0, 15);
+  window->Shared().edit.SetText("Take this\r\nline\r\n");
+  window->Shared().edit.SetSelection(0, 15);
   ExpectDialog("STEALTAG", [](ui::Dialog&, QDialog& w) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Stealing Tagline..."));
     QLineEdit* field = w.findChild<QLineEdit*>();
@@ -151,7 +151,7 @@ TEST_F(FolderTaglineDialogs, PackAndRouterShowTheirChoices) {
     EXPECT_TRUE(WithText<QCheckBox>(w, QStringLiteral("Repair Defects"))->isChecked());
     QTest::mouseClick(WithText<QPushButton>(w, QStringLiteral("OK")), Qt::LeftButton);
   });
-  std::optional<PackChoice> pack = window->PackDatabase();
+  std::optional<PackChoice> pack = window->Parts().store.PackDatabase();
   ASSERT_TRUE(pack);
   EXPECT_EQ(pack->fileName, "ALPHA.DB");
   ExpectDialog("ROUTER", [](ui::Dialog&, QDialog& w) {
@@ -161,7 +161,7 @@ TEST_F(FolderTaglineDialogs, PackAndRouterShowTheirChoices) {
                       Qt::LeftButton, {}, QPoint(6, 8));
     QTest::mouseClick(WithText<QPushButton>(w, QStringLiteral("OK")), Qt::LeftButton);
   });
-  std::optional<RouteChoice> route = window->RouteMail();
+  std::optional<RouteChoice> route = window->Parts().store.RouteMail();
   ASSERT_TRUE(route);
   EXPECT_TRUE(route->genericInbox);
 }

@@ -93,9 +93,9 @@ TEST_F(MainViewTest, ChoosingAMenuItemRunsItsCommand) {
   ExpectBox("Not working yet. Just exit program, it will ask.");
   saveRep->trigger();
   EXPECT_EQ(asked, std::vector<std::string>{"Not working yet. Just exit program, it will ask."});
-  ASSERT_TRUE(window->view.colorTextView);
+  ASSERT_TRUE(window->Parts().display.State().colorTextView);
   FindAction(*view, 259)->trigger();
-  EXPECT_FALSE(window->view.colorTextView);
+  EXPECT_FALSE(window->Parts().display.State().colorTextView);
 }
 
 // The View menu's switches carry check marks: set by a click, and as the menu opens from
@@ -116,7 +116,7 @@ TEST_F(MainViewTest, SwitchesShowTheirStateAsCheckMarks) {
   EXPECT_FALSE(kludges->isChecked());
   EXPECT_TRUE(threads->isChecked());
   kludges->trigger();
-  EXPECT_TRUE(window->view.showKludges);
+  EXPECT_TRUE(window->Parts().display.Switches().kludgeLines);
   EXPECT_TRUE(kludges->isChecked());
   // Changed behind the menu's back, the mark follows when the menu opens.
   window->Command(menu::kKludgeLines);
@@ -131,8 +131,8 @@ TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
   ASSERT_NO_FATAL_FAILURE(Place({30, 40, 808, 546}));
   const int cx = 800, cy = 500;
   EXPECT_EQ(host.MainWindowRect(), (ui::Rect{30, 40, 808, 546}));
-  EXPECT_EQ(window->settings.windowWidth.get(), 808);
-  EXPECT_EQ(window->settings.windowHeight.get(), 546);
+  EXPECT_EQ(window->Shared().settings.windowWidth.get(), 808);
+  EXPECT_EQ(window->Shared().settings.windowHeight.get(), 546);
 
   int y = -1;
   for (int id : ids::kButtonBar) {
@@ -170,13 +170,13 @@ TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
   EXPECT_TRUE(view->EditBox()->isVisible());
 
   // A widget follows its model's every move.
-  window->buttons[501]->Move({5, 6, 7, 8});
+  window->Button(501).Move({5, 6, 7, 8});
   EXPECT_EQ(GeometryOf(view->Button(501)), (ui::Rect{5, 6, 7, 8}));
-  window->buttons[506]->Enable(false);
+  window->Button(506).Enable(false);
   EXPECT_FALSE(view->Button(506)->isEnabled());
-  window->edit.Show(false);
+  window->Shared().edit.Show(false);
   EXPECT_FALSE(view->EditBox()->isVisible());
-  window->lists.summaryList.Show(false);
+  window->Shared().lists.summaryList.Show(false);
   EXPECT_FALSE(view->Combo(534)->isVisible());
 }
 
@@ -206,21 +206,21 @@ TEST_F(MainViewTest, ClosingTheWindowRunsTheClosingSequence) {
   EXPECT_TRUE(FileExists(home / "wr.cfg"));
   EXPECT_TRUE(FileExists(home / "wr.pth"));
   EXPECT_FALSE(view->isVisible());
-  EXPECT_EQ(window->settings.windowX.get(), 12);
-  EXPECT_EQ(window->settings.windowY.get(), 34);
-  EXPECT_EQ(window->settings.windowWidth.get(), 700);
-  EXPECT_EQ(window->settings.windowHeight.get(), 500);
+  EXPECT_EQ(window->Shared().settings.windowX.get(), 12);
+  EXPECT_EQ(window->Shared().settings.windowY.get(), 34);
+  EXPECT_EQ(window->Shared().settings.windowWidth.get(), 700);
+  EXPECT_EQ(window->Shared().settings.windowHeight.get(), 500);
 }
 
 TEST_F(MainViewTest, TypingReachesTheEditControlAndItsChangeNotice) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
-  ASSERT_EQ(window->edit.Text(), "No .QWK mail packet was loaded.\r\n");
+  ASSERT_EQ(window->Shared().edit.Text(), "No .QWK mail packet was loaded.\r\n");
   // Without the left margin's indent every key is one change (word wrap is tested below).
-  window->settings.leftMargin = 0;
+  window->Shared().settings.leftMargin = 0;
   int changes = 0;
-  auto notice = window->edit.onChange;
-  window->edit.onChange = [&] {
+  auto notice = window->Shared().edit.onChange;
+  window->Shared().edit.onChange = [&] {
     ++changes;
     if (notice) notice();
   };
@@ -231,34 +231,34 @@ TEST_F(MainViewTest, TypingReachesTheEditControlAndItsChangeNotice) {
   // A key outside ASCII, as a keyboard layout sends it.
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf16(u"\u00E9"),
                       Qt::NoModifier);
-  EXPECT_EQ(window->edit.Text(), "No .QWK mail packet was loaded.\r\nHi\r\ncaf\x82");
+  EXPECT_EQ(window->Shared().edit.Text(), "No .QWK mail packet was loaded.\r\nHi\r\ncaf\x82");
   EXPECT_EQ(changes, 7);
-  EXPECT_TRUE(window->edit.Modified());
-  EXPECT_EQ(window->edit.SelectionEnd(), window->edit.Length());
+  EXPECT_TRUE(window->Shared().edit.Modified());
+  EXPECT_EQ(window->Shared().edit.SelectionEnd(), window->Shared().edit.Length());
 
   // A selection made in the widget is the model's; deleting it removes those bytes.
   QTextCursor cursor = edit->textCursor();
   cursor.setPosition(0);
   cursor.setPosition(3, QTextCursor::KeepAnchor);
   edit->setTextCursor(cursor);
-  EXPECT_EQ(window->edit.SelectedText(), "No ");
+  EXPECT_EQ(window->Shared().edit.SelectedText(), "No ");
   QTest::keyClick(edit, Qt::Key_Delete);
-  EXPECT_EQ(window->edit.Text(), ".QWK mail packet was loaded.\r\nHi\r\ncaf\x82");
+  EXPECT_EQ(window->Shared().edit.Text(), ".QWK mail packet was loaded.\r\nHi\r\ncaf\x82");
 
   // A backspace at the start of a line takes both bytes of its line break.
   cursor.setPosition(static_cast<int>(edit->document()->findBlockByNumber(2).position()));
   edit->setTextCursor(cursor);
-  EXPECT_EQ(window->edit.SelectionStart(), window->edit.LineIndex(2));
+  EXPECT_EQ(window->Shared().edit.SelectionStart(), window->Shared().edit.LineIndex(2));
   QTest::keyClick(edit, Qt::Key_Backspace);
-  EXPECT_EQ(window->edit.Text(), ".QWK mail packet was loaded.\r\nHicaf\x82");
-  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), window->edit.Text());
+  EXPECT_EQ(window->Shared().edit.Text(), ".QWK mail packet was loaded.\r\nHicaf\x82");
+  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), window->Shared().edit.Text());
 }
 
 TEST_F(MainViewTest, TypingALongLineBreaksAtTheMarginWithTheIndent) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
-  ASSERT_EQ(window->settings.leftMargin, 8);
-  ASSERT_EQ(window->settings.rightMargin, 70);
+  ASSERT_EQ(window->Shared().settings.leftMargin, 8);
+  ASSERT_EQ(window->Shared().settings.rightMargin, 70);
   QPlainTextEdit* edit = view->EditBox();
   QTextCursor cursor = edit->textCursor();
   cursor.movePosition(QTextCursor::End);
@@ -271,7 +271,7 @@ TEST_F(MainViewTest, TypingALongLineBreaksAtTheMarginWithTheIndent) {
     QTest::keyClicks(edit, QString(c));
     QCoreApplication::processEvents();
   }
-  const auto& box = window->edit;
+  const auto& box = window->Shared().edit;
   ASSERT_EQ(box.LineCount(), 3) << box.Text();
   // The 71st character broke the line at its last blank; the word carried over starts the
   // next line after the left margin's 8 blanks, and the caret stands at the end.
@@ -311,7 +311,7 @@ TEST_F(MainViewTest, KeysTypedBeforeTheWrapShowsAreKept) {
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
 
-  const auto& box = window->edit;
+  const auto& box = window->Shared().edit;
   ASSERT_EQ(box.LineCount(), 3) << box.Text();
   EXPECT_EQ(box.Line(1), "        Lorem ipsum dolor sit amet consectetur adipiscing elit sed do");
   EXPECT_EQ(box.Line(2), "        eiusmod tempor");
@@ -322,8 +322,8 @@ TEST_F(MainViewTest, KeysTypedBeforeTheWrapShowsAreKept) {
   // Keys typed in the widget while the model's wrap waits land where they were typed: one on
   // the carried line, then the caret to the start of the line the widget shows and a key
   // typed there.
-  window->edit.SetText("");
-  window->edit.SetModified(true);
+  window->Shared().edit.SetText("");
+  window->Shared().edit.SetModified(true);
   for (QChar c : words.first(62)) {  // with the indent, 70 characters
     QTest::keyClicks(edit, QString(c));
     QCoreApplication::processEvents();
@@ -345,18 +345,18 @@ TEST_F(MainViewTest, ModelChangesShowInTheEditBox) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   QPlainTextEdit* edit = view->EditBox();
-  window->edit.SetText("line one\r\nline two\r\n\xC9\xCD\xBB");
+  window->Shared().edit.SetText("line one\r\nline two\r\n\xC9\xCD\xBB");
   EXPECT_EQ(edit->toPlainText(), QString::fromUtf16(u"line one\nline two\n\u2554\u2550\u2557"));
-  window->edit.AppendText("more\r\n");
+  window->Shared().edit.AppendText("more\r\n");
   EXPECT_EQ(edit->toPlainText(),
             QString::fromUtf16(u"line one\nline two\n\u2554\u2550\u2557more\n"));
 
   // The model's selection is the widget's, line breaks counted as one character there.
-  window->edit.SetSelection(10, 14);
+  window->Shared().edit.SetSelection(10, 14);
   EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("line"));
   EXPECT_EQ(edit->textCursor().anchor(), 9);
   QTest::keyClicks(edit, QStringLiteral("LINE"));
-  EXPECT_EQ(window->edit.Text(), "line one\r\nLINE two\r\n\xC9\xCD\xBBmore\r\n");
+  EXPECT_EQ(window->Shared().edit.Text(), "line one\r\nLINE two\r\n\xC9\xCD\xBBmore\r\n");
 }
 
 // The widget is given only the bytes that changed; a CR LF made or split at either end of
@@ -386,13 +386,13 @@ TEST_F(MainViewTest, AChangeOfAFewBytesShowsAsTheModelsText) {
       {lines + "\xC9\xCD" + lines, lines + "\xC9\xCD\xBB" + lines},
   };
   for (const Case& c : cases) {
-    window->edit.SetText(c.before);
-    window->edit.SetText(c.after);
+    window->Shared().edit.SetText(c.before);
+    window->Shared().edit.SetText(c.after);
     EXPECT_EQ(edit->toPlainText(), qt::FromCp437(c.after)) << c.after;
     EXPECT_EQ(qt::ToCp437(edit->toPlainText()), c.after);
   }
   // Shown as UTF-8, neither end of the bytes put in splits a character.
-  window->edit.SetEncoding(ui::TextEncoding::Utf8);
+  window->Shared().edit.SetEncoding(ui::TextEncoding::Utf8);
   const Case utf8Cases[] = {
       {lines + "caf\xC3\xA9" + lines, lines + "caf\xC3\xA8" + lines},  // the last byte differs
       {lines + "\xC3\xA9" + lines, lines + "\xC2\xA9" + lines},        // the first
@@ -401,8 +401,8 @@ TEST_F(MainViewTest, AChangeOfAFewBytesShowsAsTheModelsText) {
       {lines + "a\xF0\x9F\x98\x80" + lines, lines + "a\xF0\x9F\x98\x81" + lines},
   };
   for (const Case& c : utf8Cases) {
-    window->edit.SetText(c.before);
-    window->edit.SetText(c.after);
+    window->Shared().edit.SetText(c.before);
+    window->Shared().edit.SetText(c.after);
     EXPECT_EQ(edit->toPlainText(), qt::FromUtf8EditText(c.after)) << c.after;
     EXPECT_EQ(qt::ToUtf8EditText(edit->toPlainText()), c.after);
   }
@@ -414,38 +414,39 @@ TEST_F(MainViewTest, TheModelHasTheLastWordOverTyping) {
   QPlainTextEdit* edit = view->EditBox();
   // As word wrap does: the change notice changes the text once more.
   bool busy = false;
-  window->edit.onChange = [&] {
-    ui::EditControl& e = window->edit;
+  window->Shared().edit.onChange = [&] {
+    ui::EditControl& e = window->Shared().edit;
     if (busy || e.Text().empty() || e.Text().back() != '!') return;
     busy = true;
     e.SetSelection(e.Length() - 1, e.Length());
     e.ReplaceSelection("\r\n");
     busy = false;
   };
-  window->edit.SetText("");
+  window->Shared().edit.SetText("");
   QTest::keyClicks(edit, QStringLiteral("ab!"));
-  EXPECT_EQ(window->edit.Text(), "ab\r\n");
+  EXPECT_EQ(window->Shared().edit.Text(), "ab\r\n");
   ASSERT_TRUE(QTest::qWaitFor([&] { return edit->toPlainText() == QStringLiteral("ab\n"); }));
   QTest::keyClicks(edit, QStringLiteral("c"));
-  EXPECT_EQ(window->edit.Text(), "ab\r\nc");
+  EXPECT_EQ(window->Shared().edit.Text(), "ab\r\nc");
 
   // Typing stops at the limit; the box then shows what the model kept.
-  window->edit.onChange = nullptr;
-  window->edit.SetText(std::string(ui::EditControl::kUserLimit - 2, 'x'));
-  window->edit.SetSelection(window->edit.Length(), window->edit.Length());
+  window->Shared().edit.onChange = nullptr;
+  window->Shared().edit.SetText(std::string(ui::EditControl::kUserLimit - 2, 'x'));
+  window->Shared().edit.SetSelection(window->Shared().edit.Length(),
+                                     window->Shared().edit.Length());
   QTest::keyClicks(edit, QStringLiteral("abc"));
-  EXPECT_EQ(window->edit.Length(), ui::EditControl::kUserLimit);
+  EXPECT_EQ(window->Shared().edit.Length(), ui::EditControl::kUserLimit);
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return edit->toPlainText().size() == ui::EditControl::kUserLimit; }));
-  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), window->edit.Text());
+  EXPECT_EQ(qt::ToCp437(edit->toPlainText()), window->Shared().edit.Text());
   QTest::keyClick(edit, Qt::Key_Backspace);
-  EXPECT_EQ(window->edit.Text(), std::string(ui::EditControl::kUserLimit - 2, 'x') + "a");
+  EXPECT_EQ(window->Shared().edit.Text(), std::string(ui::EditControl::kUserLimit - 2, 'x') + "a");
 }
 
 TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
-  ui::ListControl& databases = window->lists.databaseList;
+  ui::ListControl& databases = window->Shared().lists.databaseList;
   QComboBox* combo = view->Combo(539);
   ASSERT_GE(databases.Count(), 2);
   ASSERT_EQ(combo->count(), databases.Count());
@@ -455,14 +456,14 @@ TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   ASSERT_GE(outbox, 0);
 
   // The user picks the last entry, OUTBOX, from the keyboard (named, as after a packet).
-  window->packet.outboxName = "MYBBS.MSG";
+  window->Parts().packets.NameBoardFiles("MYBBS.MSG", window->Parts().packets.State().repName);
   ASSERT_EQ(outbox, databases.Count() - 1);
   combo->setFocus();
   ExpectDialog("PARUSE", PressOk());
   ExpectBox("That database has no messages yet!!");
   QTest::keyClick(combo, Qt::Key_End);
   EXPECT_EQ(databases.Selection(), outbox);
-  EXPECT_EQ(window->settings.Kind(), DatabaseKind::Outbox);
+  EXPECT_EQ(window->Shared().settings.Kind(), DatabaseKind::Outbox);
   EXPECT_EQ(asked, std::vector<std::string>{"That database has no messages yet!!"});
   EXPECT_EQ(combo->currentIndex(), outbox);
 
@@ -471,14 +472,15 @@ TEST_F(MainViewTest, ComboBoxShowsItsListAndPassesTheUsersChoice) {
   databases.Select(outbox == 0 ? 1 : 0);
   EXPECT_EQ(combo->currentIndex(), outbox == 0 ? 1 : 0);
   EXPECT_TRUE(asked.empty());
-  EXPECT_EQ(window->settings.Kind(), DatabaseKind::Outbox);
+  EXPECT_EQ(window->Shared().settings.Kind(), DatabaseKind::Outbox);
 }
 
 TEST_F(MainViewTest, AComboKeepsTheUsersChoiceWhenTheListChangesAroundIt) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
-  ui::ListControl& databases = window->lists.databaseList;
-  window->packet.outboxName = "MYBBS.MSG";  // as after a packet was read
+  ui::ListControl& databases = window->Shared().lists.databaseList;
+  window->Parts().packets.NameBoardFiles(
+      "MYBBS.MSG", window->Parts().packets.State().repName);  // as after a packet was read
   QComboBox* combo = view->Combo(539);
   combo->setFocus();
   ExpectDialog("PARUSE", PressOk());
@@ -506,8 +508,8 @@ TEST_F(MainViewTest, DropDownListIsAsWideAsItsLongestEntry) {
   ExpectDialog("PARUSE", PressOk());
   StartUp();
   std::string longest = "DOVE-Net Advertisements and Announcements of the week - 4002";
-  window->lists.summaryList.Append("short");
-  window->lists.summaryList.Append(longest);
+  window->Shared().lists.summaryList.Append("short");
+  window->Shared().lists.summaryList.Append(longest);
   QComboBox* combo = view->Combo(534);
   combo->resize(120, combo->height());
   combo->showPopup();
@@ -540,9 +542,9 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   struct Shown {
     int id;
     ui::ListControl& list;
-  } shown[] = {{539, window->lists.databaseList},
-               {532, window->lists.dbConferenceList},
-               {534, window->lists.summaryList}};
+  } shown[] = {{539, window->Shared().lists.databaseList},
+               {532, window->Shared().lists.dbConferenceList},
+               {534, window->Shared().lists.summaryList}};
   for (const auto& s : shown) {
     QComboBox* combo = view->Combo(s.id);
     ASSERT_EQ(combo->count(), s.list.Count()) << s.id;
@@ -560,8 +562,8 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   QComboBox* summary = view->Combo(534);
   summary->setFocus();
   QTest::keyClick(summary, Qt::Key_Down);
-  EXPECT_EQ(window->database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(window->database.currentNumber, 2);
+  EXPECT_EQ(window->Parts().store.State().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(window->Parts().store.State().currentNumber, 2);
   EXPECT_TRUE(edit->toPlainText().startsWith(QStringLiteral("Text of the second.")));
   EXPECT_EQ(view->Combo(532)->currentText(), QStringLiteral("Chat - 1"));
 }
@@ -593,9 +595,9 @@ TEST_F(MainViewTest, Utf8SummaryLinesAndTheHeaderPanelsTooltip) {
       QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e and a subject that goes on")));
   EXPECT_TRUE(summary->itemText(1).contains(QStringLiteral(" : Caf\u00E9 ")));
 
-  window->database.viewMode = ViewMode::AllMessages;
-  window->database.currentNumber = 1;
-  window->ShowCurrentMessage();
+  window->Parts().store.GoTo(ViewMode::AllMessages, window->Parts().store.State().currentNumber);
+  window->Parts().store.RestorePosition(1);
+  window->Parts().store.ShowCurrentMessage();
   QHelpEvent help(QEvent::ToolTip, QPoint(100, 50), view->Client()->mapToGlobal(QPoint(100, 50)));
   QCoreApplication::sendEvent(view->Client(), &help);
   EXPECT_TRUE(QToolTip::text().contains(
@@ -624,18 +626,18 @@ TEST_F(MainViewTest, TheEditBoxShowsAUtf8MessageInUtf8) {
   ExpectDialog("PARUSE", PressOk());
   ExpectDialog("INFO", PressOk());
   StartUp();
-  window->settings.leftMargin = 0;
-  window->database.viewMode = ViewMode::AllMessages;
-  window->database.currentNumber = 1;
-  window->ShowCurrentMessage();
+  window->Shared().settings.leftMargin = 0;
+  window->Parts().store.GoTo(ViewMode::AllMessages, window->Parts().store.State().currentNumber);
+  window->Parts().store.RestorePosition(1);
+  window->Parts().store.ShowCurrentMessage();
   window->Command(menu::kEditBoxView);
   QPlainTextEdit* edit = view->EditBox();
-  const std::string bytes = window->edit.Text();
+  const std::string bytes = window->Shared().edit.Text();
   const std::string accented =
       "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
       "e \xFF ok\r\nline two";
   ASSERT_NE(bytes.find(accented), std::string::npos);
-  EXPECT_EQ(window->edit.Encoding(), ui::TextEncoding::Utf8);
+  EXPECT_EQ(window->Shared().edit.Encoding(), ui::TextEncoding::Utf8);
   EXPECT_TRUE(edit->toPlainText().startsWith(
       QString::fromUtf16(u"\u263AMSGID: 1:2/3 4\nCr\u00E8me br\u00FBl\u00E9e \uFFFD ok\nline two")))
       << edit->toPlainText().toStdString();
@@ -643,13 +645,13 @@ TEST_F(MainViewTest, TheEditBoxShowsAUtf8MessageInUtf8) {
 
   // The model's selection of "br\xC3\xBBl\xC3\xA9e" (8 bytes) is six characters in the widget.
   const int word = static_cast<int>(bytes.find("br\xC3\xBB"));
-  window->edit.SetSelection(word, word + 8);
+  window->Shared().edit.SetSelection(word, word + 8);
   EXPECT_EQ(edit->textCursor().selectedText(), QString::fromUtf16(u"br\u00FBl\u00E9e"));
   // Edit|Copy hands the same characters to the clipboard; Edit|Paste puts them back as UTF-8.
   window->Command(menu::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"br\u00FBl\u00E9e"));
   window->Command(menu::kPaste);
-  EXPECT_EQ(window->edit.Text(), bytes);
+  EXPECT_EQ(window->Shared().edit.Text(), bytes);
   // A selection made in the widget past the accents and the broken byte is the model's.
   const QString shown = edit->toPlainText();
   QTextCursor cursor = edit->textCursor();
@@ -657,7 +659,7 @@ TEST_F(MainViewTest, TheEditBoxShowsAUtf8MessageInUtf8) {
   cursor.setPosition(static_cast<int>(shown.indexOf(QStringLiteral("ok"))) + 2,
                      QTextCursor::KeepAnchor);
   edit->setTextCursor(cursor);
-  EXPECT_EQ(window->edit.SelectedText(), "ok");
+  EXPECT_EQ(window->Shared().edit.SelectedText(), "ok");
 
   // Typed into the message, a character goes in as UTF-8; a backspace takes all its bytes.
   // The broken byte before it stays as the board sent it.
@@ -665,34 +667,34 @@ TEST_F(MainViewTest, TheEditBoxShowsAUtf8MessageInUtf8) {
   edit->setTextCursor(cursor);
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf16(u"\u00E8"),
                       Qt::NoModifier);
-  EXPECT_NE(window->edit.Text().find("line two\xC3\xA8"), std::string::npos);
-  EXPECT_NE(window->edit.Text().find("\xFF ok"), std::string::npos);
+  EXPECT_NE(window->Shared().edit.Text().find("line two\xC3\xA8"), std::string::npos);
+  EXPECT_NE(window->Shared().edit.Text().find("\xFF ok"), std::string::npos);
   QTest::keyClick(edit, Qt::Key_Backspace);
-  EXPECT_EQ(window->edit.Text(), bytes);
+  EXPECT_EQ(window->Shared().edit.Text(), bytes);
   EXPECT_EQ(qt::ToUtf8EditText(edit->toPlainText()).size(), bytes.size() + 2);  // U+FFFD: 3
 
   // The CP437 message: box characters and the DOS e-acute, and typing stays CP437.
-  window->database.currentNumber = 2;
-  window->ShowCurrentMessage();
-  EXPECT_EQ(window->edit.Encoding(), ui::TextEncoding::Cp437);
+  window->Parts().store.RestorePosition(2);
+  window->Parts().store.ShowCurrentMessage();
+  EXPECT_EQ(window->Shared().edit.Encoding(), ui::TextEncoding::Cp437);
   EXPECT_TRUE(edit->toPlainText().startsWith(QString::fromUtf16(u"\u2554\u2550\u2557 Caf\u00E9")));
-  EXPECT_EQ(edit->toPlainText(), FromCp437(window->edit.Text()));
+  EXPECT_EQ(edit->toPlainText(), FromCp437(window->Shared().edit.Text()));
   cursor = edit->textCursor();
   cursor.setPosition(0);
   edit->setTextCursor(cursor);
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf16(u"\u00E9"),
                       Qt::NoModifier);
-  EXPECT_TRUE(window->edit.Text().starts_with("\x82\xC9\xCD\xBB"));
+  EXPECT_TRUE(window->Shared().edit.Text().starts_with("\x82\xC9\xCD\xBB"));
 
   // A reply quoted from the UTF-8 message is written in the DOS character set: its
   // characters become DOS bytes, and read the same in the box.
-  window->database.currentNumber = 1;
-  window->ShowCurrentMessage();
-  window->edit.SetSelection(word, word + 8);
-  window->QuoteMessage();
-  EXPECT_EQ(window->edit.Encoding(), ui::TextEncoding::Cp437);
-  EXPECT_EQ(edit->toPlainText(), FromCp437(window->edit.Text()));
-  EXPECT_EQ(window->edit.Text(),
+  window->Parts().store.RestorePosition(1);
+  window->Parts().store.ShowCurrentMessage();
+  window->Shared().edit.SetSelection(word, word + 8);
+  window->Parts().compose.QuoteMessage();
+  EXPECT_EQ(window->Shared().edit.Encoding(), ui::TextEncoding::Cp437);
+  EXPECT_EQ(edit->toPlainText(), FromCp437(window->Shared().edit.Text()));
+  EXPECT_EQ(window->Shared().edit.Text(),
             "R > br\x96l\x82"
             "e\r\n\r\n");
   EXPECT_EQ(edit->toPlainText(), QString::fromUtf16(u"R > br\u00FBl\u00E9e\n\n"));
@@ -701,7 +703,7 @@ TEST_F(MainViewTest, TheEditBoxShowsAUtf8MessageInUtf8) {
 TEST_F(MainViewTest, SummaryComboTakesAHundredThousandLines) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
-  ui::ListControl& summary = window->lists.summaryList;
+  ui::ListControl& summary = window->Shared().lists.summaryList;
   {
     BatchUpdate batch{&summary};
     for (int i = 0; i < 100000; ++i) summary.Append("FROM " + std::to_string(i) + " > ALL : hi");
@@ -727,12 +729,12 @@ TEST_F(MainViewTest, PressesOnTheHeaderPanelSwitchTheView) {
   ExpectDialog("PARUSE", PressOk());  // the INBOX loads
   StartUp();
   QTest::mouseClick(view->Client(), Qt::LeftButton, {}, QPoint(100, 30));
-  EXPECT_FALSE(window->view.colorTextView);
+  EXPECT_FALSE(window->Parts().display.State().colorTextView);
   QTest::mouseClick(view->Client(), Qt::RightButton, {}, QPoint(100, 30));
-  EXPECT_TRUE(window->view.colorTextView);
-  window->view.colorTextView = false;
+  EXPECT_TRUE(window->Parts().display.State().colorTextView);
+  window->Parts().display.ShowEditBox();
   QTest::mouseClick(view->Client(), Qt::RightButton, {}, QPoint(100, 66));  // below the panel
-  EXPECT_FALSE(window->view.colorTextView);
+  EXPECT_FALSE(window->Parts().display.State().colorTextView);
 }
 
 TEST_F(MainViewTest, ClientAreaPaintsTheHeaderPanelOnTheGreenGround) {

@@ -19,7 +19,7 @@ class PacketManagerTest : public QtWindowTest {
 
   // Runs the packet manager; the packet it hands on.
   std::string ChosenPacket() {
-    std::optional<wm::ChosenPacket> chosen = window->RunPacketManager();
+    std::optional<wm::ChosenPacket> chosen = window->Parts().packets.RunPacketManager();
     return chosen ? chosen->name : std::string();
   }
 

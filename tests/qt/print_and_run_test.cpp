@@ -136,9 +136,9 @@ using PrintThroughCups = QtWindowTest;
 TEST_F(PrintThroughCups, TheEditBoxReachesTheQueueWithItsCopies) {
   CupsServer cups;
   if (!cups.Ready()) GTEST_SKIP() << cups.WhyNot();
-  window->settings.homeDir.set(home.Path());
+  window->Shared().settings.homeDir.set(home.Path());
   std::string text = "Dear Mary,\r\n" + std::string(300, 'x') + "\r\n\xB0\xB1\xB2 the end";
-  window->edit.SetText(text);
+  window->Shared().edit.SetText(text);
   ExpectDialog("PRINT", [](ui::Dialog& d, QDialog& w) {
     ui::ListControl& printers = d.List(print_dialog::kPrinter);
     EXPECT_EQ(printers.Count(), 2);
@@ -225,7 +225,8 @@ TEST_F(RunThroughLaunchers, AProgramStillRunningCountsAsStarted) {
 using HelpWindowTest = QtWindowTest;
 
 TEST_F(HelpWindowTest, HelpShowsTheFiveLinesAndHelpOpensTheManualWithItsIndex) {
-  window->programPaths.dataDir = std::filesystem::path(WRENMAIL_MANUAL_FILE).parent_path().string();
+  window->Shared().programPaths.dataDir =
+      std::filesystem::path(WRENMAIL_MANUAL_FILE).parent_path().string();
   QStringList titles;
   QString page;
   host.onHelpWindowShown = [&](QDialog& w) {
@@ -243,7 +244,7 @@ TEST_F(HelpWindowTest, HelpShowsTheFiveLinesAndHelpOpensTheManualWithItsIndex) {
     EXPECT_FALSE(d.Ended()) << "the help dialog stays open";
     Press("OK")(d, w);
   });
-  window->ShowHelp({"The first line.", "", "", "", "The last."});
+  window->Parts().files.ShowHelp({"The first line.", "", "", "", "The last."});
   EXPECT_TRUE(titles.contains(QStringLiteral("Reading mail")));
   EXPECT_TRUE(titles.contains(QStringLiteral("The QWK directory layout")));
   EXPECT_TRUE(titles.contains(QStringLiteral("Keys")));
@@ -277,9 +278,9 @@ using BulletinsView = QtWindowTest;
 
 TEST_F(BulletinsView, TheListShowsTheBulletinsAndADoubleClickOpensOne) {
   MakeDirs(home / "WORK");
-  window->settings.pathTable.workDir.set(home / "WORK");
-  window->lists.conferenceNumbers.Append("0");
-  window->lists.conferenceNames.Append("Main - 0");
+  window->Shared().settings.pathTable.workDir.set(home / "WORK");
+  window->Shared().lists.conferenceNumbers.Append("0");
+  window->Shared().lists.conferenceNames.Append("Main - 0");
   WriteFile(home / "WORK/BLT-0.1", "@X1EFirst bulletin\r\n");
   WriteFile(home / "WORK/BLT-0.2", "Second bulletin\r\n");
   QStringList rows;
@@ -300,7 +301,7 @@ TEST_F(BulletinsView, TheListShowsTheBulletinsAndADoubleClickOpensOne) {
   window->Command(menu::kBulletins);
   EXPECT_EQ(rows, (QStringList{QStringLiteral("Main - 0 - Bulletin 1"),
                                QStringLiteral("Main - 0 - Bulletin 2")}));
-  EXPECT_EQ(window->edit.Text(), "Second bulletin\r\n");
+  EXPECT_EQ(window->Shared().edit.Text(), "Second bulletin\r\n");
 }
 
 }  // namespace

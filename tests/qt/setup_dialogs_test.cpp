@@ -28,13 +28,13 @@ class SetupDialogsTest : public QtWindowTest {
     TestMessage b = a;
     b.lines = {"None at all."};
     WriteFile(home / "TEST.DB", MessageFile({b, a}));
-    window->ResetLists();
-    window->settings.SetKind(DatabaseKind::Folder);
-    window->settings.databaseFile.set("TEST.DB");
+    window->Parts().store.ResetLists();
+    window->Shared().settings.SetKind(DatabaseKind::Folder);
+    window->Shared().settings.databaseFile.set("TEST.DB");
     ExpectDialog("PARUSE", PressOk());
-    window->LoadDatabase();
-    window->lists.conferenceNames.Append("Main - 0");
-    window->lists.conferenceNames.Append("Chat - 1");
+    window->Parts().store.LoadDatabase();
+    window->Shared().lists.conferenceNames.Append("Main - 0");
+    window->Shared().lists.conferenceNames.Append("Chat - 1");
   }
 
   static QWidget* At(QDialog& d, QRect where) {
@@ -81,9 +81,9 @@ TEST_F(SetupDialogsTest, SearchWithABodyTextFindsTheMessageAndResultsOpensIt) {
     Button(d, "OK")->click();
   });
   window->Command(menu::kSearchQuery);
-  EXPECT_EQ(window->database.currentNumber, 2);
-  EXPECT_EQ(window->database.viewMode, ViewMode::AllMessages);
-  EXPECT_EQ(window->edit.Text().substr(0, 11), "Which chain");
+  EXPECT_EQ(window->Parts().store.State().currentNumber, 2);
+  EXPECT_EQ(window->Parts().store.State().viewMode, ViewMode::AllMessages);
+  EXPECT_EQ(window->Shared().edit.Text().substr(0, 11), "Which chain");
 }
 
 TEST_F(SetupDialogsTest, MarginFieldsTakeTwoCharactersAsTyped) {
@@ -100,7 +100,7 @@ TEST_F(SetupDialogsTest, MarginFieldsTakeTwoCharactersAsTyped) {
     Button(d, "OK")->click();
   });
   window->Command(menu::kSystem);
-  EXPECT_EQ(window->settings.leftMargin, 12);
+  EXPECT_EQ(window->Shared().settings.leftMargin, 12);
 }
 
 TEST_F(SetupDialogsTest, PathsSoundsAndConferencesAreBuiltFromTheirTemplates) {

@@ -47,7 +47,7 @@ TEST_F(ScriptTest, BoxesAreAnsweredInTheirOrderAndOnlyWithTheirButtons) {
 
 TEST_F(ScriptTest, UnexpectedDialogFailsAndIsCancelled) {
   auto run = [this] {
-    InfoDialog info(*window);
+    InfoDialog info(window->Parts().packets);
     return host.RunDialog(info);
   };
   int result = 0;

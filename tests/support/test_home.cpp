@@ -11,6 +11,37 @@
 
 namespace wm::testing {
 
+void ReadChoiceFiles(MainWindow& w) {
+  w.Parts().store.LoadRulesAndTwits();
+  w.Parts().compose.LoadInternetFields();
+  w.Parts().sounds.LoadSwitches();
+}
+
+namespace {
+
+void WriteChoiceFile(MainWindow& w, std::string_view name, const std::string& text) {
+  WriteFile(dos::FileSystem::Join(w.Shared().settings.homeDir.view(), name), text);
+  ReadChoiceFiles(w);
+}
+
+}  // namespace
+
+void UseTwits(MainWindow& w, const TwitFilter& twits) {
+  WriteChoiceFile(w, kTwitFile, TwitFilterText(twits));
+}
+
+void UseRoutes(MainWindow& w, const std::vector<RouteRule>& routes) {
+  WriteChoiceFile(w, kRouterFile, RouterRulesText(routes));
+}
+
+void UseInternet(MainWindow& w, const InternetFields& fields) {
+  WriteChoiceFile(w, kInternetFile, InternetFieldsText(fields));
+}
+
+void UseSounds(MainWindow& w, const SoundSwitches& switches) {
+  WriteChoiceFile(w, kSoundFile, SoundSwitchesText(switches));
+}
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "wrenmail-test-XXXXXX").string();
   char* made = ::mkdtemp(tmpl.data());

@@ -44,6 +44,14 @@ inline constexpr std::string_view kTestTagline = "Tested by the suite";
 // The word list the fixtures' homes hold, so a start-up finds one.
 inline constexpr std::string_view kTestWords = "SUITE\r\nTESTED\r\n";
 
+// The dialogs' lasting choices as the user's files give them: each is written to its file of
+// the home directory (wr.twt, wr.rte, wr.int, wr.snd) and read back as a start-up reads it.
+void ReadChoiceFiles(MainWindow& w);
+void UseTwits(MainWindow& w, const TwitFilter& twits);
+void UseRoutes(MainWindow& w, const std::vector<RouteRule>& routes);
+void UseInternet(MainWindow& w, const InternetFields& fields);
+void UseSounds(MainWindow& w, const SoundSwitches& switches);
+
 // The usual fixture: a home directory, a scripted host, and a MainWindow started there. The
 // About box that every start shows is closed with OK unless the script names it.
 class WindowTest : public ::testing::Test {

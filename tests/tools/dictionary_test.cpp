@@ -71,13 +71,13 @@ class FirstStart : public ::testing::Test {
 TEST_F(FirstStart, CopiesTheWordListAndStopsOnlyAtTheMisspellings) {
   EXPECT_EQ(ReadFile(home / "wr.spl"), BuiltWordFile());
   EXPECT_TRUE(host.messages.empty()) << host.messages.front().text;
-  window->edit.SetText(
+  window->Shared().edit.SetText(
       "Hello Mary,\r\n"
       "I read your message about the bicycle trip to the coast. It sounds like a\r\n"
       "wonderfl weekend, and I would like to come along next time if the\r\n"
       "wheather is good. My brother has an old bike that I could borow for the\r\n"
       "ride. Let me know what you think!\r\n");
-  window->ShowEditBox();
+  window->Parts().display.ShowEditBox();
   host.ExpectMessage(std::string(kCheckQuestion), ui::Answer::Yes);
   std::vector<std::string> stopped;
   std::vector<std::string> suggested;
@@ -96,7 +96,7 @@ TEST_F(FirstStart, CopiesTheWordListAndStopsOnlyAtTheMisspellings) {
   window->ButtonClicked(ids::kSpellButton);
   EXPECT_EQ(stopped, (std::vector<std::string>{"WONDERFL", "WHEATHER", "BOROW"}));
   EXPECT_EQ(suggested.size(), 9u);
-  EXPECT_NE(window->edit.Text().find("\r\nwonderful weekend, and"), std::string::npos);
+  EXPECT_NE(window->Shared().edit.Text().find("\r\nwonderful weekend, and"), std::string::npos);
   EXPECT_TRUE(host.Unused().empty());
 }
 

@@ -136,7 +136,7 @@ TEST_F(TutorialLoad, LoadsAsAFolderWithoutComplaint) {
   std::string file = BuiltFolder();
   ASSERT_FALSE(file.empty());
   LoadFolder(file, "TUTORIAL.DB");
-  EXPECT_EQ(W().database.messageCount, static_cast<long>(Messages(file).size()));
+  EXPECT_EQ(W().Parts().store.State().messageCount, static_cast<long>(Messages(file).size()));
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -157,8 +157,9 @@ TEST_F(TutorialLoad, FirstStartWithoutAPacketOpensTheTutorial) {
   w.SetUp();
   EXPECT_EQ(ReadFile(fresh / "TUTORIAL.DB"), BuiltFolder());
   EXPECT_TRUE(FileExists(fresh / "wr.tag"));
-  EXPECT_EQ(w.database.messageCount, static_cast<long>(Messages(BuiltFolder()).size()));
-  EXPECT_EQ(TrimRight(w.settings.currentHeader.subject.view()), "Welcome to Wrenmail");
+  EXPECT_EQ(w.Parts().store.State().messageCount,
+            static_cast<long>(Messages(BuiltFolder()).size()));
+  EXPECT_EQ(TrimRight(w.Shared().settings.currentHeader.subject.view()), "Welcome to Wrenmail");
   headless::RecordingCanvas canvas;
   w.Paint(canvas);
   const headless::DrawOp* first = canvas.TextAt(3, 70);

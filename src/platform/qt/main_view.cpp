@@ -45,7 +45,7 @@ class ClientArea : public QWidget {
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->hide();
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
-      if (!syncing_) guard_.Run([&] { window_.ScrollMessageArea(value); });
+      if (!syncing_) guard_.Run([&] { window_.Parts().display.ScrollMessageArea(value); });
     });
   }
 
@@ -72,13 +72,15 @@ class ClientArea : public QWidget {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
     auto* help = static_cast<QHelpEvent*>(event);
     std::string text;
-    if (help->pos().y() < kPanelHeight) guard_.Run([&] { text = window_.HeaderPanelTooltip(); });
+    if (help->pos().y() < kPanelHeight)
+      guard_.Run([&] { text = window_.Parts().display.HeaderPanelTooltip(); });
     if (text.empty()) {
       QToolTip::hideText();
       event->ignore();
       return true;
     }
-    QString shown = window_.currentMessage.longFields.utf8 ? FromUtf8Text(text) : FromCp437(text);
+    QString shown =
+        window_.Shared().currentMessage.longFields.utf8 ? FromUtf8Text(text) : FromCp437(text);
     QToolTip::showText(help->globalPos(), shown, this);
     return true;
   }
@@ -86,17 +88,17 @@ class ClientArea : public QWidget {
     guard_.Run([&] { window_.Resized(width(), height(), window()->isMinimized()); });
   }
   void wheelEvent(QWheelEvent* event) override {
-    if (!window_.view.colorTextView) return QWidget::wheelEvent(event);
+    if (!window_.Parts().display.State().colorTextView) return QWidget::wheelEvent(event);
     // Three lines a notch; the finer steps of a touchpad add up to notches.
     wheelRest_ += event->angleDelta().y();
     int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
     wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0) ScrollTo(window_.MessageScrollRange().first - 3 * notches);
+    if (notches != 0) ScrollTo(window_.Parts().display.MessageScrollRange().first - 3 * notches);
     event->accept();
   }
   void keyPressEvent(QKeyEvent* event) override {
-    if (!window_.view.colorTextView) return QWidget::keyPressEvent(event);
-    MainWindow::MessageScroll range = window_.MessageScrollRange();
+    if (!window_.Parts().display.State().colorTextView) return QWidget::keyPressEvent(event);
+    Display::MessageScroll range = window_.Parts().display.MessageScrollRange();
     switch (event->key()) {
       case Qt::Key_PageDown:
         ScrollTo(range.first + range.page);
@@ -127,14 +129,14 @@ class ClientArea : public QWidget {
   static constexpr int kMessageTop = 67, kButtonBarWidth = 64, kCombosHeight = 24;
 
   void ScrollTo(int first) {
-    guard_.Run([&] { window_.ScrollMessageArea(first); });
+    guard_.Run([&] { window_.Parts().display.ScrollMessageArea(first); });
     SyncScrollBar();
   }
 
   // The bar follows the core's scroll position, never the other way round.
   void SyncScrollBar() {
-    MainWindow::MessageScroll range = window_.MessageScrollRange();
-    bool shown = window_.view.colorTextView && range.last > 0;
+    Display::MessageScroll range = window_.Parts().display.MessageScrollRange();
+    bool shown = window_.Parts().display.State().colorTextView && range.last > 0;
     syncing_ = true;
     if (shown) {
       int w = scrollBar_->sizeHint().width();
@@ -174,13 +176,14 @@ void AddItems(QMenu& menu, const std::vector<ui::MenuItem>& items, MainWindow& w
         // The mark is the core's: set as the menu opens and after the command ran (Qt's own
         // toggle on a click is overruled by it).
         action->setCheckable(true);
-        action->setChecked(window.MenuItemChecked(id));
-        QObject::connect(&menu, &QMenu::aboutToShow, action,
-                         [&window, action, id] { action->setChecked(window.MenuItemChecked(id)); });
+        action->setChecked(window.Parts().display.MenuItemChecked(id));
+        QObject::connect(&menu, &QMenu::aboutToShow, action, [&window, action, id] {
+          action->setChecked(window.Parts().display.MenuItemChecked(id));
+        });
       }
       QObject::connect(action, &QAction::triggered, &menu, [&window, &guard, action, id] {
         guard.Run([&] { window.Command(id); });
-        if (action->isCheckable()) action->setChecked(window.MenuItemChecked(id));
+        if (action->isCheckable()) action->setChecked(window.Parts().display.MenuItemChecked(id));
       });
     }
   }
@@ -204,9 +207,9 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QChar(u' ')));
-  new EditMirror(window_.edit, *edit_, host_.Guard());
+  new EditMirror(window_.Shared().edit, *edit_, host_.Guard());
 
-  for (auto& [id, model] : window_.buttons) {
+  for (auto& [id, model] : window_.Buttons()) {
     auto* button = new PictureButton(id, client_);
     buttons_[id] = button;
     int buttonId = id;
@@ -218,14 +221,15 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
   }
 
   for (ui::ListControl* list :
-       {&window_.lists.databaseList, &window_.lists.dbConferenceList, &window_.lists.summaryList}) {
+       {&window_.Shared().lists.databaseList, &window_.Shared().lists.dbConferenceList,
+        &window_.Shared().lists.summaryList}) {
     auto* combo = new ListComboBox(client_);
     combos_[list->Id()] = combo;
     int id = list->Id();
     BindCombo(*combo, *list, host_.Guard(), [this, id] { window_.ComboSelected(id); });
   }
 
-  const Settings& s = window_.settings;
+  const Settings& s = window_.Shared().settings;
   MoveOuter({s.windowX.get(), s.windowY.get(), s.windowWidth.get(), s.windowHeight.get()});
   host_.SetMainView(this);
 }

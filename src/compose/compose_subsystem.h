@@ -1,0 +1,62 @@
+#pragma once
+// Composing: Quote and Clear turn the edit box into a reply, word wrap keeps it within the
+// margins, Send puts it into the OUTBOX; the writer's aids (the spell checker, the
+// character picker, the phone list, the Internet Address dialog).
+
+#include <optional>
+#include <string>
+
+#include "app/subsystem.h"
+#include "compose/compose_state.h"
+#include "compose/internet_dialog.h"
+#include "compose/internet_fields.h"
+#include "platform/ui/canvas.h"
+
+namespace wm {
+
+class Compose : public Subsystem {
+ public:
+  Compose(AppContext& context, Subsystems& parts) : Subsystem(context, parts) {}
+
+  // ---- the reply ----
+  void QuoteMessage();
+  void ClearEditBox();
+  void SendReply();
+  void WrapTypedLine();  // every notification of the edit box
+  // A message read was put into the edit box: it holds no reply begun.
+  void MessageShown() { state_.replyStarted = false; }
+  const ComposeState& State() const { return state_; }
+
+  // ---- the spell checker ----
+  void LoadDictionary();
+  void CheckSpelling();
+  void SetupSpelling();
+  void SaveDictionary();  // wr.spl anew from the dictionary
+  // The Setup SpellCheck dialog on the word a check stopped at (empty from the menu).
+  void RunSpellDialog(std::string unknownWord);
+  void PaintSpellMark(ui::Canvas& canvas);  // the unknown word in the colour view
+
+  // ---- the small aids ----
+  void CharacterPicker();
+  void PhoneList();
+  void CreateDefaultPhoneList();
+  void SavePhoneList(const ui::ListControl& list);  // wr.phn anew from the list
+  void InternetAddressDialog();
+  // The Internet Address dialog: its eight fields and boxes when closed with OK.
+  std::optional<InternetAddress> RunInternetDialog();
+  // The Internet fields (wr.int): read at set-up, written when the dialog changes them.
+  void LoadInternetFields();
+  const InternetFields& Internet() const { return internet_; }
+  void SetInternet(const InternetFields& fields);
+
+ private:
+  friend class SendDialog;
+  friend class SpellDialog;
+  friend class PickerDialog;
+  friend class PhoneDialog;
+  friend class InternetDialog;
+  ComposeState state_;
+  InternetFields internet_;
+};
+
+}  // namespace wm
