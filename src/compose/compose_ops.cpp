@@ -28,8 +28,7 @@ void Compose::QuoteMessage() {
   // The initials are the author's: taken before the reply is addressed to him.
   std::string initials = AuthorInitials(ui::AsCp437(settings.currentHeader.from.view(), shown));
   edit.SetEncoding(ui::TextEncoding::Cp437);
-  edit.SetText(quoted + "\r\n\r\n");
-  PrefixQuotedLines(edit, initials);
+  edit.SetText(QuotedReplyText(quoted, initials));
   // The number answered is the message's own, as its header block holds it (after a Send
   // the record's Number text holds the reply's).
   AddressReplyToAuthor(settings.currentHeader, settings.controlInfo.userName.view(),

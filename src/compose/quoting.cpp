@@ -56,16 +56,6 @@ std::string QuotedReplyText(std::string_view quoted, std::string_view initials) 
   return out;
 }
 
-void PrefixQuotedLines(ui::EditControl& edit, std::string_view initials) {
-  // The box ends with the two lines Quote added: everything before them is the quoted text.
-  const int lines = edit.LineCount();
-  if (lines < 3) return;
-  const int quotedEnd = edit.LineIndex(lines - 2) - 2;
-  std::string text = QuotedReplyText(edit.Range(0, quotedEnd), initials);
-  edit.SetSelection(0, edit.Length());
-  edit.ReplaceSelection(text);
-}
-
 void AddressReplyToAuthor(CurrentHeaderRecord& header, std::string_view userName,
                           std::string_view answeredNumber) {
   header.to.set(header.from.view());

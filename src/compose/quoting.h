@@ -60,11 +60,6 @@ std::string PrefixQuotedLine(std::string_view initials, std::string_view line);
 // more line before those, holding the prefix alone.
 std::string QuotedReplyText(std::string_view quoted, std::string_view initials);
 
-// Prefixes every line of the edit box but its last two, as one replacement of the box's
-// text (one change notification), and leaves the caret at the end. The caller holds
-// editBusy while it runs.
-void PrefixQuotedLines(ui::EditControl& edit, std::string_view initials);
-
 // The header texts of a reply to the message shown: To becomes the author, From the user,
 // and Reference the number of the message answered (`answeredNumber`, the Number field of
 // the message shown, without its trailing blanks). Subject and conference stay.

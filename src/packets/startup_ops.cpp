@@ -62,7 +62,7 @@ void Packets::SetUp() {
     SetSettingsDefaults(settings);
 
     LoadSettings();
-    display.LoadViewSwitches();  // today's packets: the View menu's switches
+    display.LoadViewSwitches();  // the View menu's switches (wrview.cfg)
     host.MoveMainWindow({settings.windowX.get(), settings.windowY.get(), settings.windowWidth.get(),
                          settings.windowHeight.get()});
     host.RepaintMainWindow();

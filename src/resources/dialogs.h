@@ -10,7 +10,7 @@ const ui::DialogTemplate& InfoDialog();     // "INFO", the packet's control info
 const ui::DialogTemplate& ParuseDialog();   // "PARUSE", the progress of a database load
 const ui::DialogTemplate& ColorsDialog();   // "COLORS", the four message colours
 const ui::DialogTemplate& MessageDialog();  // "MESSAGE", the Send Message dialog
-// Folders and taglines in the user's hands: the database manager, pack, router and twits
+// Database and taglines: the database manager, pack, router and twits
 // dialogs, the taglines setup and the stolen tagline.
 const ui::DialogTemplate& DatabaseDialog();  // "DATABASE", the database manager
 const ui::DialogTemplate& PackDialog();      // "PACK", pack or repair a folder
@@ -25,7 +25,7 @@ const ui::DialogTemplate& SoundsDialog();    // "SOUNDS", the events and their f
 const ui::DialogTemplate& SearchDialog();    // "SEARCH", the Search Query dialog
 const ui::DialogTemplate& ResultsDialog();   // "RESULTS", the Search Results dialog
 const ui::DialogTemplate& NetworksDialog();  // "NETWORKS", the conference groups
-// The writer's helpers: spelling, internet addressing, the character picker, the phone list.
+// Utilities: spelling, internet addressing, the character picker, the phone list.
 const ui::DialogTemplate& SpellDialog();     // "SPELL", Setup SpellCheck
 const ui::DialogTemplate& InternetDialog();  // "INTERNET", the Internet Address dialog
 const ui::DialogTemplate& AsciiDialog();     // "ASCII", the character picker

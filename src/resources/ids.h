@@ -32,7 +32,7 @@ constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 2
 constexpr int kWelcome = 252, kBulletins = 253, kNews = 257, kNewFiles = 254, kGoodbye = 255,
               kPacketInfo = 250, kCharacterPicker = 251, kPhoneList = 256, kColorText = 258,
               kEditBoxView = 259;
-// View: today's packets (kludge lines shown or hidden, the thread view)
+// View: the switches (kludge lines shown or hidden, the thread view, HEADERS.DAT in replies)
 constexpr int kKludgeLines = 260, kThreadView = 261, kReplyHeaders = 262;
 // Messages
 constexpr int kPersonal = 401, kAll = 402, kOther = 403, kSearchQuery = 201, kResults = 202,

@@ -44,7 +44,7 @@ const ui::MenuTemplate& MainMenu() {
                  Item(menu::kCharacterPicker, "C&haracter Picker..."),
                  Item(menu::kPhoneList, "&Phone List..."), Separator(),
                  Item(menu::kColorText, "&Color Text"), Item(menu::kEditBoxView, "&Edit Box"),
-                 // Today's packets.
+                 // The switches kept in wrview.cfg.
                  Separator(), Switch(menu::kKludgeLines, "&Kludge Lines"),
                  Switch(menu::kThreadView, "&Thread View"),
                  Switch(menu::kReplyHeaders, "HEADERS.DAT in &Replies")}),

@@ -42,7 +42,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kPacketInfo, To<&Subsystems::packets, &Packets::ShowPacketInfo>},
       {N::Menu, menu::kColorText, To<&Subsystems::display, &Display::ShowColorText>},
       {N::Menu, menu::kEditBoxView, To<&Subsystems::display, &Display::ShowEditBox>},
-      // Today's packets.
+      // View: the switches
       {N::Menu, menu::kKludgeLines, To<&Subsystems::display, &Display::ShowKludgeLines>},
       {N::Menu, menu::kThreadView, To<&Subsystems::display, &Display::ThreadView>},
       {N::Menu, menu::kReplyHeaders, To<&Subsystems::display, &Display::ReplyHeaders>},
@@ -64,7 +64,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kSearchQuery, To<&Subsystems::search, &Search::AskSearchQuery>},
       {N::Menu, menu::kResults, To<&Subsystems::search, &Search::ShowSearchResults>},
       {N::Menu, menu::kSelectConferences, To<&Subsystems::setup, &Setup::SelectConferences>},
-      // The writer's helpers: spelling, character picker, phone list, internet addressing.
+      // Utilities: spelling, character picker, phone list, internet addressing
       {N::Menu, menu::kSpelling, To<&Subsystems::compose, &Compose::SetupSpelling>},
       {N::Menu, menu::kCharacterPicker, To<&Subsystems::compose, &Compose::CharacterPicker>},
       {N::Menu, menu::kPhoneList, To<&Subsystems::compose, &Compose::PhoneList>},
@@ -72,7 +72,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Button, ids::kSpellButton, To<&Subsystems::compose, &Compose::CheckSpelling>},
       // Help
       {N::Menu, menu::kAbout, To<&Subsystems::files, &Files::ShowAbout>},
-      // Folders and taglines in the user's hands.
+      // Database and Setup: folders, pack, router, twits, taglines
       {N::Menu, menu::kDatabaseManager, To<&Subsystems::store, &Store::DatabaseManager>},
       {N::Menu, menu::kPack, To<&Subsystems::store, &Store::PackCommand>},
       {N::Menu, menu::kRoute, To<&Subsystems::store, &Store::RouteCommand>},

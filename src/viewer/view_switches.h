@@ -1,7 +1,7 @@
 #pragma once
-// The View menu's switches for today's packets, kept from one run to the next in a small
-// text file of their own in the home directory (wr.cfg keeps its fixed layout): a line
-// "Name=on" or "Name=off" a switch.
+// The View menu's switches (kludge lines, thread view, HEADERS.DAT in replies), kept from one run
+// to the next in a small text file of their own in the home directory (wr.cfg keeps its fixed
+// layout): a line "Name=on" or "Name=off" a switch.
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
-// The View menu's switches for today's packets: read at set-up, written at each change, and
-// shown as check marks on their menu items.
+// The View menu's switches (kludge lines, thread view, HEADERS.DAT in replies): read at set-up,
+// written at each change, and shown as check marks on their menu items.
 #include <string>
 
 #include "app/subsystems.h"

@@ -15,11 +15,10 @@ void ShowMessage(ui::EditControl& edit, const std::vector<std::string>& lines) {
 
 // What Quote does with the box once the range is known: the range's text becomes the whole
 // box, "\r\n\r\n" goes after it, and the lines are prefixed.
+// The edit box after Quote of the range: the quoted text of the pure layer, caret at the end.
 void QuoteRange(ui::EditControl& edit, int start, int end, std::string_view initials) {
-  std::string quoted = edit.Range(start, end);
-  edit.SetText(quoted);
-  edit.AppendText("\r\n\r\n");
-  PrefixQuotedLines(edit, initials);
+  edit.SetText(QuotedReplyText(edit.Range(start, end), initials));
+  edit.SetSelection(edit.Length(), edit.Length());
 }
 
 TEST(Quoting, AuthorInitials) {
@@ -151,14 +150,8 @@ TEST(Quoting, NothingSelectedInABoxWithoutAFinalBreakQuotesItsLastLineToo) {
 TEST(Quoting, QuotedLongLinesAreCutAndEveryLineIsReachedOnce) {
   ui::EditControl edit(601);
   std::string quoted = std::string(300, 'a') + "\r\n" + std::string(10, 'b');
-  edit.SetText(quoted);
-  edit.AppendText("\r\n\r\n");
-  int notifications = 0;
-  edit.onChange = [&] { ++notifications; };
-  PrefixQuotedLines(edit, "JS");
-  EXPECT_EQ(edit.Text(),
+  EXPECT_EQ(QuotedReplyText(quoted, "JS"),
             "JS> " + std::string(252, 'a') + "\r\nJS> " + std::string(10, 'b') + "\r\n\r\n");
-  EXPECT_EQ(notifications, 1);  // one replacement of the box's text
 }
 
 TEST(Quoting, ReplyGoesToTheAuthorAndAnswersTheMessageShown) {

@@ -209,7 +209,7 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
   edit_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QChar(u' ')));
   new EditMirror(window_.Shared().edit, *edit_, host_.Guard());
 
-  for (auto& [id, model] : window_.Buttons()) {
+  for (const auto& [id, model] : window_.Buttons()) {
     auto* button = new PictureButton(id, client_);
     buttons_[id] = button;
     int buttonId = id;

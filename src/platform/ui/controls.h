@@ -146,7 +146,6 @@ class ListControl : public Control {
 
  private:
   void EnsureIndex() const;
-  void InvalidateIndex(int insertedAt);
 
   bool sorted_;
   std::vector<char> arena_;

@@ -25,7 +25,6 @@ class Dialog {
 
   const DialogTemplate& Resource() const { return resource_; }
   const std::string& Name() const { return resource_.name; }
-  Host& GetHost() { return host_; }
 
   // Handlers, called by the platform (or the scripted host).
   virtual void SetUp() {}
