@@ -10,8 +10,16 @@
 
 namespace wm {
 
+// Every colour the program draws in: the palette the message colour codes and the four
+// colour settings address, and the colours of its own parts (the header panel, the
+// window's ground). The painters, the header panel and the Qt windows ask it; no other
+// place names a colour.
 struct ColorScheme {
   std::array<ui::Color, 16> palette{};
+  ui::Color panel{0, 0, 128};           // the header panel's ground
+  ui::Color panelLabel{255, 255, 255};  // its labels
+  ui::Color panelValue{255, 255, 0};    // its values
+  ui::Color ground{64, 128, 64};        // the main window's client area
 
   // The palette as it stands from start-up on; never changed or stored.
   static ColorScheme Standard() {

@@ -73,6 +73,7 @@ void Display::PaintHeaderPanel(ui::Canvas& canvas) {
   values.from = compose.State().replyStarted ? h.from.view() : either(l.from, h.from.view());
   values.subject = either(l.subject, h.subject.view());
   values.utf8 = l.utf8;
+  values.colors = state_.colorScheme;
   values.number = h.number.view();
   values.position = store.State().currentNumber;
   values.count = store.ViewCount();

@@ -13,9 +13,6 @@ namespace wm {
 
 namespace {
 
-constexpr ui::Color kNavy{0, 0, 128};
-constexpr ui::Color kWhite{255, 255, 255};
-constexpr ui::Color kYellow{255, 255, 0};
 constexpr char kEsc = '\x1b';
 constexpr int kCellWidth = 8, kCellHeight = 12;
 constexpr int kStartColor = 15, kStartBackground = 0;
@@ -476,17 +473,19 @@ int HeaderRightColumn(const HeaderPanelValues& values) {
 }
 
 void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values) {
-  canvas.FillRect({0, 0, std::max(0, values.width - 64), 66}, kNavy, kNavy, 3);
+  canvas.FillRect({0, 0, std::max(0, values.width - 64), 66}, values.colors.panel,
+                  values.colors.panel, 3);
   const int right = HeaderRightColumn(values);
   const struct {
     int x, y;
     const char* text;
   } labels[] = {{10, 7, "Date"},   {10, 21, "To"},      {10, 35, "From"},   {10, 49, "Subj"},
                 {right, 7, "Num"}, {right, 21, "Conf"}, {right, 35, "Ref"}, {right, 49, "Status"}};
-  for (const auto& l : labels) canvas.TextOnBackground(l.x, l.y, l.text, kWhite, kNavy);
+  for (const auto& l : labels)
+    canvas.TextOnBackground(l.x, l.y, l.text, values.colors.panelLabel, values.colors.panel);
   if (!values.hasMessage) return;
   auto value = [&](int x, int y, std::string_view text) {
-    canvas.TextOnBackground(x, y, text, kYellow, kNavy);
+    canvas.TextOnBackground(x, y, text, values.colors.panelValue, values.colors.panel);
   };
   value(kValueX, 7, values.date);
   value(150, 7, values.time);

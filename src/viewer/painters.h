@@ -134,6 +134,7 @@ struct HeaderPanelValues {
   std::string_view reference, status;
   // To, From and Subject are UTF-8 (HEADERS.DAT said so of the message).
   bool utf8 = false;
+  ColorScheme colors = ColorScheme::Standard();
 };
 
 // Where the right-hand column of the panel (Num, Conf, Ref, Status) stands: at x 300, or,

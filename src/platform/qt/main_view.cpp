@@ -35,7 +35,7 @@ class ClientArea : public QWidget {
   ClientArea(MainWindow& window, CoreGuard& guard, QWidget* parent)
       : QWidget(parent), window_(window), guard_(guard) {
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(64, 128, 64));
+    palette.setColor(QPalette::Window, ToQColor(window.Parts().display.State().colorScheme.ground));
     setPalette(palette);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::ClickFocus);
