@@ -7,9 +7,15 @@
 //   words found and selected, none looked up), and against the same words looked up by a
 //   scan of the list (from the place of the word's first letter, wrapping round) instead of
 //   the binary search.
+// - LoadSpeller: what start-up reads with the real dictionary: Hunspell's en_US and wr.spl
+//   as the user's word list, against LoadDictionary (wr.spl alone, as before);
+// - CheckWithSpeller: the same reply walked by NextUnknownWord with Hunspell and wr.spl
+//   judging whole words, against CheckSpelling as before; CheckWordListAlone: the walk with
+//   the word list alone (no dictionary found).
 // The words of the reply are drawn from the dictionary itself, in small letters, with commas
-// and full stops, in lines of up to 72 characters. At the end the medians, their ratios and
-// the time per word are printed.
+// and full stops, in lines of up to 72 characters: many are rare words Hunspell does not know,
+// so wr.spl is asked too. At the end the medians, their ratios and the time per word are
+// printed.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "compose/line_file.h"
+#include "compose/speller.h"
 #include "compose/spelling.h"
 #include "platform/headless/scripted_host.h"
 #include "shell/main_window.h"
@@ -194,11 +201,54 @@ void BM_CheckByScan(benchmark::State& state) {
   if (known != WordCount(text)) state.SkipWithError("the scan missed words");
 }
 
+// Start-up with the real dictionary: Hunspell's files and wr.spl.
+void BM_LoadSpeller(benchmark::State& state) {
+  Window w;
+  bool loaded = false;
+  for (auto _ : state) {
+    wm::Speller speller;
+    loaded = speller.Load();
+    w.window.LoadDictionary();
+    benchmark::DoNotOptimize(speller.HasDictionary());
+  }
+  if (!loaded) state.SkipWithError("no Hunspell dictionary: install hunspell-en-us");
+}
+
+// Every word of the reply judged, through to the end (all are known).
+void Walk(benchmark::State& state, const wm::Speller& speller) {
+  Window w;
+  w.window.edit.SetText(Reply());
+  const wm::ui::ListControl& words = w.window.compose.dictionary;
+  bool clean = true;
+  for (auto _ : state) {
+    wm::SpellWalk walk = wm::NextUnknownWord(w.window.edit, {}, speller, words, "BJ> ");
+    clean = clean && !walk.unknown && walk.after;
+    benchmark::DoNotOptimize(walk.after);
+  }
+  if (!clean) state.SkipWithError("the walk stopped at a word");
+}
+
+void BM_CheckWithSpeller(benchmark::State& state) {
+  wm::Speller speller;
+  if (!speller.Load()) {
+    state.SkipWithError("no Hunspell dictionary: install hunspell-en-us");
+    return;
+  }
+  Walk(state, speller);
+}
+
+void BM_CheckWordListAlone(benchmark::State& state) {
+  Walk(state, wm::Speller());
+}
+
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReadLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckSpelling)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckByScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSpeller)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckWithSpeller)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckWordListAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class RatioReporter : public wm::bench::RatioReporter {
  public:
@@ -208,7 +258,8 @@ class RatioReporter : public wm::bench::RatioReporter {
   void PrintSummary() const {
     double load = Time("BM_LoadDictionary"), read = Time("BM_PlainReadLines"),
            check = Time("BM_CheckSpelling"), walk = Time("BM_WalkOnly"),
-           scan = Time("BM_CheckByScan");
+           scan = Time("BM_CheckByScan"), loadSpeller = Time("BM_LoadSpeller"),
+           speller = Time("BM_CheckWithSpeller"), alone = Time("BM_CheckWordListAlone");
     std::printf("\n");
     if (load > 0 && read > 0)
       std::printf("LoadDictionary %.2f ms, against the plain read of the lines: %.2f\n", load,
@@ -225,6 +276,15 @@ class RatioReporter : public wm::bench::RatioReporter {
             "%.0f times the check\n",
             scan, scan / check);
     }
+    if (loadSpeller > 0 && load > 0)
+      std::printf("LoadSpeller (Hunspell en_US and wr.spl) %.2f ms, against LoadDictionary: %.2f\n",
+                  loadSpeller, loadSpeller / load);
+    if (speller > 0 && check > 0)
+      std::printf("CheckWithSpeller %.3f ms, against CheckSpelling: %.2f\n", speller,
+                  speller / check);
+    if (alone > 0 && check > 0)
+      std::printf("CheckWordListAlone %.3f ms, against CheckSpelling: %.2f\n", alone,
+                  alone / check);
   }
 };
 

@@ -2,7 +2,8 @@
 // (and one for a last line without it), each at most 255 characters and without a line end,
 // and the lines written back must read back the same. The same bytes as a file to import
 // give lines that stay one line each in wr.tag, and as the lines of a message shown they
-// give a grabbed tagline of one line, at most 255 characters. Taken as the text of a message
+// give a grabbed tagline of one line, at most 255 characters, and an offer that is either
+// nothing or that tagline. Taken as the text of a message
 // written in UTF-8, they give DOS text with no control byte or packet line end (0xE3) that
 // was not an ASCII byte of the text already.
 #include <algorithm>
@@ -52,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(grabbed.size() <= wm::kMaxTaglineLength, "grabbed tagline longer than 255");
   Check(wm::TaglineOneLine(grabbed).find_first_of("\r\n") == std::string::npos,
         "grabbed tagline not one line");
+  std::string offered = wm::OfferedTagline(lines);
+  Check(offered.empty() || offered == grabbed, "offered a tagline the scan did not take");
+  std::string key = wm::TaglineOfferKey(offered);
+  Check(key.find("  ") == std::string::npos && !key.starts_with(' ') && !key.ends_with(' '),
+        "offer key with blanks at an end or doubled");
 
   const std::string dos = wm::ui::Utf8ToCp437(bytes);
   Check(dos.size() * 2 <= bytes.size() * 3, "DOS text more than half again as long");

@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core xvfb xauth imagemagick unzip zip
   pulseaudio pulseaudio-utils
   wamerican  # the word list wr.spl is made from
+  libhunspell-dev hunspell-en-us  # the spell checker's dictionary
 )
 
 missing=()

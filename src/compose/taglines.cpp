@@ -166,20 +166,99 @@ std::size_t FindMarker(std::string_view line, std::size_t from) {
   return std::string_view::npos;
 }
 
-}  // namespace
-
-std::string GrabbedTagline(std::span<const std::string> lines) {
+// The line the grab takes its tagline from: the second line from the end (line 0 never
+// looked at) that holds a marker, cut to 255 characters; none when there are fewer.
+std::optional<std::string_view> SecondMarkedLine(std::span<const std::string> lines) {
   int marked = 0;
   for (std::size_t i = lines.size(); i-- > 1;) {
     std::string_view line = std::string_view(lines[i]).substr(0, kMaxTaglineLength);
-    std::size_t first = FindMarker(line, 0);
-    if (first == std::string_view::npos) continue;
-    if (++marked < 2) continue;
-    std::size_t second = FindMarker(line, first + 1);
-    if (second == std::string_view::npos || second + 2 >= line.size()) return {};
-    return std::string(line.substr(second + 2));
+    if (FindMarker(line, 0) == std::string_view::npos) continue;
+    if (++marked == 2) return line;
   }
-  return {};
+  return std::nullopt;
+}
+
+// The text from the second character after the line's second marker; empty when there is
+// no second marker or nothing after the character that follows it.
+std::string_view AfterSecondMarker(std::string_view line) {
+  std::size_t second = FindMarker(line, FindMarker(line, 0) + 1);
+  if (second == std::string_view::npos || second + 2 >= line.size()) return {};
+  return line.substr(second + 2);
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A colon between digits: a time of day ("03:27:52") or a network address ("1:234/5").
+bool InsideNumbers(std::string_view line, std::size_t at) {
+  return line[at] == ':' && at > 0 && at + 1 < line.size() && IsDigit(line[at - 1]) &&
+         IsDigit(line[at + 1]);
+}
+
+// The programs boards run, as their lines name them between the markers
+// (" \xFE Synchronet \xFE Burgerville BBS - burgerville.synchro.net").
+constexpr std::string_view kBoardPrograms[] = {
+    "Synchronet",   "PCBoard",  "Wildcat",     "Mystic",   "WWIV",      "Maximus",
+    "Renegade",     "Telegard", "Searchlight", "MajorBBS", "Major BBS", "Worldgroup",
+    "RemoteAccess", "ProBoard", "Spitfire",    "TriBBS",   "ViSiON",    "Iniquity",
+    "Oblivion/2",   "EleBBS",   "ENiGMA",      "Talisman", "Citadel",   "GT Power"};
+
+bool NamesABoardProgram(std::string_view field) {
+  field = field.substr(std::min(field.find_first_not_of(' '), field.size()));
+  return std::ranges::any_of(kBoardPrograms, [&](std::string_view program) {
+    if (field.size() < program.size() ||
+        ui::CompareNoCase(field.substr(0, program.size()), program) != 0)
+      return false;
+    // The name whole: "Mystic BBS", "Wildcat!" and "Synchronet 3.19" name one, "Mysticism" not.
+    return field.size() == program.size() ||
+           !((field[program.size()] >= 'a' && field[program.size()] <= 'z') ||
+             (field[program.size()] >= 'A' && field[program.size()] <= 'Z'));
+  });
+}
+
+}  // namespace
+
+std::string GrabbedTagline(std::span<const std::string> lines) {
+  std::optional<std::string_view> line = SecondMarkedLine(lines);
+  return line ? std::string(AfterSecondMarker(*line)) : std::string();
+}
+
+bool LooksLikeTaglineLine(std::string_view line) {
+  line = line.substr(0, kMaxTaglineLength);
+  const std::size_t start = std::min(line.find_first_not_of(' '), line.size());
+  std::string_view text = line.substr(start);
+  if (text == "---" || text.starts_with("--- ") || text.starts_with("* Origin:")) return false;
+  const std::size_t first = FindMarker(line, 0);
+  if (first == std::string_view::npos) return false;
+  const auto before = std::count_if(line.begin() + static_cast<std::ptrdiff_t>(start),
+                                    line.begin() + static_cast<std::ptrdiff_t>(first),
+                                    [](char c) { return c != ' '; });
+  // A colon two letters in is a body line's ("By: Bob", "PS: call me"): none stands first.
+  if (before > (line[first] == ':' ? 0 : kTaglineMarkerWithin)) return false;
+  const std::size_t second = FindMarker(line, first + 1);
+  if (second == std::string_view::npos) return false;
+  if (InsideNumbers(line, first) || InsideNumbers(line, second)) return false;
+  return !NamesABoardProgram(line.substr(first + 1, second - first - 1));
+}
+
+std::string OfferedTagline(std::span<const std::string> lines) {
+  std::optional<std::string_view> line = SecondMarkedLine(lines);
+  if (!line || !LooksLikeTaglineLine(*line)) return {};
+  return std::string(AfterSecondMarker(*line));
+}
+
+std::string TaglineOfferKey(std::string_view tagline) {
+  std::string key;
+  for (char c : tagline) {
+    if (c == ' ' || c == '\t') {
+      if (!key.empty() && key.back() != ' ') key += ' ';
+      continue;
+    }
+    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
 }
 
 std::vector<std::string> ImportedTaglines(std::string_view fileBytes) {

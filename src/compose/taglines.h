@@ -106,6 +106,27 @@ std::string TaglineOneLine(std::string_view text);
 // Each line counts with its first 255 characters only.
 std::string GrabbedTagline(std::span<const std::string> lines);
 
+// A 0xFE or "*" marker that stands after more than this many characters other than blanks
+// is no tagline line's (" * OLX 1.53 * ..." has none before it).
+constexpr long kTaglineMarkerWithin = 2;
+
+// Whether the line the grab takes its tagline from looks like a tagline line: its first
+// marker (as GrabbedTagline finds it) within its first three characters other than blanks,
+// or first of all where it is a colon ("By: Bob ..." is a body line), a second marker after
+// it, neither of them a colon between digits (a time of day such as
+// "03:27:52", an address such as "1:234/5"), and it is no tear line ("---" alone or with a
+// blank after it), no origin line (" * Origin:") and no board's program line (the text
+// between the markers names the board's program: " \xFE Synchronet \xFE Burgerville").
+bool LooksLikeTaglineLine(std::string_view line);
+
+// The tagline a message shown offers: GrabbedTagline's, when the line it is taken from looks
+// like a tagline line; empty otherwise, and then nothing is offered.
+std::string OfferedTagline(std::span<const std::string> lines);
+
+// The same tagline for an offer made once: letters a to z in small letters, each run of
+// blanks and tabs one blank, none at either end.
+std::string TaglineOfferKey(std::string_view tagline);
+
 // The taglines of a text file to import: its lines (ended by CR LF, LF or CR), each made one
 // line (TaglineOneLine) and cut to 255 characters; empty lines are left out.
 std::vector<std::string> ImportedTaglines(std::string_view fileBytes);

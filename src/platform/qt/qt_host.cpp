@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
@@ -67,6 +69,41 @@ QString WithoutDosExtension(const QString& name) {
   }
   return {};
 }
+
+// A message box that a plain letter answers, as desktop message boxes do: Y Yes, N No, O OK
+// and C Cancel, with or without Shift, whatever the buttons' texts and whichever of them
+// has the focus. Alt and the buttons' own mnemonics work as before.
+class LetterMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      if (QAbstractButton* answer = button(ButtonOfKey(event->key()))) {
+        answer->animateClick();
+        return;
+      }
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+
+ private:
+  static StandardButton ButtonOfKey(int key) {
+    switch (key) {
+      case Qt::Key_Y:
+        return Yes;
+      case Qt::Key_N:
+        return No;
+      case Qt::Key_O:
+        return Ok;
+      case Qt::Key_C:
+        return Cancel;
+      default:
+        return NoButton;
+    }
+  }
+};
 
 }  // namespace
 
@@ -145,7 +182,7 @@ ui::Answer QtHost::MessageBox(std::string_view text, std::string_view caption, u
 ui::Answer QtHost::ShowMessageBox(std::string_view text, std::string_view caption,
                                   ui::Buttons buttons, ui::Icon icon) {
   if (answerMessageBox) return answerMessageBox(text, caption, buttons);
-  QMessageBox box(DialogParent());
+  LetterMessageBox box(DialogParent());
   box.setWindowTitle(FromCp437(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromCp437(text));
