@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6
   libarchive-dev libisal-dev libcups2-dev
+  libxxhash-dev  # the digest that keys the read marks
   cups  # the print spooler: printing, and its test with a server of its own
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick unzip zip

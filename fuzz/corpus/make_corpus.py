@@ -176,3 +176,34 @@ write("headers", "disorder.dat",
       b"[FFFFFFFF]\nTo: past the end\n[zz]\nTo: no\n")
 write("headers", "binary.dat",
       b"\x00\x01[80\r\n]\rTo\r: x\r\n= y\r\n[80]\rSender: a\rUtf8: perhaps\r")
+
+# ---- voting: VOTING.DAT --------------------------------------------------------------------
+write("voting", "poll-and-ballots.dat",
+      b"[100]\n[poll:<12.general@bbs>]\nUtf8 = false\nMaxVotes = 2\nResults = 1\n"
+      b"Comment0 = Pick up to two.\nPollAnswer0 = vi\nPollAnswer1 = emacs\nPollAnswer2 = ed\n"
+      b"Subject: Best editor?\nWhenWritten:  20240105093000-0500   c12c\nSender: Sysop\n"
+      b"Conference: 2001\n\n"
+      b"[180]\n[vote:<13.general@bbs>]\nVotes = 0x3\nIn-Reply-To: <12.general@bbs>\n"
+      b"Sender: Ann\nConference: 2001\n\n"
+      b"[200]\n[vote:<14.general@bbs>]\nUpVote = true\nIn-Reply-To: <11.general@bbs>\n"
+      b"Sender: Bob\nConference: 2001\n\n"
+      b"[280]\n[close:<15.general@bbs>]\nIn-Reply-To: <12.general@bbs>\nSender: Sysop\n\n")
+write("voting", "reply-crlf.dat",
+      b"[80]\r\n[vote:<20240105093000.80.2001@MYBBS>]\r\nVotes = 0x5\r\n"
+      b"In-Reply-To = <12.general@bbs>\r\nSender = JOHN DOE\r\nWhenWritten = 20240105093000\r\n"
+      b"Conference = 2001\r\n\r\n"
+      b"[100]\r\n[vote:<20240105093000.100.3@MYBBS>]\r\nDownVote = true\r\n"
+      b"In-Reply-To = <11.general@bbs>\r\nSender = JOHN DOE\r\nConference = 3\r\n\r\n")
+write("voting", "disorder.dat",
+      b"[80]\n[100]\n[poll:p]\nPollAnswer1 = gap\nPollAnswer0 = a\nMaxVotes = 077\n"
+      b"[vote:orphan]\nVotes = 1\n[180]\n[other]\n[200]\r[vote:x]\rVOTES: 0xFFFFF\r")
+write("voting", "binary.dat",
+      b"\x00\x01[80\r\n]\r[vote:\x00]\r\n= y\r\n[80]\r[poll:\xff]\rPollAnswer00000 = x\r")
+
+# ---- read_marks: wrread.dat ------------------------------------------------------------------
+write("read_marks", "marks.dat",
+      b"WRREAD 1\r\nLOAD 17\r\n00000000000000ff 17\r\n0123456789abcdef 3\r\n"
+      b"fedcba9876543210 16\r\n")
+write("read_marks", "damaged.dat",
+      b"WRREAD 1\nLOAD 2147483647\n00000000000000ff 4294967295\nzz\n\x00\x01\xff\n"
+      b"0123456789abcdef  9\n")

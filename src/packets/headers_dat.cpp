@@ -90,47 +90,24 @@ std::size_t SkipUnwanted(const char* data, std::size_t at, std::size_t size, con
   }
 }
 
-// "[80]" gives 0x80; anything but 1 to 8 hex digits between the brackets gives nothing.
 bool SectionOffset(std::string_view line, std::uint32_t& offset) {
   line = TrimBlanks(line);
   if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
-  std::string_view digits = TrimBlanks(line.substr(1, line.size() - 2));
-  if (digits.empty() || digits.size() > 8) return false;
-  std::uint32_t value = 0;
-  for (char c : digits) {
-    int d = c >= '0' && c <= '9'   ? c - '0'
-            : c >= 'a' && c <= 'f' ? c - 'a' + 10
-            : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                   : -1;
-    if (d < 0) return false;
-    value = value * 16 + static_cast<std::uint32_t>(d);
-  }
-  offset = value;
-  return true;
+  const std::optional<std::uint32_t> value = OffsetOfSectionName(line.substr(1, line.size() - 2));
+  if (value) offset = *value;
+  return value.has_value();
 }
 
-}  // namespace
-
-void ForEachHeadersSection(
-    std::string_view bytes,
-    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
-    std::string_view initials) {
-  bool wanted[256];
-  std::fill(std::begin(wanted), std::end(wanted), initials.empty());
-  for (char c : initials) {
-    auto u = static_cast<unsigned char>(c);
-    wanted[u] = true;
-    if (u >= 'a' && u <= 'z') wanted[u - 'a' + 'A'] = true;
-    if (u >= 'A' && u <= 'Z') wanted[u - 'A' + 'a'] = true;
-  }
-  // Lines that may begin a section or continue a value are always read.
-  for (unsigned char u : {'[', ' ', '\t', '\r', '\n'}) wanted[u] = true;
+// The walk both readers share: `open` is given each line that begins with "[" and says
+// whether it names a section wanted (the fields up to the next such line are then handed to
+// `emit`); `wanted` says which first bytes of a line are read at all.
+template <class Open, class Emit>
+void WalkSections(std::string_view bytes, const bool* wanted, Open open, Emit emit) {
   bool skippedLast = false;  // the line above was stepped over: its continuations go too
   std::vector<HeadersField> fields;
   bool inSection = false;
-  std::uint32_t offset = 0;
   auto flush = [&] {
-    if (inSection) section(offset, fields);
+    if (inSection) emit(std::span<const HeadersField>(fields));
     fields.clear();
   };
   for (std::size_t at = 0; at < bytes.size();) {
@@ -147,7 +124,7 @@ void ForEachHeadersSection(
     skippedLast = false;
     if (!line.empty() && line.front() == '[') {
       flush();
-      inSection = SectionOffset(line, offset);
+      inSection = open(line);
       continue;
     }
     if (!inSection || TrimBlanks(line).empty()) continue;
@@ -173,12 +150,67 @@ void ForEachHeadersSection(
   flush();
 }
 
+}  // namespace
+
+std::optional<std::uint32_t> OffsetOfSectionName(std::string_view name) {
+  std::string_view digits = TrimBlanks(name);
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : digits) {
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
+    if (d < 0) return std::nullopt;
+    value = value * 16 + static_cast<std::uint32_t>(d);
+  }
+  return value;
+}
+
+void ForEachHeadersSection(
+    std::string_view bytes,
+    const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
+    std::string_view initials) {
+  bool wanted[256];
+  std::fill(std::begin(wanted), std::end(wanted), initials.empty());
+  for (char c : initials) {
+    auto u = static_cast<unsigned char>(c);
+    wanted[u] = true;
+    if (u >= 'a' && u <= 'z') wanted[u - 'a' + 'A'] = true;
+    if (u >= 'A' && u <= 'Z') wanted[u - 'A' + 'a'] = true;
+  }
+  // Lines that may begin a section or continue a value are always read.
+  for (unsigned char u : {'[', ' ', '\t', '\r', '\n'}) wanted[u] = true;
+  std::uint32_t offset = 0;
+  WalkSections(
+      bytes, wanted, [&](std::string_view line) { return SectionOffset(line, offset); },
+      [&](std::span<const HeadersField> fields) { section(offset, fields); });
+}
+
+void ForEachNamedSection(std::string_view bytes,
+                         const std::function<void(std::string_view name,
+                                                  std::span<const HeadersField> fields)>& section) {
+  bool wanted[256];
+  std::fill(std::begin(wanted), std::end(wanted), true);
+  std::string_view name;
+  WalkSections(
+      bytes, wanted,
+      [&](std::string_view line) {
+        line = TrimBlanks(line);
+        if (line.size() < 2 || line.back() != ']') return false;
+        name = TrimBlanks(line.substr(1, line.size() - 2));
+        return true;
+      },
+      [&](std::span<const HeadersField> fields) { section(name, fields); });
+}
+
 std::string RenumberHeadersDat(
     std::string_view bytes,
-    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber) {
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber, bool pairs) {
   std::string out;
   out.reserve(bytes.size());
-  bool keep = true;  // lines before the first section, and sections not named by an offset
+  bool keep = true;       // lines before the first section, and sections not named by an offset
+  bool dropNext = false;  // a pair's offset section was left out: its named section goes too
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t start = at;
     std::string_view line = NextLine(bytes, at);
@@ -187,6 +219,7 @@ std::string RenumberHeadersDat(
     if (!line.empty() && line.front() == '[' && SectionOffset(line, offset)) {
       std::optional<std::uint32_t> moved = renumber(offset);
       keep = moved.has_value();
+      dropNext = pairs && !keep;
       if (keep) {
         char name[16];
         std::snprintf(name, sizeof name, "[%x]", *moved);
@@ -195,7 +228,10 @@ std::string RenumberHeadersDat(
       }
       continue;
     }
-    if (!line.empty() && line.front() == '[') keep = true;
+    if (!line.empty() && line.front() == '[') {
+      keep = !dropNext;
+      dropNext = false;
+    }
     if (keep) out += raw;
   }
   return out;

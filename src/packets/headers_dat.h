@@ -33,13 +33,27 @@ void ForEachHeadersSection(
     const std::function<void(std::uint32_t offset, std::span<const HeadersField> fields)>& section,
     std::string_view initials = {});
 
+// The same reading for files whose sections carry other names (VOTING.DAT's "[poll:<id>]"):
+// `section` is called for every "[name]" line, whatever the name, with the name (blanks
+// around it cut) and its fields in file order, and every key is handed on.
+void ForEachNamedSection(std::string_view bytes,
+                         const std::function<void(std::string_view name,
+                                                  std::span<const HeadersField> fields)>& section);
+
 // The file again with each section named by the new offset `renumber` gives its old one,
 // and the sections it gives none left out (with their lines); every other byte as it was.
 // After a message is removed from MESSAGES.DAT the messages after it move up, and their
-// sections must move with them.
+// sections must move with them. With `pairs`, the section right after an offset section
+// left out is left out too (VOTING.DAT says what a record is in the section after its
+// offset's).
 std::string RenumberHeadersDat(
     std::string_view bytes,
-    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber);
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber,
+    bool pairs = false);
+
+// The offset a section name gives: "80" gives 0x80; anything but 1 to 8 hexadecimal digits
+// (blanks around them aside) gives none.
+std::optional<std::uint32_t> OffsetOfSectionName(std::string_view name);
 
 // A value's continuation lines joined with one blank each: "Re: a long\r\n  subject" gives
 // "Re: a long subject". A value that was not continued comes back as it is.
