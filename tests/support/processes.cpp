@@ -31,6 +31,8 @@ using Clock = std::chrono::steady_clock;
   if (devNull >= 0) dup2(devNull, STDIN_FILENO);
   dup2(outFd, STDOUT_FILENO);
   dup2(outFd, STDERR_FILENO);
+  // Nothing else of the test's own (a pipe a parent waits on to close) is held open by it.
+  close_range(3, ~0U, 0);
   // A process group of its own, so ending it ends what it started too.
   setpgid(0, 0);
   std::vector<char*> args;
