@@ -14,6 +14,13 @@ packages=(
   pulseaudio pulseaudio-utils
   wamerican  # the word list wr.spl is made from
   libhunspell-dev hunspell-en-us  # the spell checker's dictionary
+  # installed as a desktop program: the icon drawn, the validators, the Debian package
+  librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
+  # fetching and sending packets, and the password in the desktop's keyring
+  libcurl4-openssl-dev libsecret-1-dev
+  # the servers and the keyring their tests start on this machine, and curl to compare with
+  python3 python3-pyftpdlib python3-openssl openssl openssh-server openssh-client
+  gnome-keyring dbus dbus-daemon curl
 )
 
 missing=()
