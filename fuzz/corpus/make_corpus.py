@@ -176,3 +176,8 @@ write("headers", "disorder.dat",
       b"[FFFFFFFF]\nTo: past the end\n[zz]\nTo: no\n")
 write("headers", "binary.dat",
       b"\x00\x01[80\r\n]\rTo\r: x\r\n= y\r\n[80]\rSender: a\rUtf8: perhaps\r")
+
+# ---- index: a packet's *.NDX -------------------------------------------------------------
+write("index", "two-messages.ndx", b"\x00\x00\x00\x82\x01\x00\x00\x00\x83\x01")
+write("index", "far-blocks-cut-tail.ndx",
+      b"\x00\x40\x1c\x8e\x00\x00\x00\x00\x99\x07\x00\x00\x40\x81\x02\x00\x00\x80\x82\x03\x00\x00")
