@@ -207,3 +207,7 @@ write("read_marks", "marks.dat",
 write("read_marks", "damaged.dat",
       b"WRREAD 1\nLOAD 2147483647\n00000000000000ff 4294967295\nzz\n\x00\x01\xff\n"
       b"0123456789abcdef  9\n")
+# ---- index: a packet's *.NDX -------------------------------------------------------------
+write("index", "two-messages.ndx", b"\x00\x00\x00\x82\x01\x00\x00\x00\x83\x01")
+write("index", "far-blocks-cut-tail.ndx",
+      b"\x00\x40\x1c\x8e\x00\x00\x00\x00\x99\x07\x00\x00\x40\x81\x02\x00\x00\x80\x82\x03\x00\x00")

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <vector>
 
+#include "packets/headers_dat.h"
+#include "packets/ndx.h"
+#include "packets/packet_state.h"
 #include "packets/qwk.h"
 #include "store/message_scanner.h"
 
@@ -32,6 +37,7 @@ class CopyWriter {
   }
 
   void Write(const void* data, std::size_t n) {
+    written_ += n;
     if (buffer_.size() + n > kChunk) Flush();
     if (n >= kChunk)
       file_.Write(data, n);
@@ -46,6 +52,8 @@ class CopyWriter {
   }
   void Keep() { kept_ = true; }
   const std::string& Path() const { return file_.Path(); }
+  // The bytes written so far: where the next write lands in the file.
+  std::uint64_t Written() const { return written_; }
 
  private:
   void Flush() {
@@ -58,6 +66,7 @@ class CopyWriter {
   const dos::FileSystem& fs_;
   dos::File file_;
   std::string buffer_;
+  std::uint64_t written_ = 0;
   bool kept_ = false;
 };
 
@@ -80,7 +89,7 @@ struct CopyWalk {
 // walk leaves unread at the end (a last block cut short, an INBOX's padding) is copied as
 // it stands, so nothing but bad blocks is lost.
 bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out, CopyWalk& walk,
-                  const PackProgress& progress = {}) {
+                  MessageMoves& moves, const PackProgress& progress = {}) {
   const std::uint64_t size = in.Size();
   walk.lastEnd = std::min<std::uint64_t>(size, kBlockSize);
   in.Seek(0);
@@ -93,8 +102,10 @@ bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out
     walk.lastEnd = m.headerOffset + kBlockSize + m.text.size();
     if (m.headerOffset == skip) {
       skipped = true;
+      moves.Remove(m.headerOffset);
       return;
     }
+    moves.Add(m.headerOffset, out.Written());
     out.Write(m.header, kBlockSize);
     out.Write(m.text.data(), m.text.size());
   };
@@ -105,13 +116,86 @@ bool CopyMessages(dos::File& in, bool inbox, std::uint64_t skip, CopyWriter& out
   callbacks.progress = progress;
   ScanMessages(source, inbox, callbacks);
   if (!walk.badAfterLast && walk.lastEnd < size) CopyRest(in, walk.lastEnd, out);
+  moves.Done();
   return skipped;
+}
+
+// The name a new file kept in step is written under, beside the file it replaces.
+std::string NextName(std::string_view path) {
+  return std::string(path) + ".next";
+}
+
+// The backup of a file kept in step, beside it: as a database's (HEADERS.DAT gives
+// HEADERS.bak).
+std::string RecordsBackup(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view dir =
+      slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash);
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
+  return dir.empty() ? BackupFileName(name) : dos::FileSystem::Join(dir, BackupFileName(name));
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// A file kept in step, with its new records written beside it.
+struct NewRecords {
+  std::string target, backup;
+  std::unique_ptr<CopyWriter> out;
+};
+
+// The new records of every file kept in step that is there, written and on the disk. None
+// when no message moved or went: the files then say what they said.
+std::vector<NewRecords> WriteNewRecords(const dos::FileSystem& fs,
+                                        const std::vector<KeptInStep>& kept,
+                                        const MessageMoves& moves) {
+  std::vector<NewRecords> records;
+  if (!moves.Changed()) return records;
+  std::set<std::string> seen;
+  for (const KeptInStep& k : kept) {
+    if (!fs.FileExists(k.path) || !seen.insert(fs.Resolve(k.path)).second) continue;
+    std::optional<std::string> bytes = fs.ReadAll(k.path);
+    if (!bytes) continue;
+    NewRecords r{fs.Resolve(k.path), RecordsBackup(fs.Resolve(k.path)), nullptr};
+    r.out = std::make_unique<CopyWriter>(fs, NextName(r.target));
+    const std::string moved = MoveRecords(*bytes, k.by, moves);
+    r.out->Write(moved.data(), moved.size());
+    r.out->Finish();
+    records.push_back(std::move(r));
+  }
+  return records;
+}
+
+// The old records take their names again, the first `count` of them.
+void PutBackRecords(const dos::FileSystem& fs, const std::vector<NewRecords>& records,
+                    std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) fs.Rename(records[k].backup, records[k].target);
+}
+
+void SyncDirectories(const dos::FileSystem& fs, const std::string& dir,
+                     const std::vector<NewRecords>& records) {
+  std::set<std::string> dirs = {dir};
+  for (const NewRecords& r : records) dirs.insert(DirectoryOf(r.target));
+  for (const std::string& d : dirs) fs.SyncDir(d);
 }
 
 // The backup takes the old file under a second name, then the copy takes the database's
 // name in one rename: at no moment does that name stand for anything but a whole file.
+//
+// The files kept in step are replaced with it, all or none, in an order a crash cannot turn
+// into a file that names other messages than the database holds: each old one first steps
+// aside to its backup (from then on its messages have no records, which is never wrong), the
+// directory is synced, the database takes its copy, the directory is synced again, and only
+// then do the new records take their names. A failed step puts back what was done before it.
+// A crash between the steps leaves the new records beside a missing file, and the database's
+// working file there or not says whether the database was replaced:
+// FinishInterruptedRewrite puts the records to match.
 void ReplaceWithCopy(dos::FileSystem& fs, const std::string& dir, std::string_view file,
-                     const std::string& path, CopyWriter& out) {
+                     const std::string& path, CopyWriter& out, std::vector<NewRecords>& records) {
   const std::string backup = dos::FileSystem::Join(dir, BackupFileName(file));
   if (fs.Exists(backup) && !fs.Delete(backup)) throw dos::IoError(errno, backup);
   if (!fs.Link(path, backup)) {
@@ -123,8 +207,36 @@ void ReplaceWithCopy(dos::FileSystem& fs, const std::string& dir, std::string_vi
     copy.Keep();
   }
   const std::string target = fs.Resolve(path);
-  if (!fs.Rename(out.Path(), target)) throw dos::IoError(errno, target);
+  for (std::size_t k = 0; k < records.size(); ++k)
+    if (!fs.Rename(records[k].target, records[k].backup)) {
+      const int e = errno;
+      PutBackRecords(fs, records, k);
+      throw dos::IoError(e, records[k].target);
+    }
+  if (!records.empty()) SyncDirectories(fs, dir, records);
+  if (!fs.Rename(out.Path(), target)) {
+    const int e = errno;
+    PutBackRecords(fs, records, records.size());
+    throw dos::IoError(e, target);
+  }
   out.Keep();
+  if (records.empty()) return;
+  SyncDirectories(fs, dir, records);
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    if (!fs.Rename(records[k].out->Path(), records[k].target)) {
+      const int e = errno;
+      // Back in an order that never pairs files wrongly, a crash at any step included: the
+      // new records not yet placed go, then those placed, the database takes its old file
+      // again, and the old records come back.
+      for (std::size_t j = k; j < records.size(); ++j) fs.Delete(records[j].out->Path());
+      for (std::size_t j = 0; j < k; ++j) fs.Delete(records[j].target);
+      if (fs.Rename(backup, target)) fs.Link(target, backup);
+      PutBackRecords(fs, records, records.size());
+      throw dos::IoError(e, records[k].target);
+    }
+    records[k].out->Keep();
+  }
+  SyncDirectories(fs, dir, records);
 }
 
 constexpr std::uint64_t kNoMessage = ~std::uint64_t{0};
@@ -217,7 +329,8 @@ RenameFolderResult RenameFolder(dos::FileSystem& fs, const std::string& home,
     CopyWriter out(fs, newPath);
     out.Write(blockZero.data(), blockZero.size());
     CopyWalk walk;
-    CopyMessages(in, false, kNoMessage, out, walk);
+    MessageMoves moves;
+    CopyMessages(in, false, kNoMessage, out, walk, moves);
     in.Close();
     out.Finish();
     out.Keep();
@@ -238,9 +351,93 @@ std::string WorkingFileName(std::string_view databaseFile) {
   return dos::EqualNoCase(databaseFile, "temp.xdb") ? "temp_.xdb" : "temp.xdb";
 }
 
+std::vector<KeptInStep> InboxRecords(const dos::FileSystem& fs, const std::string& workDir) {
+  std::vector<KeptInStep> kept;
+  const std::string headers = dos::FileSystem::Join(workDir, "HEADERS.DAT");
+  if (fs.FileExists(headers)) kept.push_back({fs.Resolve(headers), RecordsBy::HeaderOffset});
+  // An index whose backup would take the name of the messages' or HEADERS.DAT's is no
+  // board's (theirs are named by conference, and PERSONAL) and is left alone.
+  for (const dos::DirEntry& e : fs.Search(dos::FileSystem::Join(workDir, "*.ndx"))) {
+    const std::string backup = BackupFileName(e.name);
+    if (dos::EqualNoCase(backup, BackupFileName("MESSAGES.DAT")) ||
+        dos::EqualNoCase(backup, BackupFileName("HEADERS.DAT")))
+      continue;
+    kept.push_back({dos::FileSystem::Join(workDir, e.name), RecordsBy::BlockNumber});
+  }
+  return kept;
+}
+
+std::vector<KeptInStep> OutboxRecords(const dos::FileSystem& fs, const std::string& workDir) {
+  const std::string headers =
+      dos::FileSystem::Join(dos::FileSystem::Join(workDir, kReplyHeadersDir), "HEADERS.DAT");
+  if (!fs.FileExists(headers)) return {};
+  return {{fs.Resolve(headers), RecordsBy::HeaderOffset}};
+}
+
+void MessageMoves::Add(std::uint64_t before, std::uint64_t after) {
+  moves_.emplace_back(before, after);
+  if (before != after) changed_ = true;
+}
+
+void MessageMoves::Remove(std::uint64_t) {
+  changed_ = true;
+}
+
+void MessageMoves::Done() {
+  std::sort(moves_.begin(), moves_.end());
+}
+
+std::optional<std::uint64_t> MessageMoves::After(std::uint64_t before) const {
+  auto it = std::lower_bound(moves_.begin(), moves_.end(),
+                             std::pair<std::uint64_t, std::uint64_t>(before, 0));
+  if (it == moves_.end() || it->first != before) return std::nullopt;
+  return it->second;
+}
+
+std::string MoveRecords(std::string_view bytes, RecordsBy by, const MessageMoves& moves) {
+  constexpr std::uint64_t kMost = 0xFFFFFFFFu;
+  if (by == RecordsBy::HeaderOffset)
+    return RenumberHeadersDat(bytes, [&](std::uint32_t offset) -> std::optional<std::uint32_t> {
+      std::optional<std::uint64_t> after = moves.After(offset);
+      if (!after || *after > kMost) return std::nullopt;
+      return static_cast<std::uint32_t>(*after);
+    });
+  // Block 1 is block 0 of the file: the first message's header is block 2.
+  return RenumberIndex(bytes, [&](std::uint32_t block) -> std::optional<std::uint32_t> {
+    if (block < 2) return std::nullopt;
+    std::optional<std::uint64_t> after = moves.After(std::uint64_t{block - 1} * kBlockSize);
+    if (!after || *after / kBlockSize + 1 > kMost) return std::nullopt;
+    return static_cast<std::uint32_t>(*after / kBlockSize + 1);
+  });
+}
+
+void FinishInterruptedRewrite(const dos::FileSystem& fs, const std::string& dir) {
+  // The working file is gone once the database has taken it as its new file.
+  const std::string working = dos::FileSystem::Join(dir, WorkingFileName("MESSAGES.DAT"));
+  const bool databaseReplaced = !fs.FileExists(working);
+  for (const std::string& folder : {dir, dos::FileSystem::Join(dir, kReplyHeadersDir)}) {
+    for (const dos::DirEntry& e : fs.Search(dos::FileSystem::Join(folder, "*.next"))) {
+      const std::string next = dos::FileSystem::Join(folder, e.name);
+      const std::string target = next.substr(0, next.size() - 5);
+      const std::string backup = RecordsBackup(target);
+      // A file still in its place never stepped aside: the database was not replaced.
+      if (fs.Exists(target)) {
+        fs.Delete(next);
+      } else if (databaseReplaced) {
+        fs.Rename(next, target);
+      } else {
+        if (fs.FileExists(backup)) fs.Rename(backup, target);
+        fs.Delete(next);
+      }
+    }
+    fs.SyncDir(folder);
+  }
+  if (!databaseReplaced) fs.Delete(working);
+}
+
 RemoveResult RemoveMessage(dos::FileSystem& fs, const std::string& dir, std::string_view file,
-                           bool inbox, std::uint64_t headerOffset,
-                           const BadBlocksFound& badBlocks) {
+                           bool inbox, std::uint64_t headerOffset, const BadBlocksFound& badBlocks,
+                           const std::vector<KeptInStep>& kept) {
   fs.ChangeDir(dir);
   const std::string path = dos::FileSystem::Join(dir, file);
   if (file.empty() || !fs.FileExists(path)) return RemoveResult::NoFile;
@@ -251,16 +448,19 @@ RemoveResult RemoveMessage(dos::FileSystem& fs, const std::string& dir, std::str
   char blockZero[kBlockSize];
   out.Write(blockZero, in.Read(blockZero, kBlockSize));
   CopyWalk walk;
-  bool removed = headerOffset != kNoMessage && CopyMessages(in, inbox, headerOffset, out, walk);
+  MessageMoves moves;
+  bool removed =
+      headerOffset != kNoMessage && CopyMessages(in, inbox, headerOffset, out, walk, moves);
   // A file that changed under the walk is no file to replace: the copy may have missed
   // part of it.
   if (!removed || in.Size() != size) return RemoveResult::FileChanged;
   in.Close();
   out.Finish();
+  std::vector<NewRecords> records = WriteNewRecords(fs, kept, moves);
   if (badBlocks)
     for (std::uint64_t offset : walk.badRuns) badBlocks(offset);
 
-  ReplaceWithCopy(fs, dir, file, path, out);
+  ReplaceWithCopy(fs, dir, file, path, out, records);
   return RemoveResult::Removed;
 }
 
@@ -279,8 +479,9 @@ PackResult PackDatabase(dos::FileSystem& fs, const std::string& dir, std::string
   char blockZero[kBlockSize];
   out.Write(blockZero, in.Read(blockZero, kBlockSize));
   CopyWalk walk;
+  MessageMoves moves;
   if (!options.sortBy) {
-    CopyMessages(in, inbox, kNoMessage, out, walk, progress);
+    CopyMessages(in, inbox, kNoMessage, out, walk, moves, progress);
   } else {
     // The walk keeps where each message lies and its key; the copy then reads them again
     // in their new order, so no more than one message is held at a time.
@@ -312,16 +513,22 @@ PackResult PackDatabase(dos::FileSystem& fs, const std::string& dir, std::string
       buffer.resize(static_cast<std::size_t>(p.length));
       in.Seek(p.offset);
       if (in.Read(buffer.data(), buffer.size()) != buffer.size()) return PackResult::FileChanged;
+      moves.Add(p.offset, out.Written());
       out.Write(buffer.data(), buffer.size());
     }
     if (!walk.badAfterLast && walk.lastEnd < size) CopyRest(in, walk.lastEnd, out);
+    moves.Done();
   }
   if (in.Size() != size) return PackResult::FileChanged;
   in.Close();
   out.Finish();
+  std::vector<KeptInStep> kept = options.kept;
+  if (inbox)
+    for (KeptInStep& k : InboxRecords(fs, dir)) kept.push_back(std::move(k));
+  std::vector<NewRecords> records = WriteNewRecords(fs, kept, moves);
   if (badBlocks)
     for (std::uint64_t offset : walk.badRuns) badBlocks(offset);
-  ReplaceWithCopy(fs, dir, file, path, out);
+  ReplaceWithCopy(fs, dir, file, path, out, records);
   return PackResult::Packed;
 }
 

@@ -85,6 +85,53 @@ std::string BackupFileName(std::string_view databaseFile);
 // database's own name.
 std::string WorkingFileName(std::string_view databaseFile);
 
+// ---- the records beside a database ----
+
+// How a file beside a database names its messages: HEADERS.DAT by the offset of the header
+// (its sections "[80]" and on), an index (*.NDX) by the header's block number.
+enum class RecordsBy { HeaderOffset, BlockNumber };
+
+// A file beside a database whose records name its messages by where they lie, so that a
+// rewrite that moves the messages rewrites it with them.
+struct KeptInStep {
+  std::string path;
+  RecordsBy by = RecordsBy::HeaderOffset;
+};
+
+// Those of the INBOX (MESSAGES.DAT) in WORK: HEADERS.DAT and the packet's indexes (*.NDX),
+// such of them as are there.
+std::vector<KeptInStep> InboxRecords(const dos::FileSystem& fs, const std::string& workDir);
+// Those of the OUTBOX in WORK: the replies' HEADERS.DAT, under REPLY, when it is there.
+std::vector<KeptInStep> OutboxRecords(const dos::FileSystem& fs, const std::string& workDir);
+
+// Where the messages of a rewritten database went: each one's header offset before and
+// after. A message left out (removed, or lying in no good block) has no place after.
+class MessageMoves {
+ public:
+  void Add(std::uint64_t before, std::uint64_t after);
+  void Remove(std::uint64_t before);
+  // Sorts the moves for After: called once all are added.
+  void Done();
+  std::optional<std::uint64_t> After(std::uint64_t before) const;
+  // Some message moved or went.
+  bool Changed() const { return changed_; }
+
+ private:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> moves_;
+  bool changed_ = false;
+};
+
+// A file's records (its bytes as read) made to follow their messages: each names its
+// message's new place, and those of messages no longer there (or of none) are left out.
+std::string MoveRecords(std::string_view bytes, RecordsBy by, const MessageMoves& moves);
+
+// Finishes or undoes a rewrite of a database in `dir` (WORK) that a crash or a power cut cut
+// off while it put the new files in place, so each file kept in step stands as it was or as
+// the rewrite made it, the same as the database; and removes what a rewrite cut off earlier
+// left (its working file, new records never put in place). Looks in `dir` and in its REPLY
+// folder. To be run before anything reads them.
+void FinishInterruptedRewrite(const dos::FileSystem& fs, const std::string& dir);
+
 enum class RemoveResult {
   Removed,
   NoFile,       // no database file: nothing was written
@@ -100,15 +147,22 @@ enum class RemoveResult {
 // is complete and once the backup (BackupFileName) holds the old file, so the database's name
 // always names a complete file. A failure while copying leaves the database untouched, removes the
 // working file and throws dos::IoError.
+//
+// The files of `kept` are rewritten with it, so that their records follow their messages;
+// the database and they take their new contents all or none (see PackDatabase).
 RemoveResult RemoveMessage(dos::FileSystem& fs, const std::string& dir, std::string_view file,
                            bool inbox, std::uint64_t headerOffset,
-                           const BadBlocksFound& badBlocks = {});
+                           const BadBlocksFound& badBlocks = {},
+                           const std::vector<KeptInStep>& kept = {});
 
 // ---- the pack: repair and sort ----
 
 struct PackOptions {
   bool repair = true;               // drop the bad blocks
   std::optional<SortField> sortBy;  // none: the messages keep their order
+  // Files whose records follow the messages, rewritten with the database (the OUTBOX's:
+  // OutboxRecords). An INBOX's own (InboxRecords of its folder) always are.
+  std::vector<KeptInStep> kept = {};
 };
 
 enum class PackResult {
@@ -130,6 +184,12 @@ using PackProgress = std::function<void(std::uint64_t position, std::uint64_t si
 // end (a last block cut short, an INBOX's padding) follows the last message as it stood.
 // A sort drops bad blocks as a repair does, since they have no place in another order.
 // A failure while copying leaves the database untouched and throws dos::IoError.
+//
+// The files kept in step are written anew beside themselves (each NAME.next) before anything
+// is replaced; each old one is kept as its backup (BackupFileName), beside the database's.
+// A failure at any step leaves every file as it was. A crash between the renames leaves a
+// file kept in step missing, never one that names another message: FinishInterruptedRewrite
+// completes or undoes the rewrite on the next start.
 PackResult PackDatabase(dos::FileSystem& fs, const std::string& dir, std::string_view file,
                         bool inbox, const PackOptions& options,
                         const BadBlocksFound& badBlocks = {}, const PackProgress& progress = {});

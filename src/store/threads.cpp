@@ -2,20 +2,81 @@
 #include "store/threads.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/ui/controls.h"
 
 namespace wm {
 
 namespace {
 
-std::string Folded(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// Message indices by a key of theirs (an id, a subject) in one open-addressed table, the
+// first message of a key keeping it: a lookup costs a probe of the table and a look at one
+// key, where a map of nodes costs three scattered reads, and nothing is allocated a message.
+class KeyIndex {
+ public:
+  explicit KeyIndex(std::size_t keys) {
+    std::size_t capacity = 16;
+    while (capacity < keys + keys / 3) capacity *= 2;  // at most three in four slots taken
+    slots_.assign(capacity, Slot{0, kNone});
+    mask_ = capacity - 1;
+  }
+  // `same(j)`: message j's key is the one hashed to `hash`.
+  template <class Same>
+  void Add(std::size_t hash, std::uint32_t index, const Same& same) {
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      Slot& slot = slots_[at];
+      if (slot.index == kNone) {
+        slot = {Tag(hash), index};
+        return;
+      }
+      if (slot.tag == Tag(hash) && same(slot.index)) return;
+    }
+  }
+  // Asks for the slot of `hash` ahead of its use, so lookups of several keys wait on the
+  // memory together rather than one by one.
+  void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+  template <class Same>
+  std::uint32_t Find(std::size_t hash, const Same& same) const {
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.index == kNone) return kNone;
+      if (slot.tag == Tag(hash) && same(slot.index)) return slot.index;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag, index;
+  };
+  static std::uint32_t Tag(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
+
+std::size_t HashOf(std::string_view key) {
+  return std::hash<std::string_view>()(key);
+}
+
+// The hash of a subject as its capitals: folded into `scratch`, which is kept from one
+// subject to the next.
+std::size_t FoldedHash(std::string_view subject, std::string& scratch) {
+  scratch.assign(subject);
+  for (char& c : scratch)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+  return HashOf(scratch);
+}
+
+// A subject that begins (after blanks) with "Re:" answers another of its base subject.
+bool IsReply(std::string_view subject) {
+  while (!subject.empty() && subject.front() == ' ') subject.remove_prefix(1);
+  return subject.size() >= 3 && ui::CompareNoCase(subject.substr(0, 3), "Re:") == 0;
 }
 
 }  // namespace
@@ -34,34 +95,65 @@ std::string_view BaseSubject(std::string_view subject) {
 
 ThreadTree BuildThreads(std::span<const ThreadMessage> messages) {
   const auto n = static_cast<std::uint32_t>(messages.size());
-  constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  std::unordered_map<std::string_view, std::uint32_t> byId;
-  std::unordered_map<std::string, std::uint32_t> bySubject;  // first message of a subject
+  // Every key hashed first, in one pass over the texts; then the tables are filled and asked
+  // with their slots fetched a few messages ahead.
+  std::vector<std::string_view> base(n);
+  std::vector<std::size_t> idHash(n), subjectHash(n), answersHash(n);
+  std::string scratch;
   for (std::uint32_t i = 0; i < n; ++i) {
-    if (!messages[i].id.empty()) byId.emplace(messages[i].id, i);
-    std::string_view base = BaseSubject(messages[i].subject);
-    if (!base.empty()) bySubject.emplace(Folded(base), i);
+    idHash[i] = HashOf(messages[i].id);
+    answersHash[i] = HashOf(messages[i].replyTo);
+    base[i] = BaseSubject(messages[i].subject);
+    subjectHash[i] = FoldedHash(base[i], scratch);
   }
+  constexpr std::uint32_t kAhead = 8;
+  KeyIndex byId(n), bySubject(n);  // the first message of a subject
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      byId.Prefetch(idHash[i + kAhead]);
+      bySubject.Prefetch(subjectHash[i + kAhead]);
+    }
+    const std::string_view id = messages[i].id;
+    if (!id.empty()) byId.Add(idHash[i], i, [&](std::uint32_t j) { return messages[j].id == id; });
+    if (!base[i].empty())
+      bySubject.Add(subjectHash[i], i,
+                    [&](std::uint32_t j) { return dos::EqualNoCase(base[j], base[i]); });
+  }
+  // Parents are given in file order. When message i is given one, i heads its own tree, so
+  // the parent's chain leads back to i exactly when i heads the parent's tree as well. The
+  // trees are kept as sets that know their head, so the question costs no walk up a chain.
   std::vector<std::uint32_t> parent(n, kNone);
-  auto leadsTo = [&](std::uint32_t from, std::uint32_t target) {
-    for (std::uint32_t p = from, steps = 0; p != kNone && steps <= n; p = parent[p], ++steps)
-      if (p == target) return true;
-    return false;
+  std::vector<std::uint32_t> set(n), head(n);
+  std::vector<std::uint8_t> rank(n, 0);
+  for (std::uint32_t i = 0; i < n; ++i) set[i] = head[i] = i;
+  auto find = [&](std::uint32_t x) {
+    while (set[x] != x) {
+      set[x] = set[set[x]];
+      x = set[x];
+    }
+    return x;
   };
   for (std::uint32_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) byId.Prefetch(answersHash[i + kAhead]);
     std::uint32_t p = kNone;
-    if (auto it = byId.find(messages[i].replyTo); !messages[i].replyTo.empty() && it != byId.end())
-      p = it->second;
-    if (p == kNone) {
-      std::string_view subject = messages[i].subject;
-      while (!subject.empty() && subject.front() == ' ') subject.remove_prefix(1);
-      if (subject.size() >= 3 && ui::CompareNoCase(subject.substr(0, 3), "Re:") == 0)
-        if (auto it = bySubject.find(Folded(BaseSubject(subject))); it != bySubject.end())
-          p = it->second;
-    }
-    if (p != kNone && p != i && !leadsTo(p, i)) parent[i] = p;
+    if (const std::string_view answers = messages[i].replyTo; !answers.empty())
+      p = byId.Find(answersHash[i], [&](std::uint32_t j) { return messages[j].id == answers; });
+    if (p == kNone && !base[i].empty() && IsReply(messages[i].subject))
+      p = bySubject.Find(subjectHash[i],
+                         [&](std::uint32_t j) { return dos::EqualNoCase(base[j], base[i]); });
+    if (p == kNone || p == i) continue;
+    std::uint32_t above = find(p);
+    if (head[above] == i) continue;  // a cycle: i stays a root
+    parent[i] = p;
+    std::uint32_t below = find(i);
+    const std::uint32_t top = head[above];
+    if (rank[below] > rank[above]) std::swap(below, above);
+    set[below] = above;
+    if (rank[below] == rank[above]) ++rank[above];
+    head[above] = top;
   }
-  // Children in file order, then a walk from each root in file order.
+  // Children in file order, then a walk from each root in file order: a message, then its
+  // replies' trees, then the next reply to its own parent.
   std::vector<std::uint32_t> firstChild(n, kNone), nextSibling(n, kNone), lastChild(n, kNone);
   for (std::uint32_t i = 0; i < n; ++i) {
     std::uint32_t p = parent[i];
@@ -84,11 +176,9 @@ ThreadTree BuildThreads(std::span<const ThreadMessage> messages) {
       stack.pop_back();
       tree.order.push_back(m);
       tree.depth.push_back(d);
-      // Pushed last child first, so the first is taken next.
-      std::vector<std::uint32_t> kids;
-      for (std::uint32_t c = firstChild[m]; c != kNone; c = nextSibling[c]) kids.push_back(c);
-      auto deeper = static_cast<std::uint16_t>(std::min<int>(d + 1, 0xFFFF));
-      for (std::size_t k = kids.size(); k-- > 0;) stack.emplace_back(kids[k], deeper);
+      if (m != root && nextSibling[m] != kNone) stack.emplace_back(nextSibling[m], d);
+      if (firstChild[m] != kNone)
+        stack.emplace_back(firstChild[m], static_cast<std::uint16_t>(std::min<int>(d + 1, 0xFFFF)));
     }
   }
   return tree;

@@ -24,7 +24,8 @@ struct ThreadTree {
 // A subject without its "Re:" prefixes and blanks ("Re: RE:  Hello " gives "Hello").
 std::string_view BaseSubject(std::string_view subject);
 
-// Never a cycle: a message whose chain of parents leads back to itself becomes a root.
+// Never a cycle: a message whose chain of parents leads back to itself becomes a root. The
+// time grows with the messages alone, however deep a chain of replies runs.
 ThreadTree BuildThreads(std::span<const ThreadMessage> messages);
 
 // What the thread view puts before a summary line: two blanks a level and a corner before

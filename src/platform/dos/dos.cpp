@@ -344,7 +344,20 @@ bool FileSystem::Delete(std::string_view name) const {
 }
 
 bool FileSystem::Rename(std::string_view from, std::string_view to) const {
+  if (renameFault_)
+    if (int e = renameFault_(from, to)) {
+      errno = e;
+      return false;
+    }
   return ::rename(Resolve(from).c_str(), Resolve(to).c_str()) == 0;
+}
+
+bool FileSystem::SyncDir(std::string_view dir) const {
+  int fd = ::open(Resolve(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
 }
 
 bool FileSystem::Link(std::string_view existing, std::string_view newName) const {

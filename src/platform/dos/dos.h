@@ -52,6 +52,10 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // short write on a full disk does. 0 fails the write before its first byte.
 using WriteFault = std::function<std::size_t(std::size_t)>;
 
+// Test hook for renames: given the two names, 0 lets the rename go ahead; an error number
+// fails it with that number. A test of a crash may look at the files before it answers.
+using RenameFault = std::function<int(std::string_view from, std::string_view to)>;
+
 // An open file. Move-only; closes itself on destruction (errors ignored there). It shares
 // the write hook of the file system it came from, so it may outlive that file system.
 class File {
@@ -129,6 +133,9 @@ class FileSystem {
   bool Delete(std::string_view name) const;
   // Renames, replacing any target; false on failure, errno telling why.
   bool Rename(std::string_view from, std::string_view to) const;
+  // Puts the directory's own changes (names made, renamed, removed) on the disk, so that
+  // steps taken in it after this one never reach the disk before it; false on failure.
+  bool SyncDir(std::string_view dir) const;
   // Gives an existing file a second name (a hard link); false on failure (the target exists,
   // or the file system has no links), errno telling why.
   bool Link(std::string_view existing, std::string_view newName) const;
@@ -138,10 +145,13 @@ class FileSystem {
   // Test hook for every write through this file system's files, open ones included; an
   // empty one writes everything.
   void SetWriteFault(WriteFault fault) { *writeFault_ = std::move(fault); }
+  // Test hook for every Rename through this file system; an empty one renames everything.
+  void SetRenameFault(RenameFault fault) { renameFault_ = std::move(fault); }
 
  private:
   std::string current_;
   std::shared_ptr<WriteFault> writeFault_ = std::make_shared<WriteFault>();
+  RenameFault renameFault_;
 };
 
 }  // namespace wm::dos
