@@ -304,16 +304,57 @@ TEST_P(ZipExtract, SkipsEntriesThatWouldLeaveTheDirectory) {
   EXPECT_NE(err.find("skipped: MAIL/.PKUNZIP-1-0.TMP: unsafe name\n"), std::string::npos) << err;
 }
 
-TEST_P(ZipExtract, WritesOverFilesOfTheSameNameWithoutRegardToCase) {
-  WriteBytes(work_ / "CONTROL.DAT", "old control");
-  WriteBytes(work_ / "news.txt", "old news");
-  WriteArchive(zip_, {{"CONTROL.DAT", "first"},
-                      {"OLD/CONTROL.DAT", "second", Kind::kFile, /*stored=*/true},
-                      {"NEWS.TXT", "new news"}});
+// The new packet takes the earlier one's place whole: every file of the earlier packet goes,
+// whatever its case, and the OUTBOX, its backup and every folder (the reply packet's
+// HEADERS.DAT among them) stay as they were.
+TEST_P(ZipExtract, TheNewPacketTakesTheEarlierOnesPlace) {
+  WriteBytes(work_ / "control.dat", "old control");
+  WriteBytes(work_ / "DOOR.ID", "the old board's door");
+  WriteBytes(work_ / "000.NDX", "old index");
+  WriteBytes(work_ / "MESSAGES.bak", "the old INBOX before a deletion");
+  WriteBytes(work_ / "MYBBS.MSG", "an unsent reply");
+  WriteBytes(work_ / "MYBBS.bak", "the OUTBOX before a reply was deleted");
+  WriteBytes(work_ / "REPLY" / "HEADERS.DAT", "the replies' long fields");
+  fs::create_directory(work_ / "MINE");
+  WriteArchive(zip_, {{"CONTROL.DAT", "new control"},
+                      {"OLD/NEWS.TXT", "new news", Kind::kFile, /*stored=*/true}});
   ASSERT_EQ(Run().status, ExtractStatus::kOk);
-  EXPECT_EQ(Listing(work_), (std::vector<std::string>{"CONTROL.DAT", "news.txt"}));
-  EXPECT_EQ(ReadBytes(work_ / "CONTROL.DAT"), "second");
-  EXPECT_EQ(ReadBytes(work_ / "news.txt"), "new news");
+  EXPECT_EQ(Listing(work_), (std::vector<std::string>{"CONTROL.DAT", "MINE", "MYBBS.MSG",
+                                                      "MYBBS.bak", "NEWS.TXT", "REPLY"}));
+  EXPECT_EQ(ReadBytes(work_ / "CONTROL.DAT"), "new control");
+  EXPECT_EQ(ReadBytes(work_ / "NEWS.TXT"), "new news");
+  EXPECT_EQ(ReadBytes(work_ / "MYBBS.MSG"), "an unsent reply");
+  EXPECT_EQ(ReadBytes(work_ / "MYBBS.bak"), "the OUTBOX before a reply was deleted");
+  EXPECT_EQ(Listing(work_ / "REPLY"), std::vector<std::string>{"HEADERS.DAT"});
+  EXPECT_EQ(ReadBytes(work_ / "REPLY" / "HEADERS.DAT"), "the replies' long fields");
+}
+
+// Two entries that would take one name in WORK (on a DOS disk, or flattened out of their
+// folders) leave it open which is the board's: the packet is refused, WORK as it was.
+TEST_P(ZipExtract, EntriesOfOneNameAreRefusedAsAmbiguous) {
+  const struct {
+    const char* why;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"case", "CONTROL.DAT", "control.dat"},
+      {"folders", "CONTROL.DAT", "OLD/CONTROL.DAT"},
+      {"twice", "CONTROL.DAT", "CONTROL.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(work_);
+    FillOldWork(work_);
+    const Snapshot before = Snap(work_);
+    WriteArchive(zip_, {{c.first, "one board's control"},
+                        {"MESSAGES.DAT", "new messages"},
+                        {c.second, "another's"}});
+    std::string err;
+    const auto result = Run(&err);
+    EXPECT_EQ(result.status, ExtractStatus::kAmbiguous);
+    EXPECT_EQ(err, std::string("ambiguous entries: ") + c.first + " and " + c.second + "\n");
+    EXPECT_EQ(Snap(work_), before);
+  }
 }
 
 // A link in the directory is replaced by the file, never written through.
@@ -376,10 +417,10 @@ TEST_P(ZipExtract, DamagedEntryLeavesTheOldPacket) {
 }
 
 // The central directory states the size that the fast path inflates an entry to. A size that
-// disagrees with the data descriptor sends the packet to libarchive, which reads the entry
-// to the end of its stream and checks the CRC. Where both state the same wrong size, the
-// fast path reports the entry damaged (its stream ends early or runs on). Either way no file
-// comes out short or padded.
+// disagrees with the data descriptor is a damaged directory: the packet is refused by both
+// readers. Where both state the same wrong size, the fast path reports the entry damaged (its
+// stream ends early or runs on) and libarchive reads the entry to the end of its stream and
+// checks the CRC. Either way no file comes out short or padded.
 TEST_P(ZipExtract, WrongSizesAreNotTrusted) {
   const std::string messages = MailText(20'000, 3, "\r\n");
   const auto n = static_cast<uint32_t>(messages.size());
@@ -388,13 +429,14 @@ TEST_P(ZipExtract, WrongSizesAreNotTrusted) {
     uint32_t size;
     bool inDescriptorToo;
     bool fastPathWritesIt;
+    bool libarchiveWritesIt;
   } cases[] = {
-      {"directory-claims-512-mib", 512u << 20, false, true},
-      {"directory-one-short", n - 1, false, true},
-      {"directory-one-long", n + 1, false, true},
-      {"both-claim-512-mib", 512u << 20, true, true},
-      {"both-one-short", n - 1, true, false},
-      {"both-one-long", n + 1, true, false},
+      {"directory-claims-512-mib", 512u << 20, false, false, false},
+      {"directory-one-short", n - 1, false, false, false},
+      {"directory-one-long", n + 1, false, false, false},
+      {"both-claim-512-mib", 512u << 20, true, true, true},
+      {"both-one-short", n - 1, true, false, true},
+      {"both-one-long", n + 1, true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -416,10 +458,14 @@ TEST_P(ZipExtract, WrongSizesAreNotTrusted) {
 
     std::string err;
     const auto result = Run(&err);
-    const bool written = !GetParam() || c.fastPathWritesIt;
+    const bool written = GetParam() ? c.fastPathWritesIt : c.libarchiveWritesIt;
     EXPECT_EQ(result.status, written ? ExtractStatus::kOk : ExtractStatus::kDamaged) << err;
     EXPECT_TRUE(ReadBytes(work_ / "MESSAGES.DAT") == (written ? messages : "good old messages"));
     EXPECT_EQ(Listing(work_), std::vector<std::string>{"MESSAGES.DAT"});
+    if (!c.inDescriptorToo) {
+      EXPECT_EQ(err,
+                "damaged archive: the data descriptor of MESSAGES.DAT is not its directory's\n");
+    }
     if (c.size > 1'000'000) {
       EXPECT_FALSE(result.usedZipFastPath);
     }
@@ -446,9 +492,10 @@ TEST_P(ZipExtract, EncryptedEntryIsNotWritten) {
 
 // ---- damaged and wrong input ---------------------------------------------------------------
 
-// Cut in the messages, the packet is refused whole; cut in the central directory, every
-// entry's data is still there and checked, and the packet is unpacked.
-TEST(ExtractFlat, TruncatedPacketIsUnpackedOnlyWhenEveryEntryIsWhole) {
+// A ZIP cut anywhere is refused whole: cut in the messages, or in the central directory
+// (where libarchive would read every entry from its local header and take the packet for
+// whole), or with its directory damaged. Through both readers.
+TEST(ExtractFlat, CutOrDamagedPacketIsRefused) {
   TempDir temp;
   const fs::path zip = temp / "PACKET.QWK";
   const fs::path work = temp / "WORK";
@@ -456,31 +503,41 @@ TEST(ExtractFlat, TruncatedPacketIsUnpackedOnlyWhenEveryEntryIsWhole) {
   WriteArchive(zip, {{"CONTROL.DAT", "new control"}, {"MESSAGES.DAT", messages}});
   const std::string whole = ReadBytes(zip);
   const auto [offset, size] = EntryData(whole, "MESSAGES.DAT");
+  const size_t central = CentralHeader(whole, "MESSAGES.DAT");
+  const auto with = [&](size_t at, char byte) {
+    std::string bytes = whole;
+    bytes[at] = byte;
+    return bytes;
+  };
 
   const struct {
     const char* why;
-    size_t keep;
-    ExtractStatus status;
-    bool unpacked;
+    std::string bytes;
+    const char* reason;
   } cases[] = {
-      {"in-the-messages", offset + size / 2, ExtractStatus::kDamaged, false},
-      {"in-the-directory", CentralHeader(whole, "MESSAGES.DAT") + 10, ExtractStatus::kOk, true},
+      {"in-the-messages", whole.substr(0, offset + size / 2), "damaged archive: "},
+      {"in-the-directory", whole.substr(0, central + 10),
+       "damaged archive: no central directory (cut short?)"},
+      {"in-the-end-record", whole.substr(0, whole.size() - 4),
+       "damaged archive: no central directory (cut short?)"},
+      {"a-record-overwritten", with(central, 'X'),
+       "damaged archive: the central directory is cut short"},
+      {"a-local-header-lost", with(Le32(whole, central + 42), 'X'),
+       "damaged archive: MESSAGES.DAT has no local header"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    fs::remove_all(work);
-    fs::create_directory(work);
-    WriteBytes(work / "MESSAGES.DAT", "old messages");
-    WriteBytes(zip, whole.substr(0, c.keep));
+  for (const bool fastPath : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.why) + (fastPath ? ", fast" : ", libarchive"));
+      fs::remove_all(work);
+      fs::create_directory(work);
+      WriteBytes(work / "MESSAGES.DAT", "old messages");
+      WriteBytes(zip, c.bytes);
 
-    std::string err;
-    const auto result = Extract(zip, work, &err);
-    EXPECT_EQ(result.status, c.status) << err;
-    if (c.unpacked) {
-      EXPECT_EQ(Listing(work), (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
-      EXPECT_EQ(ReadBytes(work / "CONTROL.DAT"), "new control");
-      EXPECT_TRUE(ReadBytes(work / "MESSAGES.DAT") == messages);
-    } else {
+      std::string err;
+      const auto result = Extract(zip, work, &err, fastPath);
+      EXPECT_EQ(result.status, ExtractStatus::kDamaged) << err;
+      EXPECT_TRUE(StartsWith(err, c.reason)) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
       EXPECT_EQ(Listing(work), std::vector<std::string>{"MESSAGES.DAT"});
       EXPECT_EQ(ReadBytes(work / "MESSAGES.DAT"), "old messages");
     }
@@ -626,7 +683,13 @@ TEST(Command, UnpacksAndAnswersWithItsExitStatus) {
   fs::create_directory(work);
   WriteArchive(zip, {{"MAIL/CONTROL.DAT", "control"}});
   WriteBytes(temp / "NOTES.TXT", "no packet");
-  WriteArchive(temp / "REPLY.QWK", {{"mybbs.msg", "a reply of the board's"}});
+  WriteArchive(temp / "REPLY.QWK",
+               {{"CONTROL.DAT", "control"}, {"mybbs.msg", "a reply of the board's"}});
+  WriteArchive(temp / "PLANTED.QWK",
+               {{"CONTROL.DAT", "control"}, {"OTHER.MSG", "a reply to another board"}});
+  WriteArchive(temp / "TWICE.QWK", {{"CONTROL.DAT", "control"}, {"Control.Dat", "control"}});
+  WriteArchive(temp / "LONG.QWK",
+               {{"CONTROL.DAT", "control"}, {std::string(300, 'L'), "a name too long"}});
   WriteBytes(work + "/MYBBS.MSG", "my reply");
   std::string damaged = ReadBytes(zip);
   damaged[EntryData(damaged, "MAIL/CONTROL.DAT").first] ^= 0x55;
@@ -646,6 +709,9 @@ TEST(Command, UnpacksAndAnswersWithItsExitStatus) {
       {"missing-archive", {(temp / "MISSING.QWK").string(), work}, 5, "cannot read "},
       {"damaged-archive", {(temp / "DAMAGED.QWK").string(), work}, 1, "damaged archive: "},
       {"reply-kept", {(temp / "REPLY.QWK").string(), work}, 3, "reply kept: MYBBS.MSG "},
+      {"reply-name", {(temp / "PLANTED.QWK").string(), work}, 3, "not unpacked: OTHER.MSG "},
+      {"ambiguous", {(temp / "TWICE.QWK").string(), work}, 9, "ambiguous entries: "},
+      {"name-too-long", {(temp / "LONG.QWK").string(), work}, 10, "name too long: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -666,24 +732,31 @@ TEST_P(ZipExtract, KeepsUnsentReplies) {
   const std::string reply = "ATTACK\x00\x01 reply blocks\xE3";
   WriteBytes(work_ / "ATTACK.MSG", reply);
   WriteBytes(work_ / "mybbs.Msg", "another reply");
+  WriteBytes(work_ / "mybbs.bak", "its backup");
   WriteArchive(zip_, {{"attack.msg", "the board's version"},
                       {"MAIL/MYBBS.MSG", "planted"},
                       {"CONTROL.DAT", "new control"},
                       {"ATTACK.MSG.TXT", "not a reply"},
-                      {"NEW.MSG", "a reply file of the packet's own"}});
+                      {"NEW.MSG", "a reply file of the packet's own"},
+                      {"MYBBS.BAK", "a planted backup"},
+                      {"reply", "not the reply packet's folder"}});
   std::string err;
   const auto result = Run(&err);
   EXPECT_EQ(result.status, ExtractStatus::kRepliesKept);
-  EXPECT_EQ(result.repliesKept, 2);
-  EXPECT_EQ(result.filesWritten, 3);
+  EXPECT_EQ(result.repliesKept, 5);
+  EXPECT_EQ(result.filesWritten, 2);
   EXPECT_EQ(ReadBytes(work_ / "ATTACK.MSG"), reply);
   EXPECT_EQ(ReadBytes(work_ / "mybbs.Msg"), "another reply");
+  EXPECT_EQ(ReadBytes(work_ / "mybbs.bak"), "its backup");
   EXPECT_EQ(ReadBytes(work_ / "CONTROL.DAT"), "new control");
   EXPECT_EQ(Listing(work_), (std::vector<std::string>{"ATTACK.MSG", "ATTACK.MSG.TXT", "CONTROL.DAT",
-                                                      "NEW.MSG", "mybbs.Msg"}));
+                                                      "mybbs.Msg", "mybbs.bak"}));
   EXPECT_EQ(err,
             "reply kept: ATTACK.MSG (entry attack.msg skipped)\n"
-            "reply kept: mybbs.Msg (entry MAIL/MYBBS.MSG skipped)\n");
+            "reply kept: mybbs.Msg (entry MAIL/MYBBS.MSG skipped)\n"
+            "not unpacked: NEW.MSG is named like a reply file\n"
+            "reply kept: mybbs.bak (entry MYBBS.BAK skipped)\n"
+            "not unpacked: reply is named like a reply file\n");
 }
 
 // Entries of several pieces, packed and unpacked, come out byte for byte.
@@ -733,18 +806,18 @@ TEST_P(ZipExtract, RefusesPacketsThatExpandTooFar) {
   }
 }
 
-// The files are renamed into place one by one; when one cannot be (here a name too long for
-// the file system), those already renamed are put back.
-TEST_P(ZipExtract, FailedRenamePutsBackWhatWasReplaced) {
+// A name longer than the disk keeps is the packet's fault, said before anything is written.
+TEST_P(ZipExtract, AnOverLongNameIsThePacketsFault) {
   FillOldWork(work_);
   const Snapshot before = Snap(work_);
   WriteArchive(zip_, {{"CONTROL.DAT", "new control"},
                       {"NEWS.TXT", "new news"},
-                      {std::string(300, 'N') + ".TXT", "a name no file system keeps"}});
+                      {"MAIL/" + std::string(300, 'N') + ".TXT", "a name no file system keeps"}});
   std::string err;
   const auto result = Run(&err);
-  EXPECT_EQ(result.status, ExtractStatus::kCannotWrite);
-  EXPECT_EQ(err, "cannot write to " + work_.string() + ": File name too long\n");
+  EXPECT_EQ(result.status, ExtractStatus::kNameTooLong);
+  EXPECT_EQ(err, "name too long: MAIL/" + std::string(19, 'N') + "..." + std::string(20, 'N') +
+                     ".TXT (304 bytes; names here take at most 255)\n");
   EXPECT_EQ(Snap(work_), before);
 }
 
@@ -926,13 +999,15 @@ TEST(ExtractFlat, StopsCleanlyWhenTheDiskIsFull) {
 
 // ---- temporaries ---------------------------------------------------------------------------
 
-// A run that is killed leaves its temporary file; the next run removes it before it
-// unpacks. While a run is going, a second one into the same directory is turned away.
+// A run that is killed leaves its stage; the next run removes it before it unpacks, with any
+// temporary an earlier pkunzip left beside the files. While a run is going, a second one
+// into the same directory is turned away.
 TEST(Command, LeftoversOfAKilledRunAreRemovedByTheNext) {
   TempDir temp;
   const fs::path work = temp / "WORK";
   FillOldWork(work);
   fs::create_directory(work / ".pkunzip-folder.tmp");  // not ours: a folder
+  WriteBytes(work / ".pkunzip-77-0.tmp", "left by an earlier pkunzip");
   WriteArchive(temp / "SLOW.QWK", {{"MESSAGES.DAT", MixedData(3'000'000, 41)}});
   WriteArchive(temp / "NEW.QWK", {{"CONTROL.DAT", "new control"}});
   const std::string slow = ReadBytes(temp / "SLOW.QWK");
@@ -959,7 +1034,7 @@ TEST(Command, LeftoversOfAKilledRunAreRemovedByTheNext) {
   for (int i = 0; i < 500 && !started; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (const auto& name : Listing(work))
-      started |= name.starts_with(".pkunzip-") && name != ".pkunzip-folder.tmp";
+      started |= name == ".pkunzip-stage" && !Listing(work / name).empty();
   }
   ASSERT_TRUE(started) << "the first run wrote no temporary";
 
@@ -971,16 +1046,13 @@ TEST(Command, LeftoversOfAKilledRunAreRemovedByTheNext) {
   kill(first, SIGKILL);
   WaitCommand(first, temp / "first.txt");
   close(writer);
-  const auto left = Listing(work);
-  EXPECT_EQ(std::count_if(left.begin(), left.end(),
-                          [](const std::string& n) { return IsTemporaryName(n); }),
-            2)
-      << "the killed run's file and the folder";
+  EXPECT_EQ(Listing(work / ".pkunzip-stage"), std::vector<std::string>{"MESSAGES.DAT"})
+      << "the killed run's file";
 
   const auto third = RunCommand({(temp / "NEW.QWK").string(), work.string()}, temp / "third.txt");
   EXPECT_EQ(third.status, 0) << third.err;
-  EXPECT_EQ(Listing(work), (std::vector<std::string>{".pkunzip-folder.tmp", "CONTROL.DAT",
-                                                     "MESSAGES.DAT", "MYBBS.MSG"}));
+  EXPECT_EQ(Listing(work),
+            (std::vector<std::string>{".pkunzip-folder.tmp", "CONTROL.DAT", "MYBBS.MSG"}));
   EXPECT_EQ(ReadBytes(work / "CONTROL.DAT"), "new control");
 }
 

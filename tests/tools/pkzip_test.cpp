@@ -274,11 +274,13 @@ AddResult Add(const fs::path& archive, const std::vector<fs::path>& files,
   return result;
 }
 
-// Our pkunzip's library, with its own ZIP reader (ISA-L) or libarchive alone.
+// Our pkunzip's library, with its own ZIP reader (ISA-L) or libarchive alone, taking the
+// replies out of a reply packet.
 unarchive::ExtractResult UnpackWithOurs(const fs::path& zip, const fs::path& dir, bool fastPath) {
   fs::create_directories(dir);
   std::ostringstream err;
-  auto result = unarchive::ExtractFlat(zip.string(), dir.string(), err, {.zipFastPath = fastPath});
+  auto result = unarchive::ExtractFlat(zip.string(), dir.string(), err,
+                                       {.zipFastPath = fastPath, .replyFiles = true});
   EXPECT_EQ(result.status, unarchive::ExtractStatus::kOk) << err.str();
   return result;
 }

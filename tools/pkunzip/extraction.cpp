@@ -1,14 +1,12 @@
 #include "extraction.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -16,22 +14,11 @@ namespace wm::unarchive {
 
 namespace {
 
-constexpr std::string_view kTempPrefix = ".pkunzip-";
-constexpr std::string_view kTempSuffix = ".tmp";
 // Left free on the file system after unpacking: the replies are written there next.
 constexpr uint64_t kReserveBytes = 1 << 20;
-
-std::string Lowered(std::string_view name) {
-  std::string lowered(name);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
-bool IsReplyName(std::string_view name) {
-  return name.size() > 4 && tools::FoldedName(name.substr(name.size() - 4)) == ".MSG";
-}
+// Written data is handed to the disk in pieces of this size while the rest is inflated, so
+// that making the file last at its end waits for little.
+constexpr uint64_t kFlushBytes = uint64_t{8} << 20;
 
 std::string Megabytes(uint64_t bytes) {
   char text[32];
@@ -39,11 +26,17 @@ std::string Megabytes(uint64_t bytes) {
   return text;
 }
 
+// A name too long to be shown whole in one line: its start and its end.
+std::string Shortened(std::string_view name) {
+  constexpr size_t kShown = 24;
+  if (name.size() <= 3 * kShown) return Printable(name);
+  return Printable(name.substr(0, kShown)) + "..." + Printable(name.substr(name.size() - kShown));
+}
+
 }  // namespace
 
 bool IsTemporaryName(std::string_view name) {
-  return name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
-         name.ends_with(kTempSuffix);
+  return IsUnpackerTemporary(name);
 }
 
 std::optional<std::string_view> FlatName(std::string_view entryName) {
@@ -80,94 +73,35 @@ std::optional<timespec> KeptTime(timespec t) {
 // ---- the directory -------------------------------------------------------------------------
 
 std::optional<FlatDirectory> FlatDirectory::Open(const std::string& path, int& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return std::nullopt;
+  auto stage = WorkStage::Open(path, error);
+  if (!stage) return std::nullopt;
+  FlatDirectory dir(std::move(*stage));
+  const auto& entries = dir.stage_.Entries();
+  std::set<std::string> folders;
+  for (const WorkEntry& e : entries) {
+    if (!e.folder) continue;
+    folders.insert(e.name);
+    dir.foldedFolders_.insert(tools::FoldedName(e.name));
   }
-  FlatDirectory dir(fd);
-  // File systems without locks (some network ones) are unpacked into unlocked.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    error = EWOULDBLOCK;
-    return std::nullopt;
+  for (const std::string& name : KeptNames(entries)) {
+    if (folders.contains(name) && !IsReplyFileName(name)) continue;
+    // The smallest spelling wins, so the choice does not depend on the listing order.
+    auto [it, added] = dir.repliesByFoldedName_.emplace(tools::FoldedName(name), name);
+    if (!added && name < it->second) it->second = name;
   }
-  // Write access is checked up front, so an unwritable directory fails before any work.
-  if (faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0 && errno != ENOSYS) {
-    error = errno;
-    return std::nullopt;
-  }
-  const int listFd = dup(fd);
-  DIR* list = listFd >= 0 ? fdopendir(listFd) : nullptr;
-  if (list == nullptr) {
-    error = errno;
-    if (listFd >= 0) close(listFd);
-    return std::nullopt;
-  }
-  std::vector<std::string> leftovers;
-  while (const dirent* entry = readdir(list)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (IsTemporaryName(name)) {
-      leftovers.emplace_back(name);
-    } else {
-      dir.Remember(std::string(name));
-      if (IsReplyName(name)) {
-        auto [it, added] = dir.repliesByFoldedName_.emplace(tools::FoldedName(name), name);
-        if (!added && name < it->second) it->second = name;
-      }
-    }
-  }
-  closedir(list);
-  for (const std::string& name : leftovers) {
-    struct stat st {};
-    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
-      unlinkat(fd, name.c_str(), 0);
-    }
-  }
+  const int fd = dir.stage_.StageFd();
   struct statvfs fs {};
   if (fstatvfs(fd, &fs) == 0 && fs.f_frsize > 0) {
     dir.blockBytes_ = fs.f_frsize;
     dir.freeBytes_ = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
   }
+  if (const long nameMax = fpathconf(fd, _PC_NAME_MAX); nameMax > 0) {
+    dir.nameMax_ = static_cast<size_t>(nameMax);
+  }
   return dir;
 }
 
-FlatDirectory::FlatDirectory(int fd) : fd_(fd) {}
-
-FlatDirectory::FlatDirectory(FlatDirectory&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      names_(std::move(other.names_)),
-      byFoldedName_(std::move(other.byFoldedName_)),
-      repliesByFoldedName_(std::move(other.repliesByFoldedName_)),
-      finished_(std::move(other.finished_)),
-      tempCounter_(other.tempCounter_),
-      freeBytes_(other.freeBytes_),
-      blockBytes_(other.blockBytes_) {}
-
-FlatDirectory::~FlatDirectory() {
-  if (fd_ < 0) return;
-  RemoveTemporaries();
-  close(fd_);
-}
-
-void FlatDirectory::RemoveTemporaries() {
-  for (const Finished& f : finished_) unlinkat(fd_, f.tempName.c_str(), 0);
-  finished_.clear();
-}
-
-void FlatDirectory::Remember(const std::string& name) {
-  names_.insert(name);
-  // The smallest spelling wins, so the choice does not depend on the listing order.
-  auto [it, added] = byFoldedName_.emplace(tools::FoldedName(name), name);
-  if (!added && name < it->second) it->second = name;
-}
-
-std::string FlatDirectory::TargetFor(std::string_view leaf) const {
-  std::string name(leaf);
-  if (names_.contains(name)) return name;
-  const auto it = byFoldedName_.find(tools::FoldedName(leaf));
-  return it != byFoldedName_.end() ? it->second : name;
-}
+FlatDirectory::FlatDirectory(WorkStage stage) : stage_(std::move(stage)) {}
 
 std::optional<std::string> FlatDirectory::ReplyFor(std::string_view leaf) const {
   const auto it = repliesByFoldedName_.find(tools::FoldedName(leaf));
@@ -175,27 +109,16 @@ std::optional<std::string> FlatDirectory::ReplyFor(std::string_view leaf) const 
   return it->second;
 }
 
-bool FlatDirectory::IsFolder(const std::string& target) const {
-  struct stat st {};
-  return fstatat(fd_, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+bool FlatDirectory::IsFolder(std::string_view leaf) const {
+  return foldedFolders_.contains(tools::FoldedName(leaf));
 }
 
-std::string FlatDirectory::NextTempName() {
-  return std::string(kTempPrefix) + std::to_string(getpid()) + "-" +
-         std::to_string(tempCounter_++) + std::string(kTempSuffix);
-}
-
-std::optional<FlatDirectory::File> FlatDirectory::Begin(std::string target, int& error) {
-  for (;;) {
-    std::string tempName = NextTempName();
-    const int fd =
-        openat(fd_, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return File(*this, fd, std::move(tempName), std::move(target));
-    if (errno != EEXIST) {
-      error = errno;
-      return std::nullopt;
-    }
-  }
+std::optional<FlatDirectory::File> FlatDirectory::Begin(std::string name, int& error) {
+  const int fd = openat(stage_.StageFd(), name.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) return File(*this, fd, std::move(name));
+  error = errno;
+  return std::nullopt;
 }
 
 bool FlatDirectory::Finish(File& file, std::optional<timespec> mtime, int& error) {
@@ -203,82 +126,38 @@ bool FlatDirectory::Finish(File& file, std::optional<timespec> mtime, int& error
     const timespec times[2] = {*mtime, *mtime};
     futimens(file.fd_, times);
   }
-  if (close(std::exchange(file.fd_, -1)) != 0) {
-    error = errno;
-    unlinkat(fd_, file.tempName_.c_str(), 0);
+  const bool kept = stage_.Keep(file.fd_, error);
+  if (close(std::exchange(file.fd_, -1)) != 0 && kept) error = errno;
+  if (!kept || error != 0) {
+    unlinkat(stage_.StageFd(), file.name_.c_str(), 0);
     return false;
   }
-  for (auto it = finished_.begin(); it != finished_.end(); ++it) {
-    if (it->target == file.target_) {
-      unlinkat(fd_, it->tempName.c_str(), 0);
-      finished_.erase(it);
-      break;
-    }
-  }
-  finished_.push_back({std::move(file.tempName_), file.target_});
+  finished_.push_back(std::move(file.name_));
+  if (step_) step_();
   return true;
 }
 
-bool FlatDirectory::Commit(int& error, std::string& failedName) {
-  struct Done {
-    std::string target;
-    std::string kept;  // a hard link to the file replaced, or empty
-  };
-  std::vector<Done> done;
-  done.reserve(finished_.size());
-  size_t next = 0;
-  for (; next < finished_.size(); ++next) {
-    const Finished& f = finished_[next];
-    Done d{f.target, {}};
-    struct stat st {};
-    if (fstatat(fd_, f.target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      std::string kept = NextTempName();
-      if (linkat(fd_, f.target.c_str(), fd_, kept.c_str(), 0) == 0) d.kept = std::move(kept);
-    }
-    if (renameat(fd_, f.tempName.c_str(), fd_, f.target.c_str()) != 0) {
-      error = errno;
-      failedName = f.target;
-      if (!d.kept.empty()) unlinkat(fd_, d.kept.c_str(), 0);
-      break;
-    }
-    done.push_back(std::move(d));
-  }
-  if (next == finished_.size()) {
-    for (const Done& d : done) {
-      if (!d.kept.empty()) unlinkat(fd_, d.kept.c_str(), 0);
-    }
-    finished_.clear();
-    return true;
-  }
-  // Back as it was: the files replaced return, the new ones go.
-  std::for_each(done.rbegin(), done.rend(), [&](const auto& step) {
-    if (!step.kept.empty()) {
-      renameat(fd_, step.kept.c_str(), fd_, step.target.c_str());
-    } else {
-      unlinkat(fd_, step.target.c_str(), 0);
-    }
-  });
-  finished_.erase(finished_.begin(), finished_.begin() + static_cast<ptrdiff_t>(next));
-  RemoveTemporaries();
-  return false;
+CommitOutcome FlatDirectory::Commit(int& error) {
+  return stage_.Commit(finished_, error, step_);
 }
 
-FlatDirectory::File::File(FlatDirectory& dir, int fd, std::string tempName, std::string target)
-    : dir_(&dir), fd_(fd), tempName_(std::move(tempName)), target_(std::move(target)) {}
+FlatDirectory::File::File(FlatDirectory& dir, int fd, std::string name)
+    : dir_(&dir), fd_(fd), name_(std::move(name)) {}
 
 FlatDirectory::File::File(File&& other) noexcept
     : dir_(other.dir_),
       fd_(std::exchange(other.fd_, -1)),
-      tempName_(std::move(other.tempName_)),
-      target_(std::move(other.target_)) {}
+      name_(std::move(other.name_)),
+      written_(other.written_),
+      flushed_(other.flushed_) {}
 
 FlatDirectory::File::~File() {
   if (fd_ < 0) return;
   close(fd_);
-  unlinkat(dir_->fd_, tempName_.c_str(), 0);
+  unlinkat(dir_->stage_.StageFd(), name_.c_str(), 0);
 }
 
-bool FlatDirectory::File::Write(const void* data, size_t size, int& error) const {
+bool FlatDirectory::File::Write(const void* data, size_t size, int& error) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = write(fd_, p, size);
@@ -289,6 +168,12 @@ bool FlatDirectory::File::Write(const void* data, size_t size, int& error) const
     }
     p += n;
     size -= static_cast<size_t>(n);
+    written_ += static_cast<uint64_t>(n);
+  }
+  if (written_ - flushed_ >= kFlushBytes) {
+    sync_file_range(fd_, static_cast<off_t>(flushed_), static_cast<off_t>(written_ - flushed_),
+                    SYNC_FILE_RANGE_WRITE);
+    flushed_ = written_;
   }
   return true;
 }
@@ -296,13 +181,15 @@ bool FlatDirectory::File::Write(const void* data, size_t size, int& error) const
 // ---- the run -------------------------------------------------------------------------------
 
 Extraction::Extraction(FlatDirectory& dir, const std::string& dirName, std::ostream& err,
-                       std::string archiveName, uint64_t archiveBytes, ExtractResult& result)
+                       std::string archiveName, uint64_t archiveBytes, ExtractResult& result,
+                       bool replyFiles)
     : dir_(dir),
       dirName_(Printable(dirName)),
       err_(err),
       archiveName_(std::move(archiveName)),
       archiveBytes_(archiveBytes),
-      result_(result) {}
+      result_(result),
+      replyFiles_(replyFiles) {}
 
 std::optional<std::string> Extraction::Admit(std::string_view name, EntryKind kind) {
   if (failed_) return std::nullopt;
@@ -320,8 +207,8 @@ std::optional<std::string> Extraction::Admit(std::string_view name, EntryKind ki
       break;
     case EntryKind::kFile:
       leaf = FlatName(name);
-      // Our temporaries' names are ours alone (in any case, for folders on FAT disks).
-      if (!leaf || IsTemporaryName(Lowered(*leaf))) why = "unsafe name";
+      // The stage's names are ours alone (in any case, for folders on FAT disks).
+      if (!leaf || IsUnpackerName(*leaf)) why = "unsafe name";
       break;
   }
   if (why != nullptr) {
@@ -329,20 +216,37 @@ std::optional<std::string> Extraction::Admit(std::string_view name, EntryKind ki
     ++result_.entriesSkipped;
     return std::nullopt;
   }
-  if (const auto reply = dir_.ReplyFor(*leaf)) {
-    err_ << "reply kept: " << Printable(*reply) << " (entry " << Printable(name) << " skipped)\n";
+  // A packet's file named like a reply would replace the user's, or pass for replies
+  // to another board.
+  const auto reply = dir_.ReplyFor(*leaf);
+  if (reply || (!replyFiles_ && IsReplyFileName(*leaf))) {
+    if (reply) {
+      err_ << "reply kept: " << Printable(*reply) << " (entry " << Printable(name) << " skipped)\n";
+    } else {
+      err_ << "not unpacked: " << Printable(name) << " is named like a reply file\n";
+    }
     ++result_.entriesSkipped;
     ++result_.repliesKept;
     return std::nullopt;
   }
-  std::string target = dir_.TargetFor(*leaf);
-  if (dir_.IsFolder(target)) {
-    Fail(ExtractStatus::kCannotWrite,
-         "cannot write to " + dirName_ + ": " + Printable(target) + " is a folder");
+  if (leaf->size() > dir_.NameMax()) {
+    Fail(ExtractStatus::kNameTooLong, "name too long: " + Shortened(name) + " (" +
+                                          std::to_string(leaf->size()) + " bytes; names here " +
+                                          "take at most " + std::to_string(dir_.NameMax()) + ")");
     return std::nullopt;
   }
-  dir_.Remember(target);
-  return target;
+  const auto [first, added] = entriesByFoldedName_.emplace(tools::FoldedName(*leaf), name);
+  if (!added) {
+    Fail(ExtractStatus::kAmbiguous,
+         "ambiguous entries: " + Printable(first->second) + " and " + Printable(name));
+    return std::nullopt;
+  }
+  if (dir_.IsFolder(*leaf)) {
+    Fail(ExtractStatus::kCannotWrite,
+         "cannot write to " + dirName_ + ": " + Printable(*leaf) + " is a folder");
+    return std::nullopt;
+  }
+  return std::string(*leaf);
 }
 
 bool Extraction::Room(std::string_view name, uint64_t more) {
@@ -441,20 +345,28 @@ void Extraction::Fail(ExtractStatus status, std::string reason) {
 }
 
 void Extraction::End() {
-  if (!failed_ && dir_.FinishedCount() == 0 && result_.repliesKept == 0) {
+  // A packet of reply names alone would leave WORK with no packet at all.
+  if (!failed_ && dir_.FinishedCount() == 0) {
     Fail(ExtractStatus::kNotAnArchive,
          "nothing to unpack: " + Printable(archiveName_) + " holds no plain file");
   }
   if (!failed_) {
     int error = 0;
-    std::string failedName;
     const int count = dir_.FinishedCount();
-    if (dir_.Commit(error, failedName)) {
-      result_.filesWritten = count;
-      result_.status = result_.repliesKept > 0 ? ExtractStatus::kRepliesKept : ExtractStatus::kOk;
-      return;
+    switch (dir_.Commit(error)) {
+      case CommitOutcome::kDone:
+        result_.filesWritten = count;
+        result_.status = result_.repliesKept > 0 ? ExtractStatus::kRepliesKept : ExtractStatus::kOk;
+        return;
+      case CommitOutcome::kNotCommitted:
+        CannotWrite("the packet", error);
+        break;
+      case CommitOutcome::kUnfinished:
+        Fail(ExtractStatus::kCannotWrite, "cannot write to " + dirName_ + ": " +
+                                              std::strerror(error) +
+                                              " (the next run puts the packet in place)");
+        break;
     }
-    CannotWrite(failedName, error);
   }
   result_.filesWritten = 0;
   err_ << result_.reason << '\n';

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/names.h"
+#include "packets/work_commit.h"
 #include "unarchive.h"
 
 namespace wm::unarchive {
@@ -33,38 +34,31 @@ std::optional<timespec> KeptTime(timespec t);
 // Entry names come from outside; keep control bytes off the terminal.
 using tools::Printable;
 
-// The target directory of one run. Every file is written under a temporary name
-// (".pkunzip-PID-N.tmp") and stays there until Commit renames the whole set into place;
-// whatever is not committed is removed again, so a failed run leaves the directory as it
-// found it. A lock on the directory keeps two runs apart, which makes any temporary found on
-// opening a leftover of a killed run.
+// The target directory of one run. Every file is written into the stage inside it and stays
+// there until Commit puts the whole set in place of the earlier packet's files, the OUTBOXes
+// and their companions kept; whatever is not committed is removed again, so a failed run
+// leaves the directory as it found it. A lock on the directory keeps two runs apart; an
+// unpack that was stopped part way is finished or undone first.
 class FlatDirectory {
  public:
-  // Fails, with the errno value in `error`, when `path` is no directory that can be opened;
-  // EWOULDBLOCK when another run holds the lock.
+  // Fails, with the errno value in `error`, when `path` is no directory that can be opened
+  // and written; EWOULDBLOCK when another run holds the lock.
   static std::optional<FlatDirectory> Open(const std::string& path, int& error);
 
-  FlatDirectory(FlatDirectory&& other) noexcept;
-  FlatDirectory& operator=(FlatDirectory&&) = delete;
-  ~FlatDirectory();
-
-  // The name to write `leaf` under: an existing (or already written) file whose name differs
-  // only in case is written over, as on the DOS disk the packet was made for.
-  std::string TargetFor(std::string_view leaf) const;
-  // The existing unsent reply (a *.MSG file) that a file named `leaf` would replace.
+  // The reply file of the directory (an OUTBOX, its backup, the reply packet's folder) that
+  // a file named `leaf` would take the place of, on a disk that tells case apart or not.
   std::optional<std::string> ReplyFor(std::string_view leaf) const;
-  // Whether `target` is an existing folder, which no file can replace.
-  bool IsFolder(const std::string& target) const;
-  // Takes `name` as a file of the directory: later entries of that name without regard to
-  // case are written under it.
-  void Remember(const std::string& name);
+  // Whether a folder of the directory has the name `leaf` in some case: no file can take
+  // its place.
+  bool IsFolder(std::string_view leaf) const;
 
-  // Room on the directory's file system when it was opened (unlimited when unknown), and
-  // the size of its blocks.
+  // Room on the directory's file system when it was opened (unlimited when unknown), the
+  // size of its blocks and the longest name it keeps.
   uint64_t FreeBytes() const { return freeBytes_; }
   uint64_t BlockBytes() const { return blockBytes_; }
+  size_t NameMax() const { return nameMax_; }
 
-  // A file being written under its temporary name; removed again unless finished.
+  // A file being written into the stage; removed again unless finished.
   class File {
    public:
     File(File&& other) noexcept;
@@ -72,47 +66,42 @@ class FlatDirectory {
     ~File();
 
     // False with the errno value in `error`.
-    bool Write(const void* data, size_t size, int& error) const;
+    bool Write(const void* data, size_t size, int& error);
 
    private:
     friend class FlatDirectory;
-    File(FlatDirectory& dir, int fd, std::string tempName, std::string target);
+    File(FlatDirectory& dir, int fd, std::string name);
 
     FlatDirectory* dir_;
     int fd_;
-    std::string tempName_;
-    std::string target_;
+    std::string name_;
+    uint64_t written_ = 0;
+    uint64_t flushed_ = 0;  // bytes handed to the disk to write
   };
 
-  std::optional<File> Begin(std::string target, int& error);
-  // Closes the file, sets its modification time when there is one and keeps it for Commit.
-  // A later file for the same target takes the earlier one's place.
+  std::optional<File> Begin(std::string name, int& error);
+  // Closes the file, sets its modification time when there is one, makes it last and
+  // keeps it for Commit.
   bool Finish(File& file, std::optional<timespec> mtime, int& error);
   int FinishedCount() const { return static_cast<int>(finished_.size()); }
 
-  // Renames every finished file into place. When one cannot be, the files already renamed
-  // are put back as they were (where the file system allows the hard link that keeps them),
-  // and `failedName` names it.
-  bool Commit(int& error, std::string& failedName);
+  // Puts every finished file in place of the earlier packet's in one commit.
+  CommitOutcome Commit(int& error);
+
+  // Called after each step that changes the disk (for tests that stop a run there).
+  void OnStep(UnpackStep step) { step_ = std::move(step); }
 
  private:
-  struct Finished {
-    std::string tempName;
-    std::string target;
-  };
+  explicit FlatDirectory(WorkStage stage);
 
-  explicit FlatDirectory(int fd);
-  void RemoveTemporaries();
-  std::string NextTempName();
-
-  int fd_;
-  std::set<std::string> names_;
-  std::map<std::string, std::string> byFoldedName_;
+  WorkStage stage_;
   std::map<std::string, std::string> repliesByFoldedName_;
-  std::vector<Finished> finished_;
-  unsigned tempCounter_ = 0;
+  std::set<std::string> foldedFolders_;
+  std::vector<std::string> finished_;
+  UnpackStep step_;
   uint64_t freeBytes_ = UINT64_MAX;
   uint64_t blockBytes_ = 4096;
+  size_t nameMax_ = 255;
 };
 
 // One run over an archive: applies the rules for entries, keeps the counts in the result and
@@ -121,10 +110,12 @@ class FlatDirectory {
 class Extraction {
  public:
   Extraction(FlatDirectory& dir, const std::string& dirName, std::ostream& err,
-             std::string archiveName, uint64_t archiveBytes, ExtractResult& result);
+             std::string archiveName, uint64_t archiveBytes, ExtractResult& result,
+             bool replyFiles = false);
 
   // The name to write the entry under, or nullopt when it is skipped (noted unless it is a
-  // folder) or the run has failed.
+  // folder) or the run has failed: two entries of one name in some case make the packet
+  // ambiguous, a name the disk cannot keep makes it unfit.
   std::optional<std::string> Admit(std::string_view name, EntryKind kind);
 
   // Before anything is written: the files of the packet will be `bytes` long in all.
@@ -160,10 +151,13 @@ class Extraction {
   std::string archiveName_;
   uint64_t archiveBytes_;
   ExtractResult& result_;
+  bool replyFiles_;
   bool failed_ = false;
   uint64_t written_ = 0;       // bytes of every file begun
   uint64_t files_ = 0;         // files begun, each taking a block more or less
   uint64_t entryWritten_ = 0;  // bytes of the file being written
+  // The entries admitted, by their names in WORK without regard to case.
+  std::map<std::string, std::string> entriesByFoldedName_;
 };
 
 }  // namespace wm::unarchive

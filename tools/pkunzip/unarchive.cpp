@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <variant>
 
 #include "extraction.h"
+#include "zip_directory.h"
+#include "zip_format.h"
 #ifdef WRENMAIL_HAVE_ISAL
 #include "zip_fast.h"
 #endif
@@ -131,6 +134,33 @@ void ExtractWithLibarchive(int fd, Extraction& run) {
   }
 }
 
+// A ZIP (one that begins with its first entry) whose central directory is cut off, as a
+// download broken off leaves it, or does not hold together, is refused: libarchive would
+// read it entry by entry from the local headers and unpack what it finds as if it were whole.
+// Anything else is left to the readers. False when the run failed (reported).
+bool DirectoryHoldsTogether(int fd, uint64_t size, Extraction& run) {
+  unsigned char head[4] = {};
+  if (pread(fd, head, sizeof head, 0) != sizeof head || pkzip::Le32(head) != pkzip::kLocalSignature)
+    return true;
+  const auto read = pkzip::ReadOldArchive(fd, size);
+  const auto* failure = std::get_if<pkzip::DirectoryFailure>(&read);
+  if (failure == nullptr) return true;
+  using Kind = pkzip::DirectoryFailure::Kind;
+  switch (failure->kind) {
+    case Kind::kDamaged:
+      run.Fail(ExtractStatus::kDamaged, "damaged archive: " + failure->what);
+      return false;
+    case Kind::kReadError:
+      run.Fail(ExtractStatus::kCannotReadPacket, "cannot read " + Printable(run.ArchiveName()) +
+                                                     ": " + std::strerror(failure->error));
+      return false;
+    case Kind::kNotZip:
+    case Kind::kUnsupported:
+      return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 ExtractResult ExtractFlat(const std::string& archivePath, const std::string& dir, std::ostream& err,
@@ -161,20 +191,27 @@ ExtractResult ExtractFlat(const std::string& archivePath, const std::string& dir
   int error = 0;
   auto target = FlatDirectory::Open(dir, error);
   if (!target) {
+    if (error == ENOSPC || error == EDQUOT) {
+      return fail(ExtractStatus::kDiskFull,
+                  "disk full: " + Printable(dir) + " has no room for the packet");
+    }
     return fail(
         ExtractStatus::kCannotWrite,
         "cannot write to " + Printable(dir) + ": " +
             (error == EWOULDBLOCK ? "another pkunzip is unpacking there" : std::strerror(error)));
   }
-  Extraction run(*target, dir, err, archivePath, static_cast<uint64_t>(st.st_size), result);
+  target->OnStep(options.onStep);
+  Extraction run(*target, dir, err, archivePath, static_cast<uint64_t>(st.st_size), result,
+                 options.replyFiles);
+  const bool isFile = S_ISREG(st.st_mode);
+  if (!isFile || DirectoryHoldsTogether(fd, static_cast<uint64_t>(st.st_size), run)) {
 #ifdef WRENMAIL_HAVE_ISAL
-  if (options.zipFastPath && S_ISREG(st.st_mode)) {
-    result.usedZipFastPath = ExtractZipFast(fd, st.st_size, run);
-  }
-#else
-  (void)options;
+    if (options.zipFastPath && isFile) {
+      result.usedZipFastPath = ExtractZipFast(fd, st.st_size, run);
+    }
 #endif
-  if (!result.usedZipFastPath) ExtractWithLibarchive(fd, run);
+    if (!result.usedZipFastPath) ExtractWithLibarchive(fd, run);
+  }
   run.End();
   return result;
 }
