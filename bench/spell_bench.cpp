@@ -208,7 +208,7 @@ void BM_LoadSpeller(benchmark::State& state) {
   for (auto _ : state) {
     wm::Speller speller;
     loaded = speller.Load();
-    w.window.LoadDictionary();
+    w.window.Parts().compose.LoadDictionary();
     benchmark::DoNotOptimize(speller.HasDictionary());
   }
   if (!loaded) state.SkipWithError("no Hunspell dictionary: install hunspell-en-us");
@@ -217,11 +217,11 @@ void BM_LoadSpeller(benchmark::State& state) {
 // Every word of the reply judged, through to the end (all are known).
 void Walk(benchmark::State& state, const wm::Speller& speller) {
   Window w;
-  w.window.edit.SetText(Reply());
-  const wm::ui::ListControl& words = w.window.compose.dictionary;
+  w.window.Shared().edit.SetText(Reply());
+  const wm::ui::ListControl& words = w.window.Parts().compose.State().dictionary;
   bool clean = true;
   for (auto _ : state) {
-    wm::SpellWalk walk = wm::NextUnknownWord(w.window.edit, {}, speller, words, "BJ> ");
+    wm::SpellWalk walk = wm::NextUnknownWord(w.window.Shared().edit, {}, speller, words, "BJ> ");
     clean = clean && !walk.unknown && walk.after;
     benchmark::DoNotOptimize(walk.after);
   }

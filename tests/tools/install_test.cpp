@@ -65,17 +65,18 @@ TEST_F(Installed, TheProgramItsCommandsAndItsDataLieWhereItLooksForThem) {
     EXPECT_TRUE(fs::is_regular_file(Share("wrenmail") / data)) << data;
 }
 
-TEST_F(Installed, TheInstalledArchiveCommandsPackAndUnpackAReplyPacket) {
+TEST_F(Installed, TheInstalledArchiveCommandsPackAndUnpackAPacket) {
+  // pkunzip never unpacks a file named like a reply (*.MSG): the packet holds a board's files.
   ScratchDir work("installed-zip");
-  wm::testing::WriteBytes(work / "in/BOARD.MSG", std::string(5000, 'x') + "end");
+  wm::testing::WriteBytes(work / "in/MESSAGES.DAT", std::string(5000, 'x') + "end");
   fs::create_directories(work / "out");
   ProgramRun zip = RunProgram({(prefix_ / "lib/wrenmail/pkzip").string(),
-                               (work / "BOARD.REP").string(), (work / "in/BOARD.MSG").string()});
+                               (work / "BOARD.QWK").string(), (work / "in/MESSAGES.DAT").string()});
   ASSERT_EQ(zip.exitCode, 0) << zip.output;
   ProgramRun unzip = RunProgram({(prefix_ / "lib/wrenmail/pkunzip").string(),
-                                 (work / "BOARD.REP").string(), (work / "out").string()});
+                                 (work / "BOARD.QWK").string(), (work / "out").string()});
   ASSERT_EQ(unzip.exitCode, 0) << unzip.output;
-  EXPECT_EQ(ReadBytes(work / "out/BOARD.MSG"), std::string(5000, 'x') + "end");
+  EXPECT_EQ(ReadBytes(work / "out/MESSAGES.DAT"), std::string(5000, 'x') + "end");
 }
 
 TEST_F(Installed, TheDesktopEntryIsValidAndStartsTheInstalledLauncherWithTheFile) {
