@@ -5,10 +5,12 @@
 
 #include "app/subsystems.h"
 #include "compose/quoting.h"
+#include "compose/reply.h"
 #include "compose/send_dialog.h"
 #include "packets/qwk.h"
 #include "packets/qwke.h"
 #include "packets/reply_writer.h"
+#include "store/outbox.h"
 #include "viewer/message_text.h"
 
 namespace wm {
@@ -57,48 +59,25 @@ void Compose::SendReply() {
     state_.replyLongSubject = currentMessage.longFields.subject;
     state_.replyAnswersId = currentMessage.longFields.id;
   }
-  // A long addressee or subject goes on whole while the dialog left its cut form as it was;
-  // whatever the user typed there instead is what the reply says.
-  auto whole = [](const std::string& longForm, std::string_view field) {
-    std::string_view cut = TrimRightView(field);
-    return longForm.size() > kNameWidth &&
-                   std::string_view(longForm).substr(0, kNameWidth).starts_with(cut) &&
-                   TrimRightView(std::string_view(longForm).substr(0, kNameWidth)) == cut
-               ? longForm
-               : std::string();
-  };
-  const std::vector<std::string> top =
-      ReplyTopLines(state_.replyAnswersId, whole(state_.replyLongTo, h.to.view()),
-                    whole(state_.replyLongSubject, h.subject.view()));
-
   std::string before = edit.Text();
   {
     EditBusy busy(ctx);
     AppendTearline(edit, settings.currentTagline.view());
   }
-
-  const MessageFields fields =
-      FieldsOfHeader(h, static_cast<std::uint16_t>(currentMessage.currentConferenceNumber));
-  std::string workDir = settings.pathTable.workDir.str();
+  ReplyInput input;
+  input.header = h;
+  input.conference = static_cast<std::uint16_t>(currentMessage.currentConferenceNumber);
+  input.answersId = state_.replyAnswersId;
+  input.answeredFrom = state_.replyLongTo;
+  input.answeredSubject = state_.replyLongSubject;
+  input.internet = internet_;
+  input.textLines = SplitEditBoxText(edit.Text());
+  const std::string workDir = settings.pathTable.workDir.str();
   fs.ChangeDir(workDir);
-  // The QWKE lines first, then the Internet fields boards that gate mail to the internet
-  // read at the top of the text, then the text.
-  std::vector<std::string> lines = top;
-  for (std::string& line : InternetHeaderLines(internet_)) lines.push_back(std::move(line));
-  for (std::string& line : SplitEditBoxText(edit.Text())) lines.push_back(std::move(line));
-  // Where the reply's header goes: the end of the OUTBOX, or after block 0 of a new one. A
-  // new OUTBOX starts a new HEADERS.DAT for the reply packet too: the old one's offsets were
-  // another OUTBOX's.
-  const std::string outboxPath = dos::FileSystem::Join(workDir, packets.State().outboxName);
-  const std::string headersDir = dos::FileSystem::Join(workDir, kReplyHeadersDir);
-  const std::string headersPath = dos::FileSystem::Join(headersDir, "HEADERS.DAT");
-  std::uint64_t replyOffset = kBlockSize;
-  if (fs.FileExists(outboxPath))
-    replyOffset = fs.Open(outboxPath).Size();
-  else if (fs.FileExists(headersPath))
-    fs.Delete(headersPath);
-  AppendOutcome outcome = AppendReply(fs, outboxPath, BBSID(settings.controlInfo.packetId.view()),
-                                      fields, host.Now(), lines);
+  OutboxFile outbox(fs, workDir, packets.State().outboxName,
+                    BBSID(settings.controlInfo.packetId.view()), display.Switches().replyHeaders);
+  const ReplyAppended appended = outbox.Append(ComposeReply(input), host.Now());
+  const AppendOutcome& outcome = appended.message;
   if (outcome.status != AppendOutcome::Status::Written) {
     // The OUTBOX is as it was; the reply stays in the edit box to be sent again.
     {
@@ -122,23 +101,11 @@ void Compose::SendReply() {
     host.MessageBox(kInvalidSizeMessage, kCaption, ui::Buttons::Ok);
   }
   packets.ReplyWritten();
-  const std::string section = ReplyHeadersSection(
-      static_cast<std::uint32_t>(replyOffset), state_.replyAnswersId,
-      whole(state_.replyLongTo, h.to.view()), whole(state_.replyLongSubject, h.subject.view()));
-  if (display.Switches().replyHeaders && !section.empty()) {
-    try {
-      if (!fs.Exists(headersDir)) fs.MakeDir(headersDir);
-      dos::File file =
-          fs.FileExists(headersPath) ? fs.OpenForAppend(headersPath) : fs.Create(headersPath);
-      file.Write(section);
-      file.Close();
-    } catch (const dos::IoError& e) {
-      // The reply is in the OUTBOX; the board reads its QWKE lines all the same.
-      host.MessageBox("The reply's HEADERS.DAT section could not be written: " +
-                          std::string(std::strerror(e.code)) + ".",
-                      kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
-    }
-  }
+  // The reply is in the OUTBOX; the board reads its QWKE lines all the same.
+  if (appended.headersError)
+    host.MessageBox("The reply's HEADERS.DAT section could not be written: " +
+                        std::string(std::strerror(appended.headersError->code)) + ".",
+                    kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
   display.ShowColorText();
 }
 

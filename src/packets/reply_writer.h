@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "packets/qwk.h"
 #include "packets/settings.h"
@@ -27,6 +28,16 @@ struct MessageFields {
   std::string reference;          // 8: the number of the message answered; empty for a new message
   std::string active;             // its first character
   std::string logicalNumber;      // 2
+};
+
+// A reply as it goes into the reply packet: its header's fields, the lines of its text
+// blocks, and what a board may read beside the header (the replies' HEADERS.DAT): the id
+// of the message answered, and the addressee and subject whole where the 25 characters of
+// the header cut them (empty where they do not).
+struct OutgoingReply {
+  MessageFields fields;
+  std::vector<std::string> lines;
+  std::string answersId, longTo, longSubject;
 };
 
 // The fields of the message the CurrentHeader record holds, in `conference` (the

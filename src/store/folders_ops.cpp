@@ -11,6 +11,7 @@
 #include "packets/reply_writer.h"
 #include "store/folders.h"
 #include "store/message_scanner.h"
+#include "store/outbox.h"
 #include "viewer/message_text.h"
 
 namespace wm {
@@ -64,15 +65,16 @@ RemoveResult Store::RemoveMessage(std::uint64_t headerOffset) {
       if (long o = 0; ParseDecimal(lists.offsetList.Text(i), o) && o >= 0 &&
                       static_cast<std::uint64_t>(o) != headerOffset)
         before.push_back(static_cast<std::uint32_t>(o));
-  RemoveResult result =
-      wm::RemoveMessage(fs, DatabaseDirectory(), DatabaseFileName(),
-                        settings.Kind() == DatabaseKind::Inbox, headerOffset, [&](std::uint64_t) {
-                          PlayWave("ohgodamn.wav");
-                          host.MessageBox(
-                              "Message header size error in database.\r\nThis message will "
-                              "be deleted also.",
-                              kCaption, ui::Buttons::Ok);
-                        });
+  auto badBlocks = [&](std::uint64_t) {
+    PlayWave("ohgodamn.wav");
+    host.MessageBox("Message header size error in database.\r\nThis message will be deleted also.",
+                    kCaption, ui::Buttons::Ok);
+  };
+  // A reply leaves the OUTBOX with its records (the replies' HEADERS.DAT).
+  RemoveResult result = settings.Kind() == DatabaseKind::Outbox
+                            ? Replies().Remove(headerOffset, badBlocks)
+                            : wm::RemoveMessage(fs, DatabaseDirectory(), DatabaseFileName(), inbox,
+                                                headerOffset, badBlocks);
   if (result == RemoveResult::Removed && inbox && fs.FileExists(headers))
     MoveHeadersDat(fs, dir, dos::FileSystem::Join(dir, DatabaseFileName()), std::move(before));
   return result;

@@ -211,6 +211,11 @@ void Store::GoTo(ViewMode view, long number) {
   state_.currentNumber = number;
 }
 
+OutboxFile Store::Replies() const {
+  return OutboxFile(fs, settings.pathTable.workDir.str(), packets.State().outboxName,
+                    BBSID(settings.controlInfo.packetId.view()), display.Switches().replyHeaders);
+}
+
 std::string Store::TitleText() const {
   if (state_.twitsHidden == 0) return kTitle;
   return std::string(kTitle) + " - " + std::to_string(state_.twitsHidden) +

@@ -4,6 +4,7 @@
 #include "app/subsystems.h"
 #include "packets/qwk.h"
 #include "store/folders.h"
+#include "store/outbox.h"
 #include "store/packing_dialog.h"
 
 namespace wm {
@@ -39,16 +40,21 @@ PackResult Store::PackNamedDatabase(std::string_view databaseName, const PackOpt
   };
   PackResult result = PackResult::NoFile;
   const std::string path = dos::FileSystem::Join(dir, file);
+  // The OUTBOX is rewritten with the records beside it (the replies' HEADERS.DAT).
+  OutboxFile replies = Replies();
+  auto pack = [&](const PackProgress& progress) {
+    return outbox ? replies.Rewrite(options, badBlocks, progress)
+                  : wm::PackDatabase(fs, dir, file, inbox, options, badBlocks, progress);
+  };
   if (!file.empty() && fs.FileExists(path) && fs.Open(path).Size() >= kPackProgressFrom) {
     // A large file shows its progress. A failed file step leaves the dialog closed and is
     // reported once it is.
     std::optional<dos::IoError> failed;
     PackingDialog progress(host, [&](PackingDialog& d) {
       try {
-        result = wm::PackDatabase(fs, dir, file, inbox, options, badBlocks,
-                                  [&](std::uint64_t position, std::uint64_t size, long messages) {
-                                    d.Progress(position, size, messages);
-                                  });
+        result = pack([&](std::uint64_t position, std::uint64_t size, long messages) {
+          d.Progress(position, size, messages);
+        });
       } catch (const dos::IoError& e) {
         failed = e;
       }
@@ -56,7 +62,7 @@ PackResult Store::PackNamedDatabase(std::string_view databaseName, const PackOpt
     host.RunDialog(progress);
     if (failed) throw *failed;
   } else {
-    result = wm::PackDatabase(fs, dir, file, inbox, options, badBlocks);
+    result = pack({});
   }
   switch (result) {
     case PackResult::NothingAsked:

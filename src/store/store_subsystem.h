@@ -12,6 +12,7 @@
 #include "app/subsystem.h"
 #include "store/folders.h"
 #include "store/loaded_database.h"
+#include "store/outbox.h"
 #include "store/router.h"
 #include "store/twits.h"
 
@@ -111,6 +112,8 @@ class Store : public Subsystem {
   std::string RouteSourceText() const;
 
  private:
+  // The OUTBOX of the board read, with the records kept beside it.
+  OutboxFile Replies() const;
   // Makes the loaded database's directory current and gives the full name of its file, or
   // an empty name when there is no such file.
   std::string ExistingDatabaseFile();

@@ -1,0 +1,58 @@
+#pragma once
+// The replies waiting in WORK for the reply packet: the OUTBOX (<BBSID>.MSG) and the records
+// a board reads beside it (the replies' HEADERS.DAT under REPLY). Every change goes through
+// here, so the records never go out of step with the OUTBOX: a reply appended with its
+// section, one removed, all rewritten by a pack or a sort.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "packets/reply_writer.h"
+#include "platform/dos/dos.h"
+#include "platform/ui/host.h"
+#include "store/folders.h"
+
+namespace wm {
+
+// What an append did: the reply in the OUTBOX (or not, and why), and a failed write of its
+// HEADERS.DAT section, which leaves the reply in the OUTBOX (its QWKE lines say the same).
+struct ReplyAppended {
+  AppendOutcome message;
+  std::optional<dos::IoError> headersError;
+};
+
+class ReplyPacket {
+ public:
+  virtual ~ReplyPacket() = default;
+  virtual ReplyAppended Append(const OutgoingReply& reply, const ui::DateTime& when) = 0;
+  // The header offsets of the replies, in the order of the file.
+  virtual std::vector<std::uint64_t> List() = 0;
+  virtual RemoveResult Remove(std::uint64_t headerOffset, const BadBlocksFound& badBlocks) = 0;
+  virtual PackResult Rewrite(PackOptions options, const BadBlocksFound& badBlocks,
+                             const PackProgress& progress) = 0;
+};
+
+class OutboxFile final : public ReplyPacket {
+ public:
+  // `withHeaders`: the replies get a HEADERS.DAT section (View|HEADERS.DAT in Replies).
+  OutboxFile(dos::FileSystem& fs, std::string workDir, std::string outboxName, std::string bbsid,
+             bool withHeaders);
+
+  ReplyAppended Append(const OutgoingReply& reply, const ui::DateTime& when) override;
+  std::vector<std::uint64_t> List() override;
+  RemoveResult Remove(std::uint64_t headerOffset, const BadBlocksFound& badBlocks) override;
+  PackResult Rewrite(PackOptions options, const BadBlocksFound& badBlocks,
+                     const PackProgress& progress) override;
+
+  std::string Path() const;
+  std::string HeadersPath() const;  // the replies' HEADERS.DAT
+
+ private:
+  dos::FileSystem& fs_;
+  std::string workDir_, outboxName_, bbsid_;
+  bool withHeaders_;
+};
+
+}  // namespace wm
