@@ -20,6 +20,15 @@ struct ColorScheme {
   ui::Color panelLabel{255, 255, 255};  // its labels
   ui::Color panelValue{255, 255, 0};    // its values
   ui::Color ground{64, 128, 64};        // the main window's client area
+  // The button bar's pictures and the program's icon: the buttons' frames, and the inks
+  // their drawings are made of.
+  struct Pictures {
+    ui::Color face{192, 192, 192}, shadow{128, 128, 128}, light{255, 255, 255}, dark{0, 0, 0};
+    ui::Color green{0, 128, 0}, navy{0, 0, 128}, red{192, 0, 0};
+    ui::Color pink{240, 128, 160}, amber{255, 220, 96}, yellow{255, 224, 64}, brown{96, 64, 0},
+        sky{200, 232, 255}, charcoal{40, 40, 40}, wood{150, 90, 30};
+    ui::Color paper{255, 255, 200}, bark{60, 30, 10}, leather{150, 90, 40}, gold{230, 180, 40};
+  } pictures{};
 
   // The palette as it stands from start-up on; never changed or stored.
   static ColorScheme Standard() {

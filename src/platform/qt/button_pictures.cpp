@@ -9,12 +9,18 @@
 #include <map>
 #include <tuple>
 
+#include "platform/qt/qt_canvas.h"
+#include "setup/colors.h"
+
 namespace wm::qt {
 
 namespace {
 
-const QColor kFace(192, 192, 192), kShadow(128, 128, 128), kLight(255, 255, 255), kDark(0, 0, 0),
-    kGreen(0, 128, 0), kNavy(0, 0, 128), kRed(192, 0, 0);
+// The pictures' inks, as the colour scheme gives them.
+const ColorScheme::Pictures kInk = ColorScheme::Standard().pictures;
+const QColor kFace = ToQColor(kInk.face), kShadow = ToQColor(kInk.shadow),
+             kLight = ToQColor(kInk.light), kDark = ToQColor(kInk.dark),
+             kGreen = ToQColor(kInk.green), kNavy = ToQColor(kInk.navy), kRed = ToQColor(kInk.red);
 
 // The raised or sunken frame of a button.
 void DrawFrame(QPainter& p, QRect r, bool pressed) {
@@ -107,7 +113,7 @@ void DrawPicture(QPainter& p, int id) {
       QPolygonF eraser;
       eraser << QPointF(10, 22) << QPointF(18, 14) << QPointF(23, 19) << QPointF(15, 27);
       p.setPen(QPen(kDark, 1));
-      p.setBrush(QColor(240, 128, 160));
+      p.setBrush(ToQColor(kInk.pink));
       p.drawPolygon(eraser);
       break;
     }
@@ -120,7 +126,7 @@ void DrawPicture(QPainter& p, int id) {
       break;
     case 512: {  // a database drum
       p.setPen(QPen(kDark, 1));
-      p.setBrush(QColor(255, 220, 96));
+      p.setBrush(ToQColor(kInk.amber));
       QRectF body(4, 8, 17, 16);
       p.drawRect(QRectF(body.left(), body.top() + 2, body.width(), body.height() - 4));
       p.setPen(Qt::NoPen);
@@ -151,7 +157,7 @@ void DrawPicture(QPainter& p, int id) {
       QPolygonF tag;
       tag << QPointF(9, 7) << QPointF(22, 7) << QPointF(22, 23) << QPointF(9, 23) << QPointF(4, 15);
       p.setPen(QPen(kDark, 1));
-      p.setBrush(QColor(255, 224, 64));
+      p.setBrush(ToQColor(kInk.yellow));
       p.drawPolygon(tag);
       p.setBrush(kFace);
       p.drawEllipse(QRectF(7.5, 13.5, 3, 3));
@@ -164,10 +170,10 @@ void DrawPicture(QPainter& p, int id) {
       break;
     }
     case 513:  // a magnifying glass
-      p.setPen(QPen(QColor(96, 64, 0), 4, Qt::SolidLine, Qt::RoundCap));
+      p.setPen(QPen(ToQColor(kInk.brown), 4, Qt::SolidLine, Qt::RoundCap));
       p.drawLine(QPointF(15, 18), QPointF(21, 25));
       p.setPen(QPen(kDark, 2));
-      p.setBrush(QColor(200, 232, 255));
+      p.setBrush(ToQColor(kInk.sky));
       p.drawEllipse(QRectF(3, 5, 13, 13));
       break;
     case 510: {  // a list with ticks
@@ -217,11 +223,11 @@ void DrawPicture(QPainter& p, int id) {
     }
     case 511: {  // an open door and the way out
       p.setPen(QPen(kDark, 1));
-      p.setBrush(QColor(40, 40, 40));
+      p.setBrush(ToQColor(kInk.charcoal));
       p.drawRect(QRectF(4, 4, 12, 22));
       QPolygonF door;
       door << QPointF(4, 4) << QPointF(10, 7) << QPointF(10, 29) << QPointF(4, 26);
-      p.setBrush(QColor(150, 90, 30));
+      p.setBrush(ToQColor(kInk.wood));
       p.drawPolygon(door);
       p.setPen(QPen(kRed, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       p.drawLine(QPointF(13, 15), QPointF(22, 15));
@@ -345,10 +351,10 @@ QPixmap ProgramPicture(int size) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.scale(size / 32.0, size / 32.0);
-  Envelope(p, QRectF(1.5, 9.5, 29, 20), QColor(255, 255, 200));
+  Envelope(p, QRectF(1.5, 9.5, 29, 20), ToQColor(kInk.paper));
   // A wren: round brown body, cocked tail, short beak.
-  p.setPen(QPen(QColor(60, 30, 10), 1));
-  p.setBrush(QColor(150, 90, 40));
+  p.setPen(QPen(ToQColor(kInk.bark), 1));
+  p.setBrush(ToQColor(kInk.leather));
   p.drawEllipse(QRectF(9, 3, 13, 10));
   QPolygonF tail;
   tail << QPointF(10, 7) << QPointF(5, 0.5) << QPointF(8, 0.5) << QPointF(13, 5);
@@ -356,7 +362,7 @@ QPixmap ProgramPicture(int size) {
   p.drawEllipse(QRectF(18, 1.5, 7, 6));
   QPolygonF beak;
   beak << QPointF(24.5, 3.5) << QPointF(29, 4.5) << QPointF(24.5, 5.5);
-  p.setBrush(QColor(230, 180, 40));
+  p.setBrush(ToQColor(kInk.gold));
   p.drawPolygon(beak);
   p.setBrush(kDark);
   p.drawEllipse(QRectF(21.5, 3, 1.6, 1.6));
