@@ -126,18 +126,13 @@ TEST(Speller, WholeWordsAgainstTheDictionaryAndTheUsersList) {
   EXPECT_TRUE(speller.HasDictionary());
   WordList wordsFile("QWK\r\nTEHRAN\r\nWRENMAIL\r\n");
   ui::ListControl& words = wordsFile.list;
-  struct Case {
-    const char* word;
-    bool known;
-  } cases[] = {
-      {"Teh", false},  // the start of a listed word is no word
-      {"speling", false}, {"spelling", true}, {"SPELLING", true}, {"Spelling", true},
-      {"don't", true},    {"'quoted'", true}, {"wrenmail", true},  // the user's list, letter case
-                                                                   // aside
-      {"Wrenmai", false},  // nor the start of one of the user's words
-      {"qwk", true},      {"''", true},       {"Tehran", true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(speller.IsKnown(words, c.word), c.known) << c.word;
+  // The start of a listed word is no word, nor the start of one of the user's words.
+  for (const char* w : {"Teh", "speling", "Wrenmai"}) EXPECT_FALSE(speller.IsKnown(words, w)) << w;
+  // Hunspell's words as they may be written, the user's list letter case aside, and a word
+  // of apostrophes alone.
+  for (const char* w :
+       {"spelling", "SPELLING", "Spelling", "don't", "'quoted'", "Tehran", "wrenmail", "qwk", "''"})
+    EXPECT_TRUE(speller.IsKnown(words, w)) << w;
 }
 
 TEST(Speller, AddGoesToTheUsersListUnlessTheWordIsKnown) {

@@ -220,6 +220,38 @@ TEST_F(RunThroughLaunchers, AProgramStillRunningCountsAsStarted) {
   EXPECT_FALSE(Start("quits")) << "ended at once with a failure";
 }
 
+// What the host learns when a program cannot start: the launcher's report of the programs
+// it looked for, or the name of a command's program that is nowhere.
+TEST_F(RunThroughLaunchers, ALauncherThatFindsNothingSaysWhatItLookedFor) {
+  EXPECT_FALSE(Start("calc.exe"));
+  EXPECT_EQ(host.LastStartReport(),
+            "no calculator is installed\n"
+            "tried: gnome-calculator kcalc galculator mate-calc qalculate-gtk xcalc\n");
+  EXPECT_FALSE(Start("TELIX bbs.example.org"));
+  EXPECT_EQ(host.LastStartReport(),
+            "no terminal program for boards is installed\ntried: syncterm qodem telnet\n");
+  EXPECT_FALSE(Start("myterm --fast"));
+  EXPECT_EQ(host.LastStartReport(), "tried: myterm\n");
+  EXPECT_FALSE(Start(""));
+  EXPECT_EQ(host.LastStartReport(), "") << "no command: nothing was looked for";
+}
+
+TEST_F(RunThroughLaunchers, AStartThatWorksOrFailsOtherwiseReportsNothing) {
+  EXPECT_FALSE(Start("calc.exe"));
+  // The calculator the launcher finds is handed no report file of its own.
+  WriteFile(path / "kcalc",
+            "#!/bin/sh\necho \"${WRENMAIL_LAUNCH_REPORT-unset}\" > " + (path / "seen") + "\n");
+  ::chmod((path / "kcalc").c_str(), 0755);
+  EXPECT_TRUE(Start("calc.exe"));
+  EXPECT_EQ(host.LastStartReport(), "");
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(path / "seen") == "unset\n"; }, 5));
+  // A program of the user's that fails at once says nothing the box could use.
+  WriteFile(path / "quits", "#!/bin/sh\necho 'tried: fake' >&2\nexit 3\n");
+  ::chmod((path / "quits").c_str(), 0755);
+  EXPECT_FALSE(Start("quits"));
+  EXPECT_EQ(host.LastStartReport(), "");
+}
+
 // ---- the help dialog and the help window ----
 
 using HelpWindowTest = QtWindowTest;

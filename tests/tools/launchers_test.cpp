@@ -59,11 +59,15 @@ class Launchers : public ::testing::Test {
   };
   // Runs a launcher with only the fakes on PATH, in the home folder; waits for the program
   // it started in the background to write its line.
-  Ran Run(const std::string& launcher, const std::string& arguments = {}) {
+  // With a report file, the launcher is given it as Wrenmail gives it.
+  Ran Run(const std::string& launcher, const std::string& arguments = {},
+          const fs::path& report = {}) {
+    std::string reportVariable =
+        report.empty() ? std::string() : " WRENMAIL_LAUNCH_REPORT='" + report.string() + "'";
     std::string command = "cd '" + (root / "home").string() + "' && /usr/bin/env -i PATH='" +
-                          (root / "bin").string() + "' RECORD='" + record.string() + "' '" +
-                          kLaunchers + "/" + launcher + "' " + arguments + " 2>'" +
-                          (root / "stderr").string() + "'";
+                          (root / "bin").string() + "' RECORD='" + record.string() + "'" +
+                          reportVariable + " '" + kLaunchers + "/" + launcher + "' " + arguments +
+                          " 2>'" + (root / "stderr").string() + "'";
     auto started = std::chrono::steady_clock::now();
     int status = std::system(command.c_str());
     Ran r;
@@ -173,31 +177,67 @@ TEST_F(Launchers, ADispatcherThatFailsFailsTheLauncher) {
   EXPECT_EQ(Run("winfile").exitCode, 4);
 }
 
-// Without a program for its job a launcher fails at once, so Wrenmail says "... failed".
+// Without a program for its job a launcher fails at once, so Wrenmail says "... failed",
+// and says which programs it looked for, each once, in the order it looked.
 TEST_F(Launchers, WithNothingInstalledEachFailsAtOnceSayingWhy) {
   struct Case {
     const char* launcher;
     const char* why;
+    const char* tried;
   } cases[] = {
-      {"calendar", "no calendar program is installed"},
-      {"winfile", "no file manager is installed"},
-      {"progman", "no application menu or settings program is installed"},
-      {"notepad", "no text editor is installed"},
-      {"calc", "no calculator is installed"},
-      {"taskman", "no task manager is installed"},
-      {"control", "no settings program is installed"},
-      {"telix", "no terminal program for boards is installed"},
-      {"write", "no document viewer or browser is installed"},
+      {"calendar", "no calendar program is installed", "gnome-calendar korganizer evolution orage"},
+      {"winfile", "no file manager is installed",
+       "xdg-open nautilus dolphin thunar pcmanfm caja nemo mc"},
+      {"progman", "no application menu or settings program is installed",
+       "xfce4-appfinder krunner rofi wofi dmenu_run gnome-control-center systemsettings "
+       "xfce4-settings-manager mate-control-center lxqt-config cinnamon-settings"},
+      // nano is there but no terminal to run it in: the terminals looked for are named too.
+      {"notepad", "no text editor is installed",
+       "xdg-open gedit gnome-text-editor kate kwrite mousepad pluma xed featherpad leafpad nano "
+       "x-terminal-emulator gnome-terminal konsole xfce4-terminal mate-terminal lxterminal xterm "
+       "vim vi"},
+      {"calc", "no calculator is installed",
+       "gnome-calculator kcalc galculator mate-calc qalculate-gtk xcalc"},
+      {"taskman", "no task manager is installed",
+       "gnome-system-monitor plasma-systemmonitor ksysguard xfce4-taskmanager "
+       "mate-system-monitor lxtask htop top"},
+      {"control", "no settings program is installed",
+       "gnome-control-center systemsettings xfce4-settings-manager mate-control-center "
+       "lxqt-config cinnamon-settings"},
+      {"telix", "no terminal program for boards is installed", "syncterm qodem telnet"},
+      {"write", "no document viewer or browser is installed",
+       "xdg-open x-www-browser firefox firefox-esr chromium epiphany-browser konqueror falkon "
+       "sensible-browser"},
   };
   // xdg-mime that knows no default, and a text editor for a terminal without a terminal.
   Script("xdg-mime", "#!/bin/sh\nexit 0\n");
   Fake("nano");
+  const fs::path report = root / "report";
   for (const Case& c : cases) {
-    Ran r = Run(c.launcher, std::string(c.launcher) == "notepad" ? "useredit.txt" : "");
-    EXPECT_EQ(r.exitCode, 1) << c.launcher;
-    EXPECT_EQ(r.said, std::string(c.launcher) + ": " + c.why + "\n");
-    EXPECT_EQ(r.recorded, "") << c.launcher;
+    SCOPED_TRACE(c.launcher);
+    fs::remove(report);
+    Ran r = Run(c.launcher, std::string(c.launcher) == "notepad" ? "useredit.txt" : "", report);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.said, std::string(c.launcher) + ": " + c.why + "\ntried: " + c.tried + "\n");
+    EXPECT_EQ(r.recorded, "");
+    EXPECT_EQ(Read(report), std::string(c.why) + "\ntried: " + c.tried + "\n");
   }
+}
+
+// A launcher that finds its program hands it no report file: the file stays as it was, and
+// the program does not see the variable.
+TEST_F(Launchers, AProgramFoundGetsNoReport) {
+  Script("kcalc", "#!/bin/sh\necho \"kcalc [${WRENMAIL_LAUNCH_REPORT-unset}]\" >> \"$RECORD\"\n");
+  const fs::path report = root / "report";
+  std::ofstream(report) << "before";
+  Ran r = Run("calc", "", report);
+  EXPECT_EQ(r.exitCode, 0) << r.said;
+  EXPECT_EQ(r.recorded, "kcalc [unset]\n");
+  EXPECT_EQ(Read(report), "before");
+  // Failing for want of a document, a launcher has looked for no program.
+  Ran missing = Run("write", "nothere.wri", report);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(Read(report), "there is no document nothere.wri\n");
 }
 
 }  // namespace

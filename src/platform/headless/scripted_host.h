@@ -93,6 +93,8 @@ class ScriptedHost : public ui::Host {
   // Runs for every program started (a test may run the real unarchiver here); false means
   // it could not be started.
   std::function<bool(const ui::ProgramLaunch&)> onStartProgram;
+  // What LastStartReport says (a launcher's report of the programs it looked for).
+  std::string startReport;
   // How a waited-for program ends (a test may wait for a real process here); without it,
   // every program that started ends well.
   std::function<ui::ProgramEnd(const ui::ProgramLaunch&)> onProgramEnd;
@@ -121,6 +123,7 @@ class ScriptedHost : public ui::Host {
   void DropDown(int controlId) override { droppedDown.push_back(controlId); }
   void FocusEditBox() override { ++editBoxFocused; }
   bool StartProgram(const ui::ProgramLaunch& launch) override;
+  std::string LastStartReport() override { return startReport; }
   int StartWaitedProgram(const ui::ProgramLaunch& launch) override;
   ui::ProgramEnd WaitForProgram(int id) override;
   bool PlayWave(std::string_view path) override;

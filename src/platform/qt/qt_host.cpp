@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QSoundEffect>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -45,6 +46,9 @@ QString FromPath(std::string_view path) {
 std::string ToPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
+
+// The variable that names the file a launcher writes what it looked for into.
+constexpr std::string_view kLaunchReportVariable = "WRENMAIL_LAUNCH_REPORT=";
 
 bool IsProgram(const QFileInfo& f) {
   return f.isFile() && f.isExecutable();
@@ -371,15 +375,21 @@ QString QtHost::ProgramOf(const ui::ProgramLaunch& launch, QStringList& words,
 }
 
 bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
+  lastStartReport_.clear();
   if (guard_.Failed()) return false;
   ReapStartedPrograms();
   QStringList words;
   QString whyNot;
   QString program = ProgramOf(launch, words, whyNot);
-  if (program.isEmpty()) return false;
+  if (program.isEmpty()) {
+    QStringList command = QProcess::splitCommand(FromPath(launch.commandText));
+    if (!command.isEmpty()) lastStartReport_ = "tried: " + ToPath(command.front()) + "\n";
+    return false;
+  }
   // Started in a session of its own, on /dev/null, and not detached at once: a launcher
   // that finds no program for its job ends at once with a failure, and that is a program
-  // that could not be started.
+  // that could not be started. Such a launcher writes what it looked for into the report
+  // file named in its environment.
   std::vector<std::string> args{ToPath(program)};
   args.reserve(static_cast<std::size_t>(words.size()) + 1);
   for (const QString& w : words) args.push_back(ToPath(w));
@@ -387,6 +397,17 @@ bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
   argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  QTemporaryFile report(QDir::tempPath() + QStringLiteral("/wrenmail-launch-XXXXXX"));
+  const bool reporting = report.open();
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!std::string_view(*e).starts_with(kLaunchReportVariable)) environment.emplace_back(*e);
+  if (reporting)
+    environment.push_back(std::string(kLaunchReportVariable) + ToPath(report.fileName()));
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   std::string dir = launch.workingDirectory;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -397,7 +418,7 @@ bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return false;
@@ -405,8 +426,14 @@ bool QtHost::StartProgram(const ui::ProgramLaunch& launch) {
   waited.start();
   for (;;) {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid)
-      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+      // What it said of the programs it looked for; a few lines, so a little is read.
+      QFile said(report.fileName());
+      if (reporting && said.open(QIODevice::ReadOnly))
+        lastStartReport_ = said.read(4096).toStdString();
+      return false;
+    }
     if (waited.elapsed() >= startCheckMilliseconds) break;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     ::usleep(20'000);

@@ -86,6 +86,7 @@ class QtHost : public ui::Host {
   void FocusEditBox() override;
 
   bool StartProgram(const ui::ProgramLaunch& launch) override;
+  std::string LastStartReport() override { return lastStartReport_; }
   int StartWaitedProgram(const ui::ProgramLaunch& launch) override;
   ui::ProgramEnd WaitForProgram(int id) override;
   bool PlayWave(std::string_view path) override;
@@ -126,6 +127,7 @@ class QtHost : public ui::Host {
   void ReapStartedPrograms();
   int lastProgram_ = 0;
   QString lastStartFailure_;
+  std::string lastStartReport_;
   QSoundEffect* sound_ = nullptr;  // deleted later: it may be closed from its own notice
   CoreGuard guard_;
 };

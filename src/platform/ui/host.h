@@ -100,6 +100,11 @@ class Host {
   // Starts a program that runs on its own; false when it could not be started, or when it
   // ended at once saying it failed (a launcher that found no program for its job).
   virtual bool StartProgram(const ProgramLaunch& launch) = 0;
+  // What the last StartProgram that failed learnt of the programs looked for: the lines a
+  // launcher that found none of its programs wrote ("no calculator is installed", "tried:
+  // gnome-calculator kcalc ..."), or "tried: NAME" when the command's own program NAME is
+  // nowhere; empty after a start that worked or failed otherwise.
+  virtual std::string LastStartReport() = 0;
   // Starts a program whose end the caller waits for, as it does for the archive commands:
   // the id to wait for, or 0 when it could not be started.
   virtual int StartWaitedProgram(const ProgramLaunch& launch) = 0;
