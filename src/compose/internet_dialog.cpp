@@ -16,7 +16,7 @@ const std::vector<std::string> kInternetHelp = {
 }  // namespace
 
 InternetDialog::InternetDialog(Compose& owner)
-    : ui::Dialog(owner.host, resources::InternetDialog()), owner_(owner) {}
+    : ui::Dialog(resources::InternetDialog()), owner_(owner) {}
 
 // Every opening shows the fields and boxes remembered (off and empty the first time).
 void InternetDialog::SetUp() {

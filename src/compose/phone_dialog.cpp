@@ -20,7 +20,7 @@ const std::vector<std::string> kPhoneHelp = {
 }  // namespace
 
 PhoneDialog::PhoneDialog(Compose& owner)
-    : ui::Dialog(owner.host, resources::PhoneDialog()),
+    : ui::Dialog(resources::PhoneDialog()),
       owner_(owner),
       list_(AddList({phone_dialog::kList,
                      ui::ControlKind::ListBox,

@@ -14,8 +14,7 @@ constexpr ui::Color kSampleField{255, 255, 255};
 
 }  // namespace
 
-PickerDialog::PickerDialog(Compose& owner)
-    : ui::Dialog(owner.host, resources::AsciiDialog()), owner_(owner) {}
+PickerDialog::PickerDialog(Compose& owner) : ui::Dialog(resources::AsciiDialog()), owner_(owner) {}
 
 void PickerDialog::SetUp() {
   sample_.clear();

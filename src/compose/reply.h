@@ -14,7 +14,7 @@
 namespace wm {
 
 struct ReplyInput {
-  CurrentHeaderRecord header;  // the reply's header texts as Send set them
+  CurrentHeaderRecord header{};  // the reply's header texts as Send set them
   std::uint16_t conference = 0;
   // The message answered, as Quote (or Send on the message shown) took it; empty for a new
   // message.

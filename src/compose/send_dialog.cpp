@@ -22,7 +22,7 @@ ui::ControlTemplate Combo(int id, int y, bool editable) {
 }  // namespace
 
 SendDialog::SendDialog(Compose& owner)
-    : ui::Dialog(owner.host, resources::MessageDialog()),
+    : ui::Dialog(resources::MessageDialog()),
       owner_(owner),
       to_(AddList(Combo(send_dialog::kTo, 12, true))),
       conference_(AddList(Combo(send_dialog::kConference, 52, false))),

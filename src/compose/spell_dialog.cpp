@@ -26,7 +26,7 @@ std::string FieldWord(std::string_view text, std::size_t limit) {
 }  // namespace
 
 SpellDialog::SpellDialog(Compose& owner, std::string unknownWord)
-    : ui::Dialog(owner.host, resources::SpellDialog()),
+    : ui::Dialog(resources::SpellDialog()),
       owner_(owner),
       unknown_(std::move(unknownWord)),
       suggestions_(AddList({spell_dialog::kSuggestions,

@@ -21,7 +21,7 @@ constexpr int kModeButtons[] = {td::kKeep, td::kSequence, td::kRandom, td::kBest
 }  // namespace
 
 TaglinesDialog::TaglinesDialog(Taglines& owner)
-    : ui::Dialog(owner.host, resources::TaglinesDialog()),
+    : ui::Dialog(resources::TaglinesDialog()),
       owner_(owner),
       list_(AddList({td::kList,
                      ui::ControlKind::ComboBox,
@@ -231,9 +231,7 @@ void TaglinesDialog::Ok() {
 // ---- stealing ----
 
 StealTagDialog::StealTagDialog(Taglines& owner, std::string stolen)
-    : ui::Dialog(owner.host, resources::StealTagDialog()),
-      owner_(owner),
-      stolen_(std::move(stolen)) {}
+    : ui::Dialog(resources::StealTagDialog()), owner_(owner), stolen_(std::move(stolen)) {}
 
 void StealTagDialog::SetUp() {
   Text(steal_dialog::kText).SetText(stolen_);

@@ -40,7 +40,7 @@ std::string ScannedPacketName(std::string_view entry) {
 // ---- PACKET ----
 
 PacketDialog::PacketDialog(Packets& owner)
-    : ui::Dialog(owner.host, resources::PacketDialog()),
+    : ui::Dialog(resources::PacketDialog()),
       owner_(owner),
       packetList_(AddList({packet_manager::kPackets,
                            ui::ControlKind::ListBox,
@@ -136,8 +136,7 @@ void PacketDialog::ActOnSelected(const char* question,
 
 // ---- INFO ----
 
-InfoDialog::InfoDialog(Packets& owner)
-    : ui::Dialog(owner.host, resources::InfoDialog()), owner_(owner) {}
+InfoDialog::InfoDialog(Packets& owner) : ui::Dialog(resources::InfoDialog()), owner_(owner) {}
 
 void InfoDialog::SetUp() {
   const auto& c = owner_.settings.controlInfo;

@@ -13,8 +13,7 @@ constexpr int kSectionButtons[] = {colors_dialog::kBackground, colors_dialog::kM
 
 }  // namespace
 
-ColorsDialog::ColorsDialog(Setup& owner)
-    : ui::Dialog(owner.host, resources::ColorsDialog()), owner_(owner) {}
+ColorsDialog::ColorsDialog(Setup& owner) : ui::Dialog(resources::ColorsDialog()), owner_(owner) {}
 
 void ColorsDialog::SetUp() {
   const Settings& s = owner_.settings;

@@ -52,7 +52,6 @@ class Files : public Subsystem {
   friend class PrintDialog;
   friend class HelpDialog;
   friend class AboutDialog;
-  friend class SupportDialog;
 };
 
 }  // namespace wm

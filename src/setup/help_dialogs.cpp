@@ -9,7 +9,7 @@
 namespace wm {
 
 HelpDialog::HelpDialog(Files& owner, std::vector<std::string> lines)
-    : ui::Dialog(owner.host, resources::HelpDialog()), owner_(owner), lines_(std::move(lines)) {}
+    : ui::Dialog(resources::HelpDialog()), owner_(owner), lines_(std::move(lines)) {}
 
 void HelpDialog::SetUp() {
   // Always five lines: those a caller left out are blank.
@@ -27,14 +27,13 @@ void HelpDialog::Command(int id) {
   ui::Dialog::Command(id);
 }
 
-AboutDialog::AboutDialog(Files& owner)
-    : ui::Dialog(owner.host, resources::AboutDialog()), owner_(owner) {}
+AboutDialog::AboutDialog(Files& owner) : ui::Dialog(resources::AboutDialog()), owner_(owner) {}
 
 void AboutDialog::Command(int id) {
   if (id == about_dialog::kSupport) {
     owner_.Guarded([&] {
       owner_.PlayWave("phonerng.wav");
-      SupportDialog support(owner_);
+      SupportDialog support;
       owner_.host.RunDialog(support);
     });
     return;
@@ -42,6 +41,6 @@ void AboutDialog::Command(int id) {
   ui::Dialog::Command(id);
 }
 
-SupportDialog::SupportDialog(Files& owner) : ui::Dialog(owner.host, resources::SupportDialog()) {}
+SupportDialog::SupportDialog() : ui::Dialog(resources::SupportDialog()) {}
 
 }  // namespace wm

@@ -41,7 +41,7 @@ class AboutDialog : public ui::Dialog {
 
 class SupportDialog : public ui::Dialog {
  public:
-  explicit SupportDialog(Files& owner);
+  SupportDialog();
 };
 
 }  // namespace wm

@@ -23,7 +23,7 @@ ui::ControlTemplate ListAt(int id, int x, int height) {
 }  // namespace
 
 NetworksDialog::NetworksDialog(Setup& owner)
-    : ui::Dialog(owner.host, resources::NetworksDialog()),
+    : ui::Dialog(resources::NetworksDialog()),
       owner_(owner),
       networks_(AddList(ListAt(nd::kNetworks, 12, 126))),
       unselected_(AddList(ListAt(nd::kUnselected, 142, 176))),

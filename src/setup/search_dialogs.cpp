@@ -21,7 +21,7 @@ ui::ControlTemplate Field(int id, int top) {
 // ---- SEARCH ----
 
 SearchDialog::SearchDialog(Search& owner)
-    : ui::Dialog(owner.host, resources::SearchDialog()),
+    : ui::Dialog(resources::SearchDialog()),
       owner_(owner),
       from_(AddList(Field(search_dialog::kFrom, 34))),
       to_(AddList(Field(search_dialog::kTo, 78))),
@@ -86,7 +86,7 @@ void SearchDialog::Ok() {
 // ---- RESULTS ----
 
 ResultsDialog::ResultsDialog(Search& owner, const std::vector<SearchResult>& results)
-    : ui::Dialog(owner.host, resources::ResultsDialog()),
+    : ui::Dialog(resources::ResultsDialog()),
       owner_(owner),
       results_(results),
       lines_(AddList({results_dialog::kLines,

@@ -14,7 +14,7 @@ namespace wm {
 // ---- SETUP ----
 
 SetupPathsDialog::SetupPathsDialog(Setup& owner)
-    : ui::Dialog(owner.host, resources::SetupDialog()), owner_(owner) {}
+    : ui::Dialog(resources::SetupDialog()), owner_(owner) {}
 
 void SetupPathsDialog::ShowPaths() {
   PathTexts texts = PathTextsOf(owner_.settings.pathTable);
@@ -85,8 +85,7 @@ void SetupPathsDialog::Ok() {
 
 // ---- SYSTEM ----
 
-SystemDialog::SystemDialog(Setup& owner)
-    : ui::Dialog(owner.host, resources::SystemDialog()), owner_(owner) {}
+SystemDialog::SystemDialog(Setup& owner) : ui::Dialog(resources::SystemDialog()), owner_(owner) {}
 
 void SystemDialog::SetUp() {
   namespace sd = system_dialog;
@@ -144,7 +143,7 @@ void SystemDialog::Ok() {
 // ---- SOUNDS ----
 
 SoundsDialog::SoundsDialog(Setup& owner)
-    : ui::Dialog(owner.host, resources::SoundsDialog()),
+    : ui::Dialog(resources::SoundsDialog()),
       owner_(owner),
       events_(AddList({sounds_dialog::kEvents,
                        ui::ControlKind::ComboBox,

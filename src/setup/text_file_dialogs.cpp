@@ -23,7 +23,7 @@ std::vector<std::string> Entries(const ui::ListControl& list) {
 // ---- BULLETINS ----
 
 BulletinsDialog::BulletinsDialog(Files& owner)
-    : ui::Dialog(owner.host, resources::BulletinsDialog()),
+    : ui::Dialog(resources::BulletinsDialog()),
       owner_(owner),
       list_(AddList({bulletins_dialog::kList,
                      ui::ControlKind::ListBox,
@@ -72,7 +72,7 @@ void BulletinsDialog::Ok() {
 // ---- PRINT ----
 
 PrintDialog::PrintDialog(Files& owner)
-    : ui::Dialog(owner.host, resources::PrintDialog()),
+    : ui::Dialog(resources::PrintDialog()),
       owner_(owner),
       printer_(AddList({print_dialog::kPrinter,
                         ui::ControlKind::ComboBox,

@@ -42,7 +42,7 @@ void Reselect(ui::ListControl& list, const std::string& text) {
 // ---- the database manager ----
 
 DatabaseDialog::DatabaseDialog(Store& owner)
-    : ui::Dialog(owner.host, resources::DatabaseDialog()),
+    : ui::Dialog(resources::DatabaseDialog()),
       owner_(owner),
       list_(AddList({dd::kFolders,
                      ui::ControlKind::ListBox,
@@ -328,7 +328,7 @@ void DatabaseDialog::AppendShown() {
 // ---- pack ----
 
 PackDialog::PackDialog(Store& owner)
-    : ui::Dialog(owner.host, resources::PackDialog()),
+    : ui::Dialog(resources::PackDialog()),
       owner_(owner),
       folders_(AddList({pack_dialog::kFolders,
                         ui::ControlKind::ListBox,
@@ -385,8 +385,7 @@ void PackDialog::Ok() {
 
 // ---- mail router ----
 
-RouterDialog::RouterDialog(Store& owner)
-    : ui::Dialog(owner.host, resources::RouterDialog()), owner_(owner) {}
+RouterDialog::RouterDialog(Store& owner) : ui::Dialog(resources::RouterDialog()), owner_(owner) {}
 
 void RouterDialog::SetUp() {
   Text(router_dialog::kFromLine).SetText(owner_.RouteSourceText());
@@ -428,7 +427,7 @@ void RouterDialog::Ok() {
 // ---- twits ----
 
 TwitsDialog::TwitsDialog(Store& owner)
-    : ui::Dialog(owner.host, resources::TwitsDialog()),
+    : ui::Dialog(resources::TwitsDialog()),
       owner_(owner),
       names_(AddList({twits_dialog::kNames,
                       ui::ControlKind::ListBox,

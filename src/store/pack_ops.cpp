@@ -50,7 +50,7 @@ PackResult Store::PackNamedDatabase(std::string_view databaseName, const PackOpt
     // A large file shows its progress. A failed file step leaves the dialog closed and is
     // reported once it is.
     std::optional<dos::IoError> failed;
-    PackingDialog progress(host, [&](PackingDialog& d) {
+    PackingDialog progress([&](PackingDialog& d) {
       try {
         result = pack([&](std::uint64_t position, std::uint64_t size, long messages) {
           d.Progress(position, size, messages);

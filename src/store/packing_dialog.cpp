@@ -7,8 +7,8 @@
 
 namespace wm {
 
-PackingDialog::PackingDialog(ui::Host& host, std::function<void(PackingDialog&)> work)
-    : ProgressDialog(host, resources::PackingDialog()), work_(std::move(work)) {}
+PackingDialog::PackingDialog(std::function<void(PackingDialog&)> work)
+    : ProgressDialog(resources::PackingDialog()), work_(std::move(work)) {}
 
 void PackingDialog::Shown() {
   UpdateNow();

@@ -10,7 +10,7 @@ namespace wm {
 
 class PackingDialog : public ProgressDialog {
  public:
-  PackingDialog(ui::Host& host, std::function<void(PackingDialog&)> work);
+  explicit PackingDialog(std::function<void(PackingDialog&)> work);
   void Shown() override;
 
  private:

@@ -7,7 +7,7 @@
 namespace wm {
 
 ParuseDialog::ParuseDialog(Store& owner)
-    : ProgressDialog(owner.host, resources::ParuseDialog()), owner_(owner) {}
+    : ProgressDialog(resources::ParuseDialog()), owner_(owner) {}
 
 void ParuseDialog::Shown() {
   UpdateNow();

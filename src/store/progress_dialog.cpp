@@ -15,8 +15,7 @@ constexpr int kCounter = 105;
 
 }  // namespace
 
-ProgressDialog::ProgressDialog(ui::Host& host, const ui::DialogTemplate& resource)
-    : ui::Dialog(host, resource) {}
+ProgressDialog::ProgressDialog(const ui::DialogTemplate& resource) : ui::Dialog(resource) {}
 
 void ProgressDialog::Paint(ui::Canvas& canvas) {
   if (barWidth_ > 0) canvas.FillRect({17, 22, barWidth_, 88 - 22}, {255, 0, 0});

@@ -10,7 +10,7 @@ namespace wm {
 
 class ProgressDialog : public ui::Dialog {
  public:
-  ProgressDialog(ui::Host& host, const ui::DialogTemplate& resource);
+  explicit ProgressDialog(const ui::DialogTemplate& resource);
   void Paint(ui::Canvas& canvas) override;
 
   // Called by the walk: the bar grows to position / size of the file.

@@ -98,21 +98,21 @@ TEST(ScriptedHost, RefusesWhatTheScriptDoesNotExpect) {
       {"dialog-where-a-box-was-expected",
        [](ScriptedHost& h) { h.ExpectMessage("That database has no messages yet!!"); },
        [&info](ScriptedHost& h) {
-         ui::Dialog d(h, info);
+         ui::Dialog d(info);
          h.RunDialog(d);
        },
        {"\"That database has no messages yet!!\"", "dialog \"INFO\""}},
       {"dialog-on-an-empty-script",
        [](ScriptedHost&) {},
        [&info](ScriptedHost& h) {
-         ui::Dialog d(h, info);
+         ui::Dialog d(info);
          h.RunDialog(d);
        },
        {"unexpected dialog \"INFO\""}},
       {"dialog-left-open",
        [](ScriptedHost& h) { h.ExpectDialog("INFO", [](ui::Dialog&) {}); },
        [&info](ScriptedHost& h) {
-         ui::Dialog d(h, info);
+         ui::Dialog d(info);
          h.RunDialog(d);
        },
        {"INFO was left open"}},
@@ -151,7 +151,7 @@ TEST(ScriptedHost, AlwaysDialogsStandOutsideTheOrder) {
   host.ConfirmLoads();
   host.ExpectMessage("That database has no messages yet!!");
   for (int i = 0; i < 2; ++i) {
-    ui::Dialog d(host, paruse);
+    ui::Dialog d(paruse);
     EXPECT_EQ(host.RunDialog(d), ui::kDialogOk);
   }
   host.MessageBox("That database has no messages yet!!", "", Buttons::Ok, {});

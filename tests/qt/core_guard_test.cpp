@@ -113,7 +113,7 @@ TEST_F(CoreGuardTest, ADialogHandlerThatThrowsIsReportedOnceAndEndsTheProgram) {
       reported.push_back({std::string(text), std::string(caption), buttons});
       return ui::Answer::Ok;
     };
-    ThrowingDialog dialog(caseHost, ThrowingTemplate());
+    ThrowingDialog dialog(ThrowingTemplate());
     bool stillShownAfterwards = false;
     caseHost.onDialogShown = [&](ui::Dialog&, QDialog& w) {
       // The user acts once the dialog's own loop runs.
@@ -135,7 +135,7 @@ TEST_F(CoreGuardTest, ADialogHandlerThatThrowsIsReportedOnceAndEndsTheProgram) {
     EXPECT_TRUE(caseHost.Guard().Failed());
 
     // The program is ending: nothing more is shown or asked, nothing reaches the core.
-    ThrowingDialog later(caseHost, ThrowingTemplate());
+    ThrowingDialog later(ThrowingTemplate());
     bool laterShown = false;
     caseHost.onDialogShown = [&](ui::Dialog&, QDialog&) { laterShown = true; };
     EXPECT_EQ(caseHost.RunDialog(later), ui::kDialogCancel);
@@ -151,7 +151,7 @@ TEST_F(CoreGuardTest, OnlyTheFirstOfTwoFailuresIsReported) {
   // A handler fails; on its way out, while the program ends, the call that opened the
   // dialog fails too.
   LoopsRunAgainAtEnd loopsRunAgain;
-  ThrowingDialog dialog(host, ThrowingTemplate());
+  ThrowingDialog dialog(ThrowingTemplate());
   dialog.onGo = [] { throw std::runtime_error("first"); };
   host.onDialogShown = [&](ui::Dialog&, QDialog& w) {
     QTimer::singleShot(0, &w, [&w] {

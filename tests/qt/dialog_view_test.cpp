@@ -49,8 +49,8 @@ const ui::DialogTemplate& SampleTemplate() {
 
 class SampleDialog : public ui::Dialog {
  public:
-  explicit SampleDialog(ui::Host& host)
-      : ui::Dialog(host, SampleTemplate()),
+  SampleDialog()
+      : ui::Dialog(SampleTemplate()),
         names(AddList(
             {300, ControlKind::ListBox, "", {10, 150, 200, 60}, style::kPixels | style::kSorted})) {
   }
@@ -94,7 +94,7 @@ class DialogViewTest : public ::testing::Test {
 };
 
 TEST_F(DialogViewTest, BuiltFromItsTemplateAndPlayedByTheUser) {
-  SampleDialog dialog(host);
+  SampleDialog dialog;
   bool played = false;
   host.onDialogShown = [&](ui::Dialog& d, QDialog& w) {
     played = true;
@@ -169,7 +169,7 @@ TEST_F(DialogViewTest, BuiltFromItsTemplateAndPlayedByTheUser) {
 }
 
 TEST_F(DialogViewTest, TheCloseBoxIsCancel) {
-  SampleDialog dialog(host);
+  SampleDialog dialog;
   host.onDialogShown = [](ui::Dialog&, QDialog& w) { w.close(); };
   EXPECT_EQ(host.RunDialog(dialog), ui::kDialogCancel);
   EXPECT_EQ(dialog.commands, std::vector<int>{2});
@@ -179,7 +179,7 @@ TEST_F(DialogViewTest, ADialogEndedInItsSetUpNeverShows) {
   struct Quick : SampleDialog {
     using SampleDialog::SampleDialog;
     void SetUp() override { End(7); }
-  } dialog(host);
+  } dialog;
   bool shown = false;
   host.onDialogShown = [&](ui::Dialog&, QDialog&) { shown = true; };
   EXPECT_EQ(host.RunDialog(dialog), 7);
@@ -191,8 +191,8 @@ TEST_F(DialogViewTest, ADialogEndedInItsSetUpNeverShows) {
 // value the dialog paints.
 class ProgressDialog : public ui::Dialog {
  public:
-  ProgressDialog(ui::Host& host, int steps, int pauseMs)
-      : ui::Dialog(host, SampleTemplate()), steps_(steps), pauseMs_(pauseMs) {}
+  ProgressDialog(int steps, int pauseMs)
+      : ui::Dialog(SampleTemplate()), steps_(steps), pauseMs_(pauseMs) {}
   void Shown() override {
     QElapsedTimer clock;
     clock.start();
@@ -217,7 +217,7 @@ class ProgressDialog : public ui::Dialog {
 };
 
 TEST_F(DialogViewTest, ProgressIsRepaintedAtMostEvery30MsAndItsLastStateAlways) {
-  ProgressDialog dialog(host, 20000, 0);
+  ProgressDialog dialog(20000, 0);
   host.onDialogShown = [&](ui::Dialog&, QDialog& w) {
     // The first step is painted at once; the rest at the pace, however fast they come.
     EXPECT_GE(dialog.paintsDuringWork, 1);
@@ -231,7 +231,7 @@ TEST_F(DialogViewTest, ProgressIsRepaintedAtMostEvery30MsAndItsLastStateAlways) 
 }
 
 TEST_F(DialogViewTest, ProgressStepsFarApartAreEachPaintedAtOnce) {
-  ProgressDialog dialog(host, 3, 40);
+  ProgressDialog dialog(3, 40);
   host.onDialogShown = [&](ui::Dialog&, QDialog&) {
     EXPECT_EQ(dialog.paintsDuringWork, 3);
     EXPECT_EQ(dialog.painted, 3);

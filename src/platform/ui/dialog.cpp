@@ -4,7 +4,7 @@
 
 namespace wm::ui {
 
-Dialog::Dialog(Host& host, const DialogTemplate& resource) : host_(host), resource_(resource) {
+Dialog::Dialog(const DialogTemplate& resource) : resource_(resource) {
   for (const auto& t : resource_.controls) Make(t);
 }
 

@@ -18,7 +18,7 @@ enum DialogResult { kDialogOk = 1, kDialogCancel = 2 };
 
 class Dialog {
  public:
-  Dialog(Host& host, const DialogTemplate& resource);
+  explicit Dialog(const DialogTemplate& resource);
   virtual ~Dialog() = default;
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
@@ -64,7 +64,6 @@ class Dialog {
  private:
   void Make(const ControlTemplate& t);
 
-  Host& host_;
   const DialogTemplate& resource_;
   std::map<int, std::unique_ptr<Control>> controls_;
   std::vector<ControlTemplate> extra_;
