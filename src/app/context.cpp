@@ -13,6 +13,11 @@ bool AppContext::AskYesNo(std::string_view question) {
          ui::Answer::Yes;
 }
 
+bool AppContext::AskYesNoDefaultNo(std::string_view question) {
+  return host.MessageBox(question, kCaption, ui::Buttons::YesNoDefaultNo, ui::Icon::Question) ==
+         ui::Answer::Yes;
+}
+
 void AppContext::ReportFileProblem(std::string_view file, std::string_view step,
                                    const dos::IoError& error) {
   host.MessageBox("The file " + std::string(file) + " could not be " + std::string(step) + ":\r\n" +

@@ -27,7 +27,8 @@ class Packets : public Subsystem {
   // Runs the unarchiver on the packet and waits for it; false (the user told why) when WORK
   // holds no packet that can be read.
   bool UnpackPacket(const ChosenPacket& chosen, const std::string& workDir);
-  void MoveToBackups(const std::string& directory, const std::string& name);
+  // Moves the file of that name to BACKUPS; where it went, or none when there was no such file.
+  std::optional<std::string> MoveToBackups(const std::string& directory, const std::string& name);
   void StoreSearchRecord(const dos::DirEntry& entry);
 
   // ---- opening a packet ----

@@ -129,12 +129,19 @@ void Packets::RunStartUp() {
   if (state_.inboxPresent && store.State().messageCount > 0) store.ShowCurrentMessage();
   taglines.PickTagline();
   files.ShowAbout();
+  // Yes moves unsent mail out of sight: No is the default, and what moved is named.
   if (state_.replyPacketPresent &&
-      AskYesNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
-    MoveToBackups(settings.pathTable.repDir.str(), state_.repName);
+      ctx.AskYesNoDefaultNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
+    if (auto moved = MoveToBackups(settings.pathTable.repDir.str(), state_.repName))
+      host.MessageBox("The reply packet " + state_.repName + " is now in the backup dir:\r\n" +
+                          *moved,
+                      kCaption, ui::Buttons::Ok);
   if (state_.outboxPresent &&
-      AskYesNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
-    MoveToBackups(settings.pathTable.workDir.str(), state_.outboxName);
+      ctx.AskYesNoDefaultNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
+    if (auto moved = MoveToBackups(settings.pathTable.workDir.str(), state_.outboxName))
+      host.MessageBox("The OUTBOX " + state_.outboxName + " is now in the backup dir:\r\n" +
+                          *moved,
+                      kCaption, ui::Buttons::Ok);
 }
 
 void Packets::MakeWorkDirectories() {
@@ -208,20 +215,22 @@ bool Packets::UnpackPacket(const ChosenPacket& chosen, const std::string& workDi
   return outcome.readable;
 }
 
-void Packets::MoveToBackups(const std::string& directory, const std::string& name) {
-  if (name.empty()) return;
+std::optional<std::string> Packets::MoveToBackups(const std::string& directory,
+                                                  const std::string& name) {
+  if (name.empty()) return std::nullopt;
   fs.ChangeDir(directory);
-  if (!fs.FileExists(name)) return;
+  if (!fs.FileExists(name)) return std::nullopt;
   std::string from = fs.Resolve(name);
   std::string to =
       dos::FileSystem::Join(settings.pathTable.backupsDir.view(), from.substr(from.rfind('/') + 1));
   // An older backup of the same name is replaced.
-  if (fs.Rename(from, to)) return;
+  if (fs.Rename(from, to)) return to;
   // Another file system: copy, then remove the original.
   auto bytes = fs.ReadAll(from);
-  if (!bytes) return;
+  if (!bytes) return std::nullopt;
   fs.WriteReplacing(to, *bytes);
   fs.Delete(from);
+  return to;
 }
 
 }  // namespace wm

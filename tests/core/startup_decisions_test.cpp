@@ -145,11 +145,21 @@ TEST_F(StartUpDecisions, ReplyPacketQuestionMovesOnlyTheBoardsOwnPacket) {
   host.ExpectMessage("No welcome file found!");  // an INBOX without its welcome screen
   host.ExpectDialog("INFO", headless::PressOk());
   host.ExpectMessage(kRepQuestion, ui::Answer::Yes);
+  // What moved out of sight is named.
+  host.ExpectMessage("The reply packet MYBBS.REP is now in the backup dir:\r\n" +
+                     Home("BACKUPS/MYBBS.REP"));
   host.ExpectMessage(kOutboxQuestion, ui::Answer::No);
   StartUp();
   EXPECT_TRUE(FileExists(Home("BACKUPS/MYBBS.REP")));
   EXPECT_TRUE(FileExists(Home("REP/OTHER.REP")));
   EXPECT_TRUE(FileExists(Home("WORK/MYBBS.MSG")));
+  // Both questions that move unsent mail have No for their default: a Return pressed through
+  // the start-up leaves the mail where it is.
+  for (const auto& m : host.messages) {
+    if (m.text == kRepQuestion || m.text == kOutboxQuestion) {
+      EXPECT_EQ(m.buttons, ui::Buttons::YesNoDefaultNo) << m.text;
+    }
+  }
 }
 
 }  // namespace

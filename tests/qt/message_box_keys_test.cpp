@@ -78,6 +78,13 @@ TEST_F(MessageBoxKeys, APlainLetterAnswers) {
        ui::Answer::Ok},
       {"o-on-ok", ui::Buttons::Ok, Qt::Key_O, Qt::NoModifier, QMessageBox::NoButton,
        ui::Answer::Ok},
+      // Return takes the default: Yes, but No where Yes would move unsent mail.
+      {"return-on-yes-no", ui::Buttons::YesNo, Qt::Key_Return, Qt::NoModifier,
+       QMessageBox::NoButton, ui::Answer::Yes},
+      {"return-on-default-no", ui::Buttons::YesNoDefaultNo, Qt::Key_Return, Qt::NoModifier,
+       QMessageBox::NoButton, ui::Answer::No},
+      {"y-on-default-no", ui::Buttons::YesNoDefaultNo, Qt::Key_Y, Qt::NoModifier,
+       QMessageBox::NoButton, ui::Answer::Yes},
   };
   for (const Case& c : cases) {
     bool leftOpen = false;

@@ -33,6 +33,7 @@ inline ui::Answer SafestAnswer(ui::Buttons buttons) {
     case ui::Buttons::OkCancel:
       return ui::Answer::Cancel;
     case ui::Buttons::YesNo:
+    case ui::Buttons::YesNoDefaultNo:
       break;
   }
   return ui::Answer::No;
@@ -45,6 +46,7 @@ inline bool IsButtonOf(ui::Answer answer, ui::Buttons buttons) {
     case ui::Buttons::OkCancel:
       return answer == ui::Answer::Ok || answer == ui::Answer::Cancel;
     case ui::Buttons::YesNo:
+    case ui::Buttons::YesNoDefaultNo:
       break;
   }
   return answer == ui::Answer::Yes || answer == ui::Answer::No;

@@ -20,6 +20,8 @@ const char* ButtonsName(ui::Buttons buttons) {
       return "OK/Cancel";
     case ui::Buttons::YesNo:
       return "Yes/No";
+    case ui::Buttons::YesNoDefaultNo:
+      return "Yes/No (No the default)";
   }
   return "?";
 }
@@ -45,6 +47,7 @@ bool IsButtonOf(ui::Answer answer, ui::Buttons buttons) {
     case ui::Buttons::OkCancel:
       return answer == ui::Answer::Ok || answer == ui::Answer::Cancel;
     case ui::Buttons::YesNo:
+    case ui::Buttons::YesNoDefaultNo:
       return answer == ui::Answer::Yes || answer == ui::Answer::No;
   }
   return false;
@@ -117,7 +120,9 @@ ScriptedHost::Step ScriptedHost::Next(Step::Kind kind, std::string_view what,
 ui::Answer ScriptedHost::MessageBox(std::string_view text, std::string_view caption,
                                     ui::Buttons buttons, ui::Icon) {
   messages.push_back({std::string(text), std::string(caption), buttons});
-  if (answerAll) return buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+  if (answerAll)
+    return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoDefaultNo ? ui::Answer::Yes
+                                                                                  : ui::Answer::Ok;
   std::string named = std::string("with the buttons ") + ButtonsName(buttons);
   Step s = Next(Step::Message, text, named);
   // A script cannot press a button the box does not have, nor leave a choice unsaid.

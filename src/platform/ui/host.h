@@ -17,7 +17,9 @@ namespace wm::ui {
 class Dialog;
 struct MenuTemplate;
 
-enum class Buttons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo: Yes and No with No the default, for a question whose Yes moves the user's
+// unsent mail, so a Return pressed through the questions leaves it where it is.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class Answer { Ok, Cancel, Yes, No };
 enum class Icon { None, Information, Question, Exclamation, Stop };
 
