@@ -44,8 +44,9 @@ void Packets::ReadControlFile() {
   for (std::size_t i = 0; i < control.texts.size(); ++i) texts[i]->set(control.texts[i]);
   c.messages.set(control.messages);
   state_.lastConference = control.lastConference;
-  // A count line that is missing or negative gave no conferences: none are shown.
-  c.conferences.set(std::to_string(std::max(state_.lastConference, 0)));
+  // The count line holds the highest index: "71" lists 72 conferences. One that is missing or
+  // negative gave none.
+  c.conferences.set(std::to_string(state_.lastConference >= 0 ? state_.lastConference + 1 : 0));
 
   lists.conferenceNames.Clear();
   lists.conferenceNumbers.Clear();

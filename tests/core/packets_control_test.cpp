@@ -56,7 +56,7 @@ TEST_F(ControlFile, ReadsTheBoardLinesAndTheConferencesInFileOrder) {
   EXPECT_EQ(Info().creation.str(), "06-05-1994,09:07:00");
   EXPECT_EQ(Info().userName.str(), "JOHN DOE");
   EXPECT_EQ(Info().messages.str(), "42");
-  EXPECT_EQ(Info().conferences.str(), "2");
+  EXPECT_EQ(Info().conferences.str(), "3");  // 0 to 2: the count line holds the highest
   EXPECT_EQ(W().Parts().packets.State().lastConference, 2);
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"0", "1", "10"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Main - 0", "Chat - 1", "Sales - 10"}));
@@ -124,7 +124,7 @@ TEST_F(ControlFile, ConferenceLinesInAllTheirForms) {
     EXPECT_EQ(Info().bbsName.str(), "My Test BBS");
     EXPECT_EQ(Info().messages.str(), "5");
     EXPECT_EQ(W().Parts().packets.State().lastConference, c.last);
-    EXPECT_EQ(Info().conferences.str(), std::to_string(std::max(c.last, 0)));
+    EXPECT_EQ(Info().conferences.str(), std::to_string(c.last >= 0 ? c.last + 1 : 0));
     EXPECT_EQ(Numbers(), c.numbers);
     EXPECT_EQ(Names(), c.names);
   }

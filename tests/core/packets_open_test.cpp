@@ -407,7 +407,7 @@ TEST_F(OpenQwk, UnpacksLoadsAndShowsThePacket) {
     EXPECT_EQ(d.Text(701).Text(), "My Test BBS");
     EXPECT_EQ(d.Text(705).Text(), "1,MYBBS");
     EXPECT_EQ(d.Text(708).Text(), "3");  // the count of the load
-    EXPECT_EQ(d.Text(709).Text(), "1");  // the highest conference index
+    EXPECT_EQ(d.Text(709).Text(), "2");  // conferences 0 and 1
     d.Command(ui::kDialogOk);
   });
   W().Command(101);
