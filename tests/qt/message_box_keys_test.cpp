@@ -117,5 +117,45 @@ TEST_F(MessageBoxKeys, OtherLettersDoNothing) {
   }
 }
 
+// The first key typed once a box shows goes to it, not to the window below: its default
+// button has the focus ("When PKUnzip finishes click on OK" right after the packet manager).
+TEST_F(MessageBoxKeys, TheFirstKeyGoesToTheBoxThatShows) {
+  QtHost host("", LockPath());
+  struct Case {
+    const char* name;
+    ui::Buttons buttons;
+    ui::Answer answer;
+  } cases[] = {
+      {"ok", ui::Buttons::Ok, ui::Answer::Ok},
+      {"yes-no", ui::Buttons::YesNo, ui::Answer::Yes},
+      {"yes-no-default-no", ui::Buttons::YesNoDefaultNo, ui::Answer::No},
+  };
+  QWidget below;
+  below.show();
+  for (const Case& c : cases) {
+    below.activateWindow();
+    below.setFocus();
+    bool focusedOnShow = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      QWidget* focus = QApplication::focusWidget();
+      focusedOnShow = focus != nullptr && focus == box->defaultButton();
+      // Typed where the focus is, as a user's Return reaches it.
+      QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+      QTimer::singleShot(300, box, [box] {
+        if (box->isVisible()) box->done(-1);
+      });
+    });
+    poll->start(5);
+    EXPECT_EQ(host.MessageBox("When PKUnzip finishes click on OK", kCaption, c.buttons), c.answer)
+        << c.name;
+    EXPECT_TRUE(focusedOnShow) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace wm::qt

@@ -21,8 +21,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -82,6 +84,18 @@ class LetterMessageBox : public QMessageBox {
   using QMessageBox::QMessageBox;
 
  protected:
+  // The box takes the first key pressed once it shows: it is made the active window and its
+  // default button takes the focus, so a Return typed right away (after the packet manager's
+  // OK, say) answers it instead of reaching the window below.
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    activateWindow();
+    raise();
+    QAbstractButton* first = defaultButton();
+    if (!first && !buttons().isEmpty()) first = buttons().first();
+    if (first) first->setFocus(Qt::ActiveWindowFocusReason);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
       if (QAbstractButton* answer = button(ButtonOfKey(event->key()))) {
@@ -226,6 +240,7 @@ ui::Answer QtHost::ShowMessageBox(std::string_view text, std::string_view captio
   switch (buttons) {
     case ui::Buttons::Ok:
       box.setStandardButtons(QMessageBox::Ok);
+      box.setDefaultButton(QMessageBox::Ok);
       break;
     case ui::Buttons::OkCancel:
       box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
