@@ -136,10 +136,13 @@ TEST_F(MessageBoxKeys, TheFirstKeyGoesToTheBoxThatShows) {
     below.activateWindow();
     below.setFocus();
     bool focusedOnShow = false;
+    int polls = 0;
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
+      // Once the window system made it the active window (or after a second without).
+      if (QApplication::activeWindow() != box && ++polls < 200) return;
       poll->stop();
       poll->deleteLater();
       QWidget* focus = QApplication::focusWidget();
