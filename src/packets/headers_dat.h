@@ -40,6 +40,13 @@ void ForEachHeadersSection(
 std::string RenumberHeadersDat(
     std::string_view bytes,
     const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber);
+// The same, read piece by piece (`read` fills up to n bytes, 0 at the end) and handed on in
+// pieces to `write`, so a big file costs a few pieces of memory, not two copies of itself.
+void RenumberHeadersDat(
+    const std::function<std::size_t(char* out, std::size_t n)>& read,
+    const std::function<void(std::string_view bytes)>& write,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber,
+    std::size_t pieceBytes = std::size_t{1} << 22);
 
 // A value's continuation lines joined with one blank each: "Re: a long\r\n  subject" gives
 // "Re: a long subject". A value that was not continued comes back as it is.
