@@ -57,7 +57,8 @@ std::string Section(std::uint32_t offset, int i, const std::string& subject) {
        "\r\nSenderNetAddr: 1:103/705\r\nSenderIpAddr: 192.0.2.1\r\n"
        "SenderHostName: host.example.org\r\nSenderProtocol: Telnet\r\n"
        "Organization: The Example Board, somewhere on the net\r\nSubject: " +
-       subject + ": git commit to main/sbbs/master of the long subjects\r\nTo: All\r\n"
+       subject +
+       ": git commit to main/sbbs/master of the long subjects\r\nTo: All\r\n"
        "X-FTN-PID: Board 3.19c-Linux\r\nX-FTN-TID: SBBSecho 3.20-Linux\r\n"
        "X-FTN-PATH: 103/705 104/57 280/464 123/755 3634/12 396/45 154/10\r\n"
        "X-FTN-SEEN-BY: 103/705 104/57 280/464 123/755 3634/12 396/45 154/10 "
