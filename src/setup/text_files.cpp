@@ -27,6 +27,7 @@ std::optional<std::string> BoardScreenFile(const std::vector<std::string>& files
 
 std::optional<std::string> FindBoardScreen(const dos::FileSystem& fs, const std::string& workDir,
                                            const TextFileKind& kind) {
+  if (workDir.empty()) return std::nullopt;  // never the current directory's files
   std::string named;
   const std::string control = dos::FileSystem::Join(workDir, "control.dat");
   if (kind.named != nullptr && fs.FileExists(control)) {

@@ -40,7 +40,7 @@ std::optional<std::string> BoardScreenFile(const std::vector<std::string>& files
                                            std::string_view named, const TextFileKind& kind);
 
 // The same in WORK: its CONTROL.DAT read for the name (within kControlDatLimit), its files
-// listed. None when WORK has no such file.
+// listed. None when WORK has no such file, or is not set.
 std::optional<std::string> FindBoardScreen(const dos::FileSystem& fs, const std::string& workDir,
                                            const TextFileKind& kind);
 inline constexpr const char* kBulletinPattern = "blt-*.*";

@@ -132,6 +132,9 @@ TEST(BoardScreens, FoundInWorkByTheNamesOfItsControlDat) {
   // Without CONTROL.DAT, the patterns.
   fs.Delete(work / "CONTROL.DAT");
   EXPECT_EQ(FindBoardScreen(fs, work.Path(), kWelcomeFile), "WELCOME.TXT");
+  // No WORK set: nothing, not the current directory's screens.
+  fs.ChangeDir(work.Path());
+  EXPECT_EQ(FindBoardScreen(fs, "", kWelcomeFile), std::nullopt);
 }
 
 }  // namespace
