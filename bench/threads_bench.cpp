@@ -1,4 +1,4 @@
-// The thread view's tree (BuildThreads) of 10,000, 100,000 and 300,000 messages, of two
+// The thread view's tree (BuildThreads) of 10,000, 30,000, 100,000 and 300,000 messages, of two
 // shapes: one chain of replies, each message answering the one before (the deepest tree a
 // database can hold), and a bushy database as boards send them (a third of the messages begin
 // a thread of their own, the others answer one of the last 300 messages, four in five by its
@@ -73,7 +73,7 @@ void Build(benchmark::State& state) {
 
 BENCHMARK(Build)
     ->ArgNames({"shape", "messages"})
-    ->ArgsProduct({{kChain, kBushy}, {10'000, 100'000, 300'000}})
+    ->ArgsProduct({{kChain, kBushy}, {10'000, 30'000, 100'000, 300'000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -87,7 +87,7 @@ class Reporter : public wm::bench::RatioReporter {
     for (int shape : {kChain, kBushy}) {
       const std::string prefix = "Build/shape:" + std::to_string(shape) + "/messages:";
       const double base = Time(prefix + "10000") / 10'000;
-      for (int count : {10'000, 100'000, 300'000}) {
+      for (int count : {10'000, 30'000, 100'000, 300'000}) {
         const double t = Time(prefix + std::to_string(count));
         if (t > 0 && base > 0)
           out << "  " << (shape == kChain ? "chain" : "bushy") << " " << count << ": " << t

@@ -1,7 +1,7 @@
 // CONTROL.DAT from arbitrary bytes. The parser must not crash, must take each line as a
 // plain split of the file would (CR LF or LF ends, Ctrl-Z ends the file), must give as
-// many conferences as its count line says, and the names formed from the board's
-// identifier must stay inside their directory.
+// many conferences as its count line says, with the screens' names on the three lines after
+// them, and the names formed from the board's identifier must stay inside their directory.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(c.conferences[i].name == wm::TrimRight(line(12 + 2 * i).substr(0, 255)),
           "conference name differs from the file's");
   }
+  const std::string* screens[] = {&c.welcomeFile, &c.newsFile, &c.goodbyeFile};
+  for (std::size_t k = 0; k < 3; ++k)
+    Check(*screens[k] ==
+              (c.lastConference < 0
+                   ? std::string()
+                   : wm::TrimRight(
+                         line(11 + 2 * static_cast<std::size_t>(expected) + k).substr(0, 255))),
+          "a screen's name differs from the file's line after the conferences");
 
   // The texts as the settings record keeps them (zero-terminated), and the names formed.
   wm::InfoText packetId{};

@@ -70,6 +70,9 @@ ControlDat ParseControlDat(std::string_view bytes) {
     conference.name = TrimRight(lines.Next(kLineWidth));
     c.conferences.push_back(std::move(conference));
   }
+  if (c.lastConference >= 0)
+    for (std::string* name : {&c.welcomeFile, &c.newsFile, &c.goodbyeFile})
+      *name = TrimRight(lines.Next(kLineWidth));
   return c;
 }
 

@@ -23,6 +23,11 @@ struct ControlDat {
   // number. A file that ends before it has 0.
   int lastConference = 0;
   std::vector<ControlConference> conferences;  // lastConference + 1 pairs, when positive
+  // The three lines after the conferences: the names of the board's welcome, news and
+  // goodbye screens as the board wrote them ("HELLO", "NEWS", "GOODBYE"), trailing blanks
+  // cut. Empty where the file ends before them, and when its conference count is no number
+  // (their place is then not known).
+  std::string welcomeFile, newsFile, goodbyeFile;
 };
 
 // Lines end in CR LF or LF; a Ctrl-Z ends the file. Lines past the end read as empty, so

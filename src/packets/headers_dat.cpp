@@ -150,6 +150,58 @@ void WalkSections(std::string_view bytes, const bool* wanted, Open open, Emit em
   flush();
 }
 
+// Renumbers whole sections' bytes (the piece ends where a line that begins with "[" does, or
+// at the end of the file), handing on to `out`; `keep` carries whether the section the piece
+// begins in is kept, from the piece before, and `dropNext` whether a pair's offset section was
+// left out, so its named section goes too.
+void RenumberPiece(
+    std::string_view bytes,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber, bool pairs,
+    bool& keep, bool& dropNext, std::string& out) {
+  // Only the lines that begin with "[" are looked at: the bytes between them go on (or not)
+  // in one piece. Lines before the first section, and sections not named by an offset, stay.
+  std::size_t from = 0;  // the first byte not yet handed on or left out
+  for (std::size_t at = 0; at < bytes.size();) {
+    const void* found = std::memchr(bytes.data() + at, '[', bytes.size() - at);
+    if (found == nullptr) break;
+    const auto open = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    at = open + 1;
+    if (open > 0 && bytes[open - 1] != '\r' && bytes[open - 1] != '\n') continue;
+    std::size_t next = open;
+    std::string_view line = NextLine(bytes, next);
+    std::uint32_t offset = 0;
+    if (keep) out.append(bytes.substr(from, open - from));
+    from = open;
+    if (!SectionOffset(line, offset)) {
+      keep = !dropNext;  // its line stays, with what follows it, unless its pair went
+      dropNext = false;
+      continue;
+    }
+    std::optional<std::uint32_t> moved = renumber(offset);
+    keep = moved.has_value();
+    dropNext = pairs && !keep;
+    if (keep) {
+      char name[16];
+      std::snprintf(name, sizeof name, "[%x]", *moved);
+      out += name;
+      out += bytes.substr(open + line.size(), next - open - line.size());  // its own line end
+    }
+    from = at = next;
+  }
+  if (keep) out.append(bytes.substr(from));
+}
+
+// Where the bytes may be cut so that the part before holds whole lines and the part after
+// begins with a line that begins with "[": the start of the last such line, or 0.
+std::size_t LastSectionCut(std::string_view bytes) {
+  for (std::size_t at = bytes.size(); at > 1;) {
+    at = bytes.rfind('[', at - 1);
+    if (at == std::string_view::npos || at == 0) return 0;
+    if (bytes[at - 1] == '\r' || bytes[at - 1] == '\n') return at;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> OffsetOfSectionName(std::string_view name) {
@@ -208,33 +260,33 @@ std::string RenumberHeadersDat(
     std::string_view bytes,
     const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber, bool pairs) {
   std::string out;
-  out.reserve(bytes.size());
-  bool keep = true;       // lines before the first section, and sections not named by an offset
-  bool dropNext = false;  // a pair's offset section was left out: its named section goes too
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t start = at;
-    std::string_view line = NextLine(bytes, at);
-    std::string_view raw = bytes.substr(start, at - start);
-    std::uint32_t offset = 0;
-    if (!line.empty() && line.front() == '[' && SectionOffset(line, offset)) {
-      std::optional<std::uint32_t> moved = renumber(offset);
-      keep = moved.has_value();
-      dropNext = pairs && !keep;
-      if (keep) {
-        char name[16];
-        std::snprintf(name, sizeof name, "[%x]", *moved);
-        out += name;
-        out += raw.substr(line.size());  // its own line end
-      }
-      continue;
-    }
-    if (!line.empty() && line.front() == '[') {
-      keep = !dropNext;
-      dropNext = false;
-    }
-    if (keep) out += raw;
-  }
+  out.reserve(bytes.size() + bytes.size() / 64);  // names of longer offsets
+  bool keep = true, dropNext = false;
+  RenumberPiece(bytes, renumber, pairs, keep, dropNext, out);
   return out;
+}
+
+void RenumberHeadersDat(
+    const std::function<std::size_t(char* out, std::size_t n)>& read,
+    const std::function<void(std::string_view bytes)>& write,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber,
+    std::size_t pieceBytes) {
+  std::string buffer, out;
+  bool keep = true, dropNext = false;
+  for (bool end = false; !end;) {
+    // Read a piece on; what it ends with after its last section line waits for the next.
+    const std::size_t held = buffer.size();
+    buffer.resize(held + pieceBytes);
+    const std::size_t got = read(buffer.data() + held, pieceBytes);
+    buffer.resize(held + got);
+    end = got == 0;
+    const std::size_t cut = end ? buffer.size() : LastSectionCut(buffer);
+    if (cut == 0 && !end) continue;  // one section longer than a piece: read more of it
+    out.clear();
+    RenumberPiece(std::string_view(buffer).substr(0, cut), renumber, false, keep, dropNext, out);
+    if (!out.empty()) write(out);
+    buffer.erase(0, cut);
+  }
 }
 
 std::string UnfoldValue(const HeadersField& field) {

@@ -50,6 +50,13 @@ std::string RenumberHeadersDat(
     std::string_view bytes,
     const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber,
     bool pairs = false);
+// The same, read piece by piece (`read` fills up to n bytes, 0 at the end) and handed on in
+// pieces to `write`, so a big file costs a few pieces of memory, not two copies of itself.
+void RenumberHeadersDat(
+    const std::function<std::size_t(char* out, std::size_t n)>& read,
+    const std::function<void(std::string_view bytes)>& write,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t offset)>& renumber,
+    std::size_t pieceBytes = std::size_t{1} << 22);
 
 // The offset a section name gives: "80" gives 0x80; anything but 1 to 8 hexadecimal digits
 // (blanks around them aside) gives none.

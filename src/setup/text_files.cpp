@@ -1,6 +1,51 @@
 #include "setup/text_files.h"
 
+#include <algorithm>
+
+#include "platform/dos/dos.h"
+
 namespace wm {
+
+std::optional<std::string> BoardScreenFile(const std::vector<std::string>& files,
+                                           std::string_view named, const TextFileKind& kind) {
+  // "C:\PCB\HELLO" names HELLO: only the last part can be a file of WORK.
+  const std::size_t cut = named.find_last_of("\\/:");
+  if (cut != std::string_view::npos) named.remove_prefix(cut + 1);
+  if (!named.empty()) {
+    auto exact = std::find_if(files.begin(), files.end(),
+                              [&](const std::string& f) { return dos::EqualNoCase(f, named); });
+    if (exact != files.end()) return *exact;
+    for (const std::string& f : files)
+      if (f.size() > named.size() + 1 && f[named.size()] == '.' &&
+          dos::EqualNoCase(std::string_view(f).substr(0, named.size()), named))
+        return f;
+  }
+  for (const std::string& f : files)
+    if (dos::MatchWildcard(kind.pattern, f)) return f;
+  return std::nullopt;
+}
+
+std::optional<std::string> FindBoardScreen(const dos::FileSystem& fs, const std::string& workDir,
+                                           const TextFileKind& kind) {
+  if (workDir.empty()) return std::nullopt;  // never the current directory's files
+  std::string named;
+  const std::string control = dos::FileSystem::Join(workDir, "control.dat");
+  if (kind.named != nullptr && fs.FileExists(control)) {
+    try {
+      dos::File file = fs.Open(control);
+      std::string bytes(
+          static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kControlDatLimit)), '\0');
+      bytes.resize(file.Read(bytes.data(), bytes.size()));
+      named = ParseControlDat(bytes).*kind.named;
+    } catch (const dos::IoError&) {
+      // An unreadable CONTROL.DAT names nothing: the pattern still finds the screen.
+    }
+  }
+  std::vector<std::string> files;
+  for (const dos::DirEntry& e : fs.Search(dos::FileSystem::Join(workDir, "*.*")))
+    files.push_back(e.name);
+  return BoardScreenFile(files, named, kind);
+}
 
 std::string BulletinEntry(std::string_view fileName,
                           const std::vector<std::string>& conferenceNumbers,

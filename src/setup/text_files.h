@@ -1,22 +1,48 @@
 #pragma once
 // The packet's text files, and the edit box's text to and from plain text files. Pure: the
-// caller hands in names, lists and bytes, and shows or writes the result.
+// caller hands in names, lists and bytes, and shows or writes the result (FindBoardScreen
+// alone reads WORK itself).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "packets/control_dat.h"
+
 namespace wm {
 
-// The board's screens the View menu shows, each looked for by its pattern in WORK.
+namespace dos {
+class FileSystem;
+}
+
+// The board's screens the View menu shows, each found in WORK by the name CONTROL.DAT gives
+// it or by its pattern.
 struct TextFileKind {
-  const char* pattern;
-  const char* missing;  // the message when no file matches
+  const char* pattern = nullptr;
+  const char* missing = nullptr;  // the message when no file matches
+  // The name CONTROL.DAT gives the screen; none for the new files.
+  std::string ControlDat::*named = nullptr;
 };
-inline constexpr TextFileKind kWelcomeFile{"welcome.*", "No welcome file found!"};
-inline constexpr TextFileKind kNewsFile{"news.*", "No news file found!"};
+inline constexpr TextFileKind kWelcomeFile{"welcome.*", "No welcome file found!",
+                                           &ControlDat::welcomeFile};
+inline constexpr TextFileKind kNewsFile{"news.*", "No news file found!", &ControlDat::newsFile};
 inline constexpr TextFileKind kNewFilesFile{"newfiles.*", "No newfiles file found!"};
-inline constexpr TextFileKind kGoodbyeFile{"goodbye.*", "No goodbye file found!"};
+inline constexpr TextFileKind kGoodbyeFile{"goodbye.*", "No goodbye file found!",
+                                           &ControlDat::goodbyeFile};
+
+// The board's screen among the names of WORK's files (`files`, in the order of a directory
+// search): the file of the name CONTROL.DAT gives (`named`), with or without an extension and
+// letter case aside ("HELLO" finds HELLO, HELLO.ANS or hello.asc; the name itself before the
+// others), of its last part should the board have written a path; failing that, the first
+// that matches the kind's pattern ("welcome.*"). Only a name of the list is ever given.
+std::optional<std::string> BoardScreenFile(const std::vector<std::string>& files,
+                                           std::string_view named, const TextFileKind& kind);
+
+// The same in WORK: its CONTROL.DAT read for the name (within kControlDatLimit), its files
+// listed. None when WORK has no such file, or is not set.
+std::optional<std::string> FindBoardScreen(const dos::FileSystem& fs, const std::string& workDir,
+                                           const TextFileKind& kind);
 inline constexpr const char* kBulletinPattern = "blt-*.*";
 inline constexpr const char* kNoBulletins = "No bulletin files found!";
 

@@ -3,10 +3,14 @@
 #include "store/folders.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <future>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "packets/headers_dat.h"
@@ -24,9 +28,8 @@ namespace {
 // so a copy cut short by a failure never stays behind.
 class CopyWriter {
  public:
-  CopyWriter(const dos::FileSystem& fs, std::string_view path) : fs_(fs), file_(fs.Create(path)) {
-    buffer_.reserve(kChunk);
-  }
+  CopyWriter(const dos::FileSystem& fs, std::string_view path)
+      : fs_(fs), file_(fs.Create(path)), buffer_(std::make_unique_for_overwrite<char[]>(kChunk)) {}
   CopyWriter(const CopyWriter&) = delete;
   CopyWriter& operator=(const CopyWriter&) = delete;
   ~CopyWriter() {
@@ -38,34 +41,47 @@ class CopyWriter {
 
   void Write(const void* data, std::size_t n) {
     written_ += n;
-    if (buffer_.size() + n > kChunk) Flush();
-    if (n >= kChunk)
+    if (used_ + n > kChunk) Flush();
+    if (n >= kChunk) {
       file_.Write(data, n);
-    else
-      buffer_.append(static_cast<const char*>(data), n);
+    } else {
+      std::memcpy(buffer_.get() + used_, data, n);
+      used_ += n;
+    }
+  }
+  // Leaves the next n bytes to writers at their places in the file (WriteAt), and goes on
+  // after them.
+  dos::File& LeaveForOthers(std::uint64_t n) {
+    Flush();
+    written_ += n;
+    file_.Seek(written_);
+    return file_;
   }
   // Puts everything on the disk and closes the file.
   void Finish() {
     Flush();
-    file_.Sync();
-    file_.Close();
+    Sync();
+    Close();
   }
+  // The three steps of Finish, for writers that wait for the disk together.
+  void Flush() {
+    if (used_ == 0) return;
+    file_.Write(buffer_.get(), used_);
+    used_ = 0;
+  }
+  void Sync() { file_.Sync(); }
+  void Close() { file_.Close(); }
   void Keep() { kept_ = true; }
   const std::string& Path() const { return file_.Path(); }
   // The bytes written so far: where the next write lands in the file.
   std::uint64_t Written() const { return written_; }
 
  private:
-  void Flush() {
-    if (buffer_.empty()) return;
-    file_.Write(buffer_);
-    buffer_.clear();
-  }
-
   static constexpr std::size_t kChunk = std::size_t{1} << 20;
   const dos::FileSystem& fs_;
   dos::File file_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   std::uint64_t written_ = 0;
   bool kept_ = false;
 };
@@ -142,14 +158,25 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+// The new offset of a header HEADERS.DAT names, as its sections can name it (below 4 GiB).
+std::function<std::optional<std::uint32_t>(std::uint32_t)> NewOffsets(const MessageMoves& moves) {
+  return [&moves](std::uint32_t offset) -> std::optional<std::uint32_t> {
+    std::optional<std::uint64_t> after = moves.After(offset);
+    if (!after || *after > 0xFFFFFFFFu) return std::nullopt;
+    return static_cast<std::uint32_t>(*after);
+  };
+}
+
 // A file kept in step, with its new records written beside it.
 struct NewRecords {
   std::string target, backup;
   std::unique_ptr<CopyWriter> out;
 };
 
-// The new records of every file kept in step that is there, written and on the disk. None
-// when no message moved or went: the files then say what they said.
+// Writes the new records of every file kept in step that is there beside it, and puts them
+// on the disk, the waits for the disk of all at once (a board's packet may carry an index
+// for each of its conferences). None when no message moved or went: the files then say what
+// they said. A big HEADERS.DAT is read and written a piece at a time.
 std::vector<NewRecords> WriteNewRecords(const dos::FileSystem& fs,
                                         const std::vector<KeptInStep>& kept,
                                         const MessageMoves& moves) {
@@ -157,16 +184,42 @@ std::vector<NewRecords> WriteNewRecords(const dos::FileSystem& fs,
   if (!moves.Changed()) return records;
   std::set<std::string> seen;
   for (const KeptInStep& k : kept) {
-    if (!fs.FileExists(k.path) || !seen.insert(fs.Resolve(k.path)).second) continue;
-    std::optional<std::string> bytes = fs.ReadAll(k.path);
-    if (!bytes) continue;
-    NewRecords r{fs.Resolve(k.path), RecordsBackup(fs.Resolve(k.path)), nullptr};
-    r.out = std::make_unique<CopyWriter>(fs, NextName(r.target));
-    const std::string moved = MoveRecords(*bytes, k.by, moves);
-    r.out->Write(moved.data(), moved.size());
-    r.out->Finish();
+    if (!fs.FileExists(k.path)) continue;
+    std::string target = fs.Resolve(k.path);
+    if (!seen.insert(target).second) continue;
+    NewRecords r{target, RecordsBackup(target), std::make_unique<CopyWriter>(fs, NextName(target))};
+    dos::File in = fs.Open(target);
+    if (k.by == RecordsBy::HeaderOffset) {
+      RenumberHeadersDat([&](char* to, std::size_t n) { return in.Read(to, n); },
+                         [&](std::string_view bytes) { r.out->Write(bytes.data(), bytes.size()); },
+                         NewOffsets(moves));
+    } else {
+      std::string bytes(static_cast<std::size_t>(in.Size()), '\0');
+      bytes.resize(in.Read(bytes.data(), bytes.size()));
+      const std::string moved = MoveRecords(bytes, k.by, moves);
+      r.out->Write(moved.data(), moved.size());
+    }
+    in.Close();
+    r.out->Flush();
     records.push_back(std::move(r));
   }
+  std::vector<std::exception_ptr> failed(records.size());
+  {
+    std::vector<std::jthread> syncs;
+    std::atomic<std::size_t> next = 0;
+    const std::size_t threads = std::min<std::size_t>(records.size(), 8);
+    for (std::size_t t = 0; t < threads; ++t)
+      syncs.emplace_back([&] {
+        for (std::size_t k; (k = next++) < records.size();) try {
+            records[k].out->Sync();
+          } catch (...) {
+            failed[k] = std::current_exception();
+          }
+      });
+  }
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  for (NewRecords& r : records) r.out->Close();
   return records;
 }
 
@@ -237,6 +290,62 @@ void ReplaceWithCopy(dos::FileSystem& fs, const std::string& dir, std::string_vi
     records[k].out->Keep();
   }
   SyncDirectories(fs, dir, records);
+}
+
+// A message of a file being sorted: where it lies and what it is sorted by.
+struct Placed {
+  std::uint64_t offset, length;
+  SortKey key;
+};
+
+// Copies the messages, in their order, from `in` to `out` from `first` on. The work is
+// parted among a few threads, each with its run of messages and its own buffer: what each
+// writes lands at its place, known from the lengths before. False when a message could not
+// be read whole (the file changed).
+bool CopyInParts(const dos::File& in, dos::File& out, std::uint64_t first,
+                 const std::vector<Placed>& placed) {
+  constexpr std::size_t kBuffer = std::size_t{1} << 20;
+  const std::size_t parts = std::clamp<std::size_t>(placed.size() / 2048, 1, 4);
+  std::vector<std::exception_ptr> failed(parts);
+  std::atomic<bool> changed = false;
+  auto copy = [&](std::size_t part) {
+    const std::size_t from = placed.size() * part / parts, to = placed.size() * (part + 1) / parts;
+    std::uint64_t at = first;
+    for (std::size_t k = 0; k < from; ++k) at += placed[k].length;
+    std::vector<char> buffer(kBuffer);
+    std::size_t used = 0;
+    for (std::size_t k = from; k < to && !changed; ++k) {
+      const auto length = static_cast<std::size_t>(placed[k].length);
+      if (used + length > buffer.size()) {
+        out.WriteAt(at, buffer.data(), used);
+        at += used;
+        used = 0;
+        if (length > buffer.size()) buffer.resize(length);
+      }
+      if (in.ReadAt(placed[k].offset, buffer.data() + used, length) != length) changed = true;
+      used += length;
+    }
+    if (!changed) out.WriteAt(at, buffer.data(), used);
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t part = 1; part < parts; ++part)
+      threads.emplace_back([&, part] {
+        try {
+          copy(part);
+        } catch (...) {
+          failed[part] = std::current_exception();
+        }
+      });
+    try {
+      copy(0);
+    } catch (...) {
+      failed[0] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  return !changed;
 }
 
 constexpr std::uint64_t kNoMessage = ~std::uint64_t{0};
@@ -395,18 +504,12 @@ std::optional<std::uint64_t> MessageMoves::After(std::uint64_t before) const {
 }
 
 std::string MoveRecords(std::string_view bytes, RecordsBy by, const MessageMoves& moves) {
-  constexpr std::uint64_t kMost = 0xFFFFFFFFu;
-  if (by == RecordsBy::HeaderOffset)
-    return RenumberHeadersDat(bytes, [&](std::uint32_t offset) -> std::optional<std::uint32_t> {
-      std::optional<std::uint64_t> after = moves.After(offset);
-      if (!after || *after > kMost) return std::nullopt;
-      return static_cast<std::uint32_t>(*after);
-    });
+  if (by == RecordsBy::HeaderOffset) return RenumberHeadersDat(bytes, NewOffsets(moves));
   // Block 1 is block 0 of the file: the first message's header is block 2.
   return RenumberIndex(bytes, [&](std::uint32_t block) -> std::optional<std::uint32_t> {
     if (block < 2) return std::nullopt;
     std::optional<std::uint64_t> after = moves.After(std::uint64_t{block - 1} * kBlockSize);
-    if (!after || *after / kBlockSize + 1 > kMost) return std::nullopt;
+    if (!after || *after / kBlockSize + 1 > 0xFFFFFFFFu) return std::nullopt;
     return static_cast<std::uint32_t>(*after / kBlockSize + 1);
   });
 }
@@ -480,15 +583,15 @@ PackResult PackDatabase(dos::FileSystem& fs, const std::string& dir, std::string
   out.Write(blockZero, in.Read(blockZero, kBlockSize));
   CopyWalk walk;
   MessageMoves moves;
+  std::vector<KeptInStep> kept = options.kept;
+  if (inbox)
+    for (KeptInStep& k : InboxRecords(fs, dir)) kept.push_back(std::move(k));
+  std::future<std::vector<NewRecords>> newRecords;
   if (!options.sortBy) {
     CopyMessages(in, inbox, kNoMessage, out, walk, moves, progress);
   } else {
     // The walk keeps where each message lies and its key; the copy then reads them again
-    // in their new order, so no more than one message is held at a time.
-    struct Placed {
-      std::uint64_t offset, length;
-      SortKey key;
-    };
+    // in their new order, a buffer of them at a time.
     std::vector<Placed> placed;
     walk.lastEnd = kBlockSize;
     in.Seek(0);
@@ -508,24 +611,25 @@ PackResult PackDatabase(dos::FileSystem& fs, const std::string& dir, std::string
     ScanMessages(source, inbox, callbacks);
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return SortsBefore(a.key, b.key); });
-    std::vector<char> buffer;
+    // Where each message goes is known before it is copied, so the new records are made
+    // and written while the messages are.
+    std::uint64_t at = out.Written();
     for (const Placed& p : placed) {
-      buffer.resize(static_cast<std::size_t>(p.length));
-      in.Seek(p.offset);
-      if (in.Read(buffer.data(), buffer.size()) != buffer.size()) return PackResult::FileChanged;
-      moves.Add(p.offset, out.Written());
-      out.Write(buffer.data(), buffer.size());
+      moves.Add(p.offset, at);
+      at += p.length;
     }
-    if (!walk.badAfterLast && walk.lastEnd < size) CopyRest(in, walk.lastEnd, out);
     moves.Done();
+    newRecords = std::async(std::launch::async, [&] { return WriteNewRecords(fs, kept, moves); });
+    const std::uint64_t first = out.Written();
+    if (!CopyInParts(in, out.LeaveForOthers(at - first), first, placed))
+      return PackResult::FileChanged;
+    if (!walk.badAfterLast && walk.lastEnd < size) CopyRest(in, walk.lastEnd, out);
   }
   if (in.Size() != size) return PackResult::FileChanged;
   in.Close();
   out.Finish();
-  std::vector<KeptInStep> kept = options.kept;
-  if (inbox)
-    for (KeptInStep& k : InboxRecords(fs, dir)) kept.push_back(std::move(k));
-  std::vector<NewRecords> records = WriteNewRecords(fs, kept, moves);
+  std::vector<NewRecords> records =
+      newRecords.valid() ? newRecords.get() : WriteNewRecords(fs, kept, moves);
   if (badBlocks)
     for (std::uint64_t offset : walk.badRuns) badBlocks(offset);
   ReplaceWithCopy(fs, dir, file, path, out, records);

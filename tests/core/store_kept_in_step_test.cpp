@@ -391,6 +391,43 @@ TEST_F(KeptInStepTest, ACrashBetweenAnyTwoStepsIsPutRightOnTheNextStart) {
   }
 }
 
+TEST_F(KeptInStepTest, ASortOfManyMessagesCopiedInPartsIsOneFileInTheNewOrder) {
+  // Enough messages for the copy to be parted among threads, of one to three blocks, their
+  // numbers running in a shuffled order.
+  constexpr int kMany = 9000;
+  std::vector<int> numbers(kMany);
+  for (int i = 0; i < kMany; ++i) numbers[static_cast<std::size_t>(i)] = (i * 7919) % kMany + 1;
+  std::vector<TestMessage> messages;
+  std::map<int, std::string> byNumber;
+  for (int n : numbers) {
+    TestMessage m;
+    m.number = std::to_string(n);
+    m.lines = {std::string(static_cast<std::size_t>(n % 3) * 128, static_cast<char>('a' + n % 26))};
+    byNumber[n] = MessageBytes(m);
+    messages.push_back(m);
+  }
+  std::string sorted = MessageFile({});
+  for (const auto& [n, bytes] : byNumber) sorted += bytes;
+  const std::string file = MessageFile(messages);
+  WriteFile(Work("MESSAGES.DAT"), file);
+  WriteFile(Work("HEADERS.DAT"),
+            HeadersDat(messages, {{0, {"Subject: " + LongSubject(0)}, std::nullopt}}));
+  // A disk that fills in the middle of the copy leaves the files as they were.
+  const auto before = Files();
+  fs.SetWriteFault(DiskFullAfter(file.size() / 2));
+  EXPECT_THROW(Pack(SortBy(SortField::Number)), dos::IoError);
+  fs.SetWriteFault(nullptr);
+  auto now = Files();
+  now.erase("MESSAGES.bak");
+  EXPECT_EQ(now, before);
+  ASSERT_EQ(Pack(SortBy(SortField::Number)), PackResult::Packed);
+  EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), sorted);
+  // The one section follows its message to its place among the sorted ones.
+  const std::uint32_t at = static_cast<std::uint32_t>(sorted.find(byNumber[numbers[0]]));
+  EXPECT_EQ(ReadFile(Work("HEADERS.DAT")),
+            HeadersDat(messages, {{0, {"Subject: " + LongSubject(0)}, at}}));
+}
+
 TEST(IndexRecords, BlockNumbersAsMicrosoftBinaryFloats) {
   struct Case {
     const char* name = "";

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 namespace wm::dos {
 
@@ -163,9 +164,31 @@ std::size_t File::ReadAt(std::uint64_t position, void* buffer, std::size_t n) co
   return done;
 }
 
+std::size_t File::Allowed(std::size_t n) const {
+  if (!fault_ || !*fault_) return n;
+  // Files written from several threads at once ask the one hook in turn.
+  static std::mutex asking;
+  std::lock_guard<std::mutex> lock(asking);
+  return std::min((*fault_)(n), n);
+}
+
+void File::WriteAt(std::uint64_t position, const void* data, std::size_t n) {
+  const std::size_t allowed = Allowed(n);
+  std::size_t done = 0;
+  const auto* in = static_cast<const char*>(data);
+  while (done < allowed) {
+    ssize_t w = ::pwrite(fd_, in + done, allowed - done, static_cast<off_t>(position + done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      throw IoError(errno, path_);
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  if (allowed < n) throw IoError(ENOSPC, path_);
+}
+
 void File::Write(const void* data, std::size_t n) {
-  std::size_t allowed = n;
-  if (fault_ && *fault_) allowed = std::min((*fault_)(n), n);
+  const std::size_t allowed = Allowed(n);
   std::size_t done = 0;
   const auto* in = static_cast<const char*>(data);
   while (done < allowed) {

@@ -49,7 +49,8 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 
 // Test hook for writes: given the bytes a write is about to put down, how many of them reach
 // the disk. Fewer than asked: those are written, then the write fails with ENOSPC, as a
-// short write on a full disk does. 0 fails the write before its first byte.
+// short write on a full disk does. 0 fails the write before its first byte. Writes from
+// several threads ask it one at a time.
 using WriteFault = std::function<std::size_t(std::size_t)>;
 
 // Test hook for renames: given the two names, 0 lets the rename go ahead; an error number
@@ -75,6 +76,9 @@ class File {
   std::size_t ReadAt(std::uint64_t position, void* buffer, std::size_t n) const;
   void Write(const void* data, std::size_t n);
   void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+  // Writes n bytes at `position` without moving the file's position. Several threads may
+  // write different parts of one file so at once.
+  void WriteAt(std::uint64_t position, const void* data, std::size_t n);
   void Seek(std::uint64_t position);
   void SeekEnd();
   std::uint64_t Size() const;
@@ -87,6 +91,9 @@ class File {
   const std::string& Path() const { return path_; }
 
  private:
+  // How many of n bytes the write hook lets reach the disk.
+  std::size_t Allowed(std::size_t n) const;
+
   int fd_ = -1;
   std::string path_;
   std::shared_ptr<const WriteFault> fault_;
