@@ -60,6 +60,27 @@ std::string TempRoot() {
   return root;
 }
 
+// Who writes the i-th message of a file, to whom, about what.
+struct Fields {
+  std::string from, to, subject;
+};
+Fields FieldsOf(int i, std::mt19937& random) {
+  static const char* const kFirst[] = {"JOHN", "Mary", "DAVE", "Sue", "BOB",
+                                       "Ann",  "MIKE", "Liz",  "TOM", "Kim"};
+  static const char* const kTopics[] = {"Re: ", "", "Fwd: ", "", "Re: Re: "};
+  auto name = [&] {
+    auto n = random() % 3000;
+    return std::string(kFirst[n % 10]) + " Surname" + std::to_string(n / 10);
+  };
+  Fields f;
+  f.from = name();
+  int kind = static_cast<int>(random() % 20);
+  f.to = kind == 0 ? kUser : kind < 7 ? "ALL" : name();
+  f.subject = random() % 3 != 0 ? kTopics[i % 5] + std::string("Subject ") + std::to_string(i)
+                                : "Thread " + std::to_string(i / 10);
+  return f;
+}
+
 const Database& MakeDatabase(int count) {
   static std::map<int, Database> made;
   auto it = made.find(count);
@@ -71,22 +92,10 @@ const Database& MakeDatabase(int count) {
   std::ofstream out(db.path, std::ios::binary);
   out << wm::bench::Field("Produced by the load benchmark", 128);
   std::mt19937 random(count);
-  static const char* const kFirst[] = {"JOHN", "Mary", "DAVE", "Sue", "BOB",
-                                       "Ann",  "MIKE", "Liz",  "TOM", "Kim"};
-  static const char* const kTopics[] = {"Re: ", "", "Fwd: ", "", "Re: Re: "};
-  auto name = [&] {
-    auto n = random() % 3000;
-    return std::string(kFirst[n % 10]) + " Surname" + std::to_string(n / 10);
-  };
   for (int i = 0; i < count; ++i) {
     int conference = i * kConferences / count;
-    std::string from = name();
-    int kind = static_cast<int>(random() % 20);
-    std::string to = kind == 0 ? kUser : kind < 7 ? "ALL" : name();
-    std::string subject = random() % 3 != 0
-                              ? kTopics[i % 5] + std::string("Subject ") + std::to_string(i)
-                              : "Thread " + std::to_string(i / 10);
-    out << wm::bench::PlainMessage("1", to, from, subject, conference, random);
+    const Fields f = FieldsOf(i, random);
+    out << wm::bench::PlainMessage("1", f.to, f.from, f.subject, conference, random);
   }
   out.close();
   db.bytes = fsys::file_size(db.path);
@@ -143,8 +152,7 @@ const VotingDatabase& MakeVotingDatabase() {
   v.db.path = v.db.dir + "/MESSAGES.DAT";
   std::string file = wm::bench::Field("Produced by the load benchmark", 128);
   std::string headers, voting;
-  std::mt19937 random(7);
-  auto name = [&] { return "Bench User" + std::to_string(random() % 3000); };
+  std::mt19937 random(kVotingMessages);
   auto hex = [](std::size_t offset) {
     char b[16];
     std::snprintf(b, sizeof b, "%zx", offset);
@@ -157,8 +165,7 @@ const VotingDatabase& MakeVotingDatabase() {
   std::string poll;
   for (int i = 0; i < kVotingMessages; ++i) {
     const int conference = i * kConferences / kVotingMessages;
-    const std::string from = name(), to = random() % 3 == 0 ? "ALL" : name();
-    const std::string subject = "Subject " + std::to_string(i / 3);
+    const auto [from, to, subject] = FieldsOf(i, random);
     const std::string id =
         "<" + std::to_string(i) + ".conf" + std::to_string(conference) + "@bench>";
     const std::string number = std::to_string(i + 1);
