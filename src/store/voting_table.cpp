@@ -2,6 +2,7 @@
 #include "store/voting_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "packets/qwk.h"
@@ -128,6 +129,37 @@ MessageVotes VotingTable::VotesOn(std::string_view messageId) const {
   auto it = std::lower_bound(votes_.begin(), votes_.end(), id,
                              [](const Counted& c, std::string_view i) { return c.id < i; });
   return it != votes_.end() && it->id == id ? it->votes : MessageVotes{};
+}
+
+std::vector<std::string> PollLines(const VotingRecord& poll, const PollTally& tally) {
+  constexpr std::size_t kAnswerWidth = 40;
+  std::vector<std::string> lines;
+  lines.push_back("Poll: " + poll.subject);
+  for (const std::string& comment : poll.comments) lines.push_back(comment);
+  for (std::size_t i = 0; i < poll.answers.size(); ++i) {
+    char number[24];
+    std::snprintf(number, sizeof number, "%2zu. ", i + 1);
+    std::string line = number + poll.answers[i];
+    if (line.size() < kAnswerWidth) line.append(kAnswerWidth - line.size(), ' ');
+    const long n = i < tally.answers.size() ? tally.answers[i] : 0;
+    line += " " + std::to_string(n) + (n == 1 ? " vote" : " votes");
+    lines.push_back(std::move(line));
+  }
+  std::string last =
+      std::to_string(tally.ballots) + (tally.ballots == 1 ? " ballot." : " ballots.");
+  if (tally.closed)
+    last += " Closed.";
+  else if (poll.maxAnswers > 1)
+    last += " Choose up to " + std::to_string(poll.maxAnswers) + " answers.";
+  else
+    last += " Choose one answer.";
+  lines.push_back(std::move(last));
+  return lines;
+}
+
+std::string VotesText(const MessageVotes& votes) {
+  if (votes.up == 0 && votes.down == 0) return {};
+  return "+" + std::to_string(votes.up) + " -" + std::to_string(votes.down);
 }
 
 void ReadVotingDatIn(const dos::FileSystem& fs, const std::string& directory, VotingTable& table) {

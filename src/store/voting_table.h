@@ -70,6 +70,18 @@ class VotingTable {
   std::vector<Counted> votes_;  // sorted by id
 };
 
+// A poll as the message area shows it in place of its empty record: the question, the lines
+// about it, each answer numbered with its tally, and what a ballot may choose.
+//   Poll: Best editor?
+//   Pick up to two.
+//    1. vi                                      1 vote
+//    2. emacs                                   2 votes
+//   2 ballots. Choose up to 2 answers.
+std::vector<std::string> PollLines(const VotingRecord& poll, const PollTally& tally);
+
+// A message's votes as its header panel shows them: "+3 -1"; empty when it has none.
+std::string VotesText(const MessageVotes& votes);
+
 // Empties the table and reads the VOTING.DAT of this directory into it. A missing, damaged
 // or unreadable one leaves it empty, with no message: the packet still loads, its polls and
 // ballots as plain records.
