@@ -10,9 +10,20 @@
 // load is the first of a run (names and subjects are collected too). Repetitions are
 // interleaved with the sequential reads. At the end the ratios, the growth from 20,000 to
 // 100,000 and the list memory per message are printed.
+//
+// Polls and read marks: a packet of 100,000 such messages as a board sends them today, with
+// HEADERS.DAT (a Message-ID for each), one-block poll, ballot and vote records among them
+// (one after every twelfth message, as in a real packet of 2,037 messages with 157) and
+// VOTING.DAT, and a wrread.dat that marks every other message read beside 100,000 marks of
+// older packets. LoadWithVotes is today's load of it; VotesAndMarks is what the load adds
+// once the walk calls it (VOTING.DAT and wrread.dat read, each message tested against the
+// ballots, keyed and given its mark), run over the same messages walked before, so that the
+// sum of the two against the first is the load with polls and marks against the load without.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "packets/qwk.h"
 #include "platform/headless/scripted_host.h"
 #include "shell/main_window.h"
 #include "support/loads.h"
@@ -48,6 +60,27 @@ std::string TempRoot() {
   return root;
 }
 
+// Who writes the i-th message of a file, to whom, about what.
+struct Fields {
+  std::string from, to, subject;
+};
+Fields FieldsOf(int i, std::mt19937& random) {
+  static const char* const kFirst[] = {"JOHN", "Mary", "DAVE", "Sue", "BOB",
+                                       "Ann",  "MIKE", "Liz",  "TOM", "Kim"};
+  static const char* const kTopics[] = {"Re: ", "", "Fwd: ", "", "Re: Re: "};
+  auto name = [&] {
+    auto n = random() % 3000;
+    return std::string(kFirst[n % 10]) + " Surname" + std::to_string(n / 10);
+  };
+  Fields f;
+  f.from = name();
+  int kind = static_cast<int>(random() % 20);
+  f.to = kind == 0 ? kUser : kind < 7 ? "ALL" : name();
+  f.subject = random() % 3 != 0 ? kTopics[i % 5] + std::string("Subject ") + std::to_string(i)
+                                : "Thread " + std::to_string(i / 10);
+  return f;
+}
+
 const Database& MakeDatabase(int count) {
   static std::map<int, Database> made;
   auto it = made.find(count);
@@ -59,22 +92,10 @@ const Database& MakeDatabase(int count) {
   std::ofstream out(db.path, std::ios::binary);
   out << wm::bench::Field("Produced by the load benchmark", 128);
   std::mt19937 random(count);
-  static const char* const kFirst[] = {"JOHN", "Mary", "DAVE", "Sue", "BOB",
-                                       "Ann",  "MIKE", "Liz",  "TOM", "Kim"};
-  static const char* const kTopics[] = {"Re: ", "", "Fwd: ", "", "Re: Re: "};
-  auto name = [&] {
-    auto n = random() % 3000;
-    return std::string(kFirst[n % 10]) + " Surname" + std::to_string(n / 10);
-  };
   for (int i = 0; i < count; ++i) {
     int conference = i * kConferences / count;
-    std::string from = name();
-    int kind = static_cast<int>(random() % 20);
-    std::string to = kind == 0 ? kUser : kind < 7 ? "ALL" : name();
-    std::string subject = random() % 3 != 0
-                              ? kTopics[i % 5] + std::string("Subject ") + std::to_string(i)
-                              : "Thread " + std::to_string(i / 10);
-    out << wm::bench::PlainMessage("1", to, from, subject, conference, random);
+    const Fields f = FieldsOf(i, random);
+    out << wm::bench::PlainMessage("1", f.to, f.from, f.subject, conference, random);
   }
   out.close();
   db.bytes = fsys::file_size(db.path);
@@ -109,6 +130,158 @@ struct Loader {
 
 std::map<int, double> listBytesPerMessage;
 
+constexpr int kVotingMessages = 100'000;
+const char* const kBoard = "BENCHBBS";
+
+struct VotingDatabase {
+  Database db;
+  std::string home;
+  long records = 0, hiddenRecords = 0, polls = 0, marks = 0;
+};
+
+// The packet with polls and votes, its HEADERS.DAT and VOTING.DAT, and the read marks.
+const VotingDatabase& MakeVotingDatabase() {
+  static std::unique_ptr<VotingDatabase> made;
+  if (made) return *made;
+  made = std::make_unique<VotingDatabase>();
+  VotingDatabase& v = *made;
+  v.db.dir = TempRoot() + "/work-voting";
+  v.home = TempRoot() + "/home-voting";
+  fsys::create_directories(v.db.dir);
+  fsys::create_directories(v.home);
+  v.db.path = v.db.dir + "/MESSAGES.DAT";
+  std::string file = wm::bench::Field("Produced by the load benchmark", 128);
+  std::string headers, voting;
+  std::mt19937 random(kVotingMessages);
+  auto hex = [](std::size_t offset) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%zx", offset);
+    return std::string(b);
+  };
+  wm::ReadMarks marks;
+  marks.BeginLoad();
+  std::vector<wm::ReadKey> readKeys;
+  std::vector<std::string> ids;
+  std::string poll;
+  for (int i = 0; i < kVotingMessages; ++i) {
+    const int conference = i * kConferences / kVotingMessages;
+    const auto [from, to, subject] = FieldsOf(i, random);
+    const std::string id =
+        "<" + std::to_string(i) + ".conf" + std::to_string(conference) + "@bench>";
+    const std::string number = std::to_string(i + 1);
+    headers += "[" + hex(file.size()) + "]\nUtf8 = false\nFormat = flowed\nMessage-ID: " + id +
+               "\nWhenWritten:  20240105093000-0500   c12c\nWhenImported: 20240105093100-0500"
+               "   c12c\nExportedFrom: BENCHBBS conf" +
+               std::to_string(conference) + " " + number + "\nSender: " + from +
+               "\nOrganization: Bench BBS\nSubject: " + subject + "\nTo: " + to +
+               "\nConference: " + std::to_string(conference) + "\n\n";
+    file += wm::bench::PlainMessage(number, to, from, subject, conference, random);
+    ids.push_back(id);
+    if (i % 2 == 0)
+      readKeys.push_back(
+          wm::MakeReadKey(kBoard, id, static_cast<std::uint16_t>(conference), number));
+    if (i % 12 != 11) continue;
+    // A poll, a ballot on the last poll, or a vote on a recent message.
+    const int kind = (i / 12) % 10;
+    std::string record = wm::bench::MessageWithText("0", to, from, subject, conference, "");
+    record[0] = 'V';
+    voting += "[" + hex(file.size()) + "]\n";
+    const std::string own = "<v" + std::to_string(i) + "@bench>";
+    if (kind == 0 || poll.empty()) {
+      poll = own;
+      voting += "[poll:" + own +
+                "]\nUtf8 = false\nMaxVotes = 2\nResults = 1\n"
+                "PollAnswer0 = Yes\nPollAnswer1 = No\nPollAnswer2 = Maybe\nPollAnswer3 = "
+                "Later\nSubject: Question " +
+                std::to_string(i) + "?\n";
+      ++v.polls;
+    } else if (kind % 3 == 0) {
+      voting += "[vote:" + own + "]\n" + (kind % 2 ? "UpVote" : "DownVote") +
+                " = true\nIn-Reply-To: " +
+                ids[ids.size() - 1 - random() % std::min<std::size_t>(50, ids.size())] + "\n";
+      ++v.hiddenRecords;
+    } else {
+      voting += "[vote:" + own + "]\nVotes = 0x" + std::to_string(1 + random() % 3) +
+                "\nIn-Reply-To: " + poll + "\n";
+      ++v.hiddenRecords;
+    }
+    voting += "WhenWritten:  20240105093000-0500   c12c\nSender: " + from +
+              "\nConference: " + std::to_string(conference) + "\n\n";
+    file += record;
+    ++v.records;
+  }
+  // Marks of older packets' messages, met in the loads since.
+  for (int i = 0; i < 100'000; ++i)
+    readKeys.push_back((static_cast<wm::ReadKey>(random()) << 32) | random());
+  marks.MarkAllRead(readKeys);
+  v.marks = static_cast<long>(marks.Count());
+  wm::bench::WriteFile(v.db.path, file);
+  wm::bench::WriteFile(v.db.dir + "/HEADERS.DAT", headers);
+  wm::bench::WriteFile(v.db.dir + "/VOTING.DAT", voting);
+  wm::dos::FileSystem fs(v.home);
+  marks.Save(fs, v.home);
+  v.db.bytes = fsys::file_size(v.db.path);
+  return v;
+}
+
+double votesAndMarksBytesPerMessage = 0;
+
+// Today's load of the packet with polls, votes and marks: the walk the additions come on top of.
+void LoadWithVotes(benchmark::State& state) {
+  const VotingDatabase& v = MakeVotingDatabase();
+  auto loader = std::make_unique<Loader>(v.db);
+  for (auto _ : state) {
+    state.PauseTiming();
+    loader->Prepare();
+    state.ResumeTiming();
+    loader->window.LoadDatabase();
+  }
+  if (loader->window.database.messageCount != kVotingMessages + v.records)
+    state.SkipWithError("wrong message count");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * v.db.bytes));
+}
+
+// What the load adds for polls and read marks, over the same messages walked once before;
+// its parts are timed apart too (counters in ms: the files, the messages).
+std::map<std::string, double> addedPartsMs;
+
+void VotesAndMarks(benchmark::State& state) {
+  const VotingDatabase& v = MakeVotingDatabase();
+  static const std::vector<wm::bench::WalkedMessage> walked =
+      wm::bench::WalkMessages(v.db.dir, "MESSAGES.DAT");
+  wm::VotingTable votes;
+  wm::ReadMarks marks;
+  wm::LoadedMarks loaded;
+  long listed = 0;
+  double votingMs = 0, marksMs = 0, messagesMs = 0;
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    wm::dos::FileSystem fs(v.db.dir);
+    wm::ReadVotingDatIn(fs, v.db.dir, votes);
+    const auto t1 = Clock::now();
+    marks.Load(fs, v.home);
+    const auto t2 = Clock::now();
+    listed = wm::bench::MarkWalkedMessages(kBoard, walked, votes, marks, loaded);
+    const auto t3 = Clock::now();
+    votingMs += ms(t0, t1);
+    marksMs += ms(t1, t2);
+    messagesMs += ms(t2, t3);
+  }
+  if (listed != kVotingMessages + v.polls) state.SkipWithError("wrong count of listed messages");
+  if (loaded.Unread() != kVotingMessages / 2 + v.polls) state.SkipWithError("wrong unread count");
+  votesAndMarksBytesPerMessage =
+      static_cast<double>(loaded.Size() * 16) / static_cast<double>(listed);
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["voting_ms"] = votingMs / n;
+  state.counters["marks_file_ms"] = marksMs / n;
+  state.counters["messages_ms"] = messagesMs / n;
+  addedPartsMs = {{"voting", votingMs / n}, {"marks", marksMs / n}, {"messages", messagesMs / n}};
+}
+
 void LoadDatabase(benchmark::State& state) {
   int count = static_cast<int>(state.range(0));
   const Database& db = MakeDatabase(count);
@@ -138,6 +311,8 @@ void SequentialRead(benchmark::State& state) {
 
 BENCHMARK(LoadDatabase)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SequentialRead)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWithVotes)->Arg(kVotingMessages)->Unit(benchmark::kMillisecond);
+BENCHMARK(VotesAndMarks)->Arg(kVotingMessages)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public wm::bench::RatioReporter {
  public:
@@ -158,6 +333,23 @@ class RatioReporter : public wm::bench::RatioReporter {
     double load20 = time("LoadDatabase", 20'000), load100 = time("LoadDatabase", 100'000);
     if (load20 > 0 && load100 > 0)
       out << "  growth 100,000 vs 20,000: " << load100 / load20 << " (target <= 5.5)\n";
+    const double walk = time("LoadWithVotes", kVotingMessages),
+                 added = time("VotesAndMarks", kVotingMessages);
+    if (walk > 0 && added > 0) {
+      const VotingDatabase& v = MakeVotingDatabase();
+      // wrread.dat is read once a run (the figure of the first load); VOTING.DAT at each load.
+      const double marksFile = addedPartsMs.at("marks");
+      out << "\nThe load of " << kVotingMessages << " messages with " << v.records
+          << " poll and vote records, VOTING.DAT and " << v.marks
+          << " read marks against the same load without them (target <= 1.1):\n  a load "
+          << (walk + added - marksFile) / walk << ", the first load of a run (wrread.dat read "
+          << "too) " << (walk + added) / walk << "; the additions "
+          << (added - marksFile) * 1e6 / kVotingMessages << " ns a message, the walk "
+          << walk * 1e6 / kVotingMessages << " ns; the loaded database's marks "
+          << votesAndMarksBytesPerMessage << " bytes/message\n  parts (last repetition): "
+          << "VOTING.DAT " << addedPartsMs.at("voting") << " ms, wrread.dat " << marksFile
+          << " ms, the messages " << addedPartsMs.at("messages") << " ms\n";
+    }
   }
 };
 

@@ -1,8 +1,12 @@
 #include "support/loads.h"
 
+#include <cstring>
 #include <vector>
 
+#include "packets/qwk.h"
 #include "platform/dos/dos.h"
+#include "store/long_fields.h"
+#include "store/message_scanner.h"
 
 namespace wm::bench {
 
@@ -40,6 +44,49 @@ void ReadThrough(benchmark::State& state, const std::string& dir, const std::str
     benchmark::DoNotOptimize(sum);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+std::vector<WalkedMessage> WalkMessages(const std::string& dir, const std::string& file) {
+  dos::FileSystem fs(dir);
+  LongFieldsTable fields;
+  ReadHeadersDatIn(fs, dir, fields);
+  dos::File in = fs.Open(dos::FileSystem::Join(dir, file));
+  FileSource source(in);
+  std::vector<WalkedMessage> out;
+  ScanCallbacks callbacks;
+  callbacks.readText = true;
+  callbacks.message = [&](const ScannedMessage& m) {
+    WalkedMessage w;
+    w.offset = static_cast<std::uint32_t>(m.headerOffset);
+    std::memcpy(w.header.data(), m.header, kBlockSize);
+    w.id = std::string(TakeWalkedFields(fields, m).fields.id);
+    out.push_back(std::move(w));
+  };
+  ScanMessages(source, true, callbacks);
+  in.Close();
+  return out;
+}
+
+void ReadVotesAndMarks(const std::string& dir, const std::string& home, VotingTable& votes,
+                       ReadMarks& marks) {
+  dos::FileSystem fs(dir);
+  ReadVotingDatIn(fs, dir, votes);
+  marks.Load(fs, home);
+}
+
+long MarkWalkedMessages(const std::string& bbsid, const std::vector<WalkedMessage>& messages,
+                        const VotingTable& votes, ReadMarks& marks, LoadedMarks& loaded) {
+  const ReadKeys keys(bbsid);
+  marks.BeginLoad();
+  loaded.Clear();
+  long listed = 0;
+  for (const WalkedMessage& m : messages) {
+    if (votes.Hides(m.offset, m.header.data())) continue;
+    loaded.Add(m.offset, keys.OfHeader(m.header.data(), m.id), HeaderConference(m.header.data()));
+    ++listed;
+  }
+  loaded.Resolve(marks);
+  return listed;
 }
 
 }  // namespace wm::bench

@@ -4,10 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shell/main_window.h"
+#include "store/read_marks.h"
+#include "store/voting_table.h"
 
 namespace wm::bench {
 
@@ -23,5 +27,26 @@ void ForgetLoad(MainWindow& window);
 // least.
 void ReadThrough(benchmark::State& state, const std::string& dir, const std::string& path,
                  std::uint64_t bytes);
+
+// A message as a load's walk meets it: its header offset, its header block and the id
+// HEADERS.DAT or the top of its text gives it.
+struct WalkedMessage {
+  std::uint32_t offset = 0;
+  std::array<std::uint8_t, 128> header{};
+  std::string id;
+};
+
+// The messages of `file` in `dir` as a load walks them, HEADERS.DAT of `dir` read first.
+std::vector<WalkedMessage> WalkMessages(const std::string& dir, const std::string& file);
+
+// What a load adds for polls and read marks, as the walk will run it once wired, in its two
+// parts: the files read before the walk (VOTING.DAT of `dir`; wrread.dat of `home`, which a
+// run reads once), and then, over messages already walked, each message tested against the
+// ballots and votes (those are neither listed nor counted), keyed by board and id or number,
+// and given its mark. The second returns how many messages are listed.
+void ReadVotesAndMarks(const std::string& dir, const std::string& home, VotingTable& votes,
+                       ReadMarks& marks);
+long MarkWalkedMessages(const std::string& bbsid, const std::vector<WalkedMessage>& messages,
+                        const VotingTable& votes, ReadMarks& marks, LoadedMarks& loaded);
 
 }  // namespace wm::bench

@@ -12,7 +12,6 @@
 #endif
 
 #include "packets/qwk.h"
-#include "platform/ui/controls.h"
 
 namespace wm {
 
@@ -300,10 +299,6 @@ std::string UnfoldValue(const HeadersField& field) {
     out.append(line);
   }
   return out;
-}
-
-bool IsKey(std::string_view key, std::string_view name) {
-  return ui::CompareNoCase(key, name) == 0;
 }
 
 bool TrueValue(std::string_view value) {

@@ -66,8 +66,18 @@ std::optional<std::uint32_t> OffsetOfSectionName(std::string_view name);
 // "Re: a long subject". A value that was not continued comes back as it is.
 std::string UnfoldValue(const HeadersField& field);
 
-// The key names the field, without regard to case ("subject" is "Subject").
-bool IsKey(std::string_view key, std::string_view name);
+// The key names the field, without regard to case ("subject" is "Subject"). Inline, and by
+// the length first: a reader tries each key it meets against several names.
+inline bool IsKey(std::string_view key, std::string_view name) {
+  if (key.size() != name.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    auto fold = [](char c) {
+      return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    if (fold(key[i]) != fold(name[i])) return false;
+  }
+  return true;
+}
 
 // The value of a yes-or-no key: "true", "yes", "on" and "1" are yes, without regard to case;
 // anything else (false, a typo, nothing) is no.

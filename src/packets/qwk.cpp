@@ -105,12 +105,6 @@ std::string_view TrimRightView(std::string_view text) {
   return text.substr(0, n);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 std::string TrimRight(std::string_view text) {
   return std::string(TrimRightView(text));
 }

@@ -80,8 +80,13 @@ std::string BoardFileName(std::string_view bbsid, std::string_view extension);
 std::string TrimRight(std::string_view text);
 // The same as a view into the text given.
 std::string_view TrimRightView(std::string_view text);
-// Without the blanks and tabs at either end.
-std::string_view TrimBlanks(std::string_view text);
+// Without the blanks and tabs at either end. Inline: the readers of HEADERS.DAT and VOTING.DAT
+// call it for every line.
+inline std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
 
 // A decimal number as the header fields and the lists hold them: leading spaces, an
 // optional sign, then digits and nothing else. False when the text is no such number or

@@ -84,19 +84,20 @@ std::vector<std::string> Numbered(std::span<const HeadersField> fields, std::str
   return out;
 }
 
-const HeadersField* FirstOf(std::span<const HeadersField> fields, std::string_view key) {
-  for (const HeadersField& f : fields)
-    if (IsKey(f.key, key)) return &f;
-  return nullptr;
-}
-
 // A text written into a section: a line break or other control byte would end its line and
 // let the rest stand as a key of its own, so each becomes a blank.
+void SectionText(std::string_view text, std::string& into) {
+  text = text.substr(0, std::min(text.size(), text.find('\0')));
+  into.clear();
+  for (char c : text) into += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+  const std::string_view trimmed = TrimBlanks(into);
+  if (trimmed.size() != into.size()) into = std::string(trimmed);
+}
+
 std::string SectionText(std::string_view text) {
-  std::string out(text.substr(0, std::min(text.size(), text.find('\0'))));
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return std::string(TrimBlanks(out));
+  std::string out;
+  SectionText(text, out);
+  return out;
 }
 
 std::string TwoDigits(int n) {
@@ -115,8 +116,10 @@ std::string BasicTime(const ui::DateTime& t) {
 
 }  // namespace
 
-std::vector<VotingRecord> ReadVotingDat(std::string_view bytes) {
-  std::vector<VotingRecord> records;
+void ForEachVotingRecord(std::string_view bytes,
+                         const std::function<void(const VotingRecord& record)>& record) {
+  using namespace std::string_view_literals;
+  VotingRecord r;  // one for all, so its texts keep their room
   // The board reads a record's data from the section right after its offset's, whatever
   // that section is: an offset section, or any other, takes the place.
   std::optional<std::uint32_t> pending;
@@ -126,51 +129,121 @@ std::vector<VotingRecord> ReadVotingDat(std::string_view bytes) {
       return;
     }
     const std::optional<std::uint32_t> offset = std::exchange(pending, std::nullopt);
-    if (!offset) return;
-    VotingRecord r;
-    r.offset = *offset;
-    std::size_t colon = name.find(':');
-    if (colon == std::string_view::npos) return;
+    const std::size_t colon = name.find(':');
+    if (!offset || colon == std::string_view::npos) return;
     const std::string_view prefix = name.substr(0, colon);
-    r.id = SectionText(name.substr(colon + 1));
-    r.id.resize(std::min(r.id.size(), kMaxValue));
-    auto text = [&](std::string_view key) {
-      const HeadersField* f = FirstOf(fields, key);
-      return f ? ValueOf(*f) : std::string();
-    };
-    if (IsKey(prefix, "poll")) {
+    r.answers.clear();
+    r.comments.clear();
+    r.maxAnswers = 1;
+    r.results = 0;
+    r.votes = 0;
+    r.conference = -1;
+    if (IsKey(prefix, "poll"sv))
       r.kind = VotingKind::Poll;
-      r.answers = Numbered(fields, "PollAnswer", kMaxPollAnswers);
-      r.comments = Numbered(fields, "Comment", 1000);
-      const unsigned long most = NumberValue(text("MaxVotes"));
-      r.maxAnswers = static_cast<int>(
-          std::clamp<unsigned long>(most, 1, std::max<std::size_t>(r.answers.size(), 1)));
-      r.results = static_cast<int>(std::min<unsigned long>(NumberValue(text("Results")), 3));
-    } else if (IsKey(prefix, "vote")) {
-      const HeadersField* up = FirstOf(fields, "UpVote");
-      const HeadersField* down = FirstOf(fields, "DownVote");
-      if (up && TrueValue(up->value)) {
-        r.kind = VotingKind::UpVote;
-      } else if (down && TrueValue(down->value)) {
-        r.kind = VotingKind::DownVote;
-      } else {
-        r.kind = VotingKind::Ballot;
-        r.votes = static_cast<std::uint16_t>(NumberValue(text("Votes")) & 0xFFFF);
-      }
-    } else if (IsKey(prefix, "close")) {
+    else if (IsKey(prefix, "vote"sv))
+      r.kind = VotingKind::Ballot;
+    else if (IsKey(prefix, "close"sv))
       r.kind = VotingKind::Closure;
-    } else {
+    else
       return;
+    r.offset = *offset;
+    SectionText(name.substr(colon + 1), r.id);
+    r.id.resize(std::min(r.id.size(), kMaxValue));
+    // The first of each key counts; by the key's length first, as most keys are none of these.
+    enum Key {
+      kUtf8,
+      kVotes,
+      kSender,
+      kUpVote,
+      kSubject,
+      kResults,
+      kDownVote,
+      kMaxVotes,
+      kConference,
+      kReplyTo,
+      kKeys
+    };
+    const HeadersField* found[kKeys] = {};
+    auto take = [&](Key k, const HeadersField& f) {
+      if (found[k] == nullptr) found[k] = &f;
+    };
+    for (const HeadersField& f : fields) {
+      const std::string_view key = f.key;
+      switch (key.size()) {
+        case 4:
+          if (IsKey(key, "Utf8"sv)) take(kUtf8, f);
+          break;
+        case 5:
+          if (IsKey(key, "Votes"sv)) take(kVotes, f);
+          break;
+        case 6:
+          if (IsKey(key, "Sender"sv))
+            take(kSender, f);
+          else if (IsKey(key, "UpVote"sv))
+            take(kUpVote, f);
+          break;
+        case 7:
+          if (IsKey(key, "Subject"sv))
+            take(kSubject, f);
+          else if (IsKey(key, "Results"sv))
+            take(kResults, f);
+          break;
+        case 8:
+          if (IsKey(key, "DownVote"sv))
+            take(kDownVote, f);
+          else if (IsKey(key, "MaxVotes"sv))
+            take(kMaxVotes, f);
+          break;
+        case 10:
+          if (IsKey(key, "Conference"sv)) take(kConference, f);
+          break;
+        case 11:
+          if (IsKey(key, "In-Reply-To"sv)) take(kReplyTo, f);
+          break;
+        default:
+          break;
+      }
     }
-    r.replyTo = text("In-Reply-To");
-    r.sender = text("Sender");
-    r.subject = text("Subject");
-    if (const HeadersField* utf8 = FirstOf(fields, "Utf8")) r.utf8 = TrueValue(utf8->value);
+    auto text = [&](Key k, std::string& into) {
+      if (found[k] == nullptr)
+        into.clear();
+      else if (found[k]->continued || found[k]->value.size() > kMaxValue ||
+               found[k]->value.find('\0') != std::string_view::npos)
+        into = ValueOf(*found[k]);
+      else
+        into.assign(found[k]->value);
+    };
+    auto yes = [&](Key k) { return found[k] && TrueValue(found[k]->value); };
+    auto number = [&](Key k) { return found[k] ? NumberValue(found[k]->value) : 0ul; };
+    if (r.kind == VotingKind::Poll) {
+      r.answers = Numbered(fields, "PollAnswer"sv, kMaxPollAnswers);
+      r.comments = Numbered(fields, "Comment"sv, 1000);
+      r.maxAnswers = static_cast<int>(std::clamp<unsigned long>(
+          number(kMaxVotes), 1, std::max<std::size_t>(r.answers.size(), 1)));
+      r.results = static_cast<int>(std::min<unsigned long>(number(kResults), 3));
+    } else if (r.kind == VotingKind::Ballot) {
+      if (yes(kUpVote))
+        r.kind = VotingKind::UpVote;
+      else if (yes(kDownVote))
+        r.kind = VotingKind::DownVote;
+      else
+        r.votes = static_cast<std::uint16_t>(number(kVotes) & 0xFFFF);
+    }
+    text(kReplyTo, r.replyTo);
+    text(kSender, r.sender);
+    text(kSubject, r.subject);
+    r.utf8 = yes(kUtf8);
     long conference = 0;
-    if (ParseDecimal(text("Conference"), conference) && conference >= 0 && conference <= 0xFFFF)
+    if (found[kConference] && ParseDecimal(found[kConference]->value, conference) &&
+        conference >= 0 && conference <= 0xFFFF)
       r.conference = conference;
-    records.push_back(std::move(r));
+    record(r);
   });
+}
+
+std::vector<VotingRecord> ReadVotingDat(std::string_view bytes) {
+  std::vector<VotingRecord> records;
+  ForEachVotingRecord(bytes, [&](const VotingRecord& r) { records.push_back(r); });
   return records;
 }
 

@@ -60,8 +60,12 @@ struct VotingRecord {
   std::uint16_t votes = 0;
 };
 
-// The records of a VOTING.DAT in file order. A value is kept to 512 bytes and up to its first
-// zero byte; answers past the sixteenth are dropped.
+// Calls `record` for each record of a VOTING.DAT in file order; the record handed on is
+// reused for the next one. A value is kept to 512 bytes and up to its first zero byte;
+// answers past the sixteenth are dropped.
+void ForEachVotingRecord(std::string_view bytes,
+                         const std::function<void(const VotingRecord& record)>& record);
+// The records, all of them.
 std::vector<VotingRecord> ReadVotingDat(std::string_view bytes);
 
 // Ids compared as boards write them: the blanks around them and one pair of angle brackets

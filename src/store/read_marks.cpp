@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "packets/qwk.h"
 #include "packets/voting_dat.h"
@@ -39,56 +40,58 @@ bool WholeNumber(std::string_view text, Number& value, int base) {
 
 }  // namespace
 
-ReadKey MakeReadKey(std::string_view bbsid, std::string_view messageId, std::uint16_t conference,
-                    std::string_view number) {
-  // Board, a zero byte, then "i" and the id, or "n", the conference and the number: no id
-  // and no number can give another's text.
-  std::array<char, 1024> text{};
-  std::size_t size = 0;
-  auto put = [&](std::string_view part) {
-    const std::size_t n = std::min(part.size(), text.size() - size);
-    std::copy_n(part.data(), n, text.data() + size);
-    size += n;
-  };
-  put(TrimBlanks(bbsid));
-  put(std::string_view("\0", 1));
-  const std::string_view id = BareId(messageId);
-  if (!id.empty()) {
-    put("i");
-    put(id);
-  } else {
-    char conf[16];
-    const int n = std::snprintf(conf, sizeof conf, "n%u", static_cast<unsigned>(conference));
-    put(std::string_view(conf, static_cast<std::size_t>(n)));
-    put(std::string_view("\0", 1));
-    put(TrimBlanks(number));
-  }
-  return XXH3_64bits(text.data(), size);
+ReadKeys::ReadKeys(std::string_view bbsid) {
+  bbsid = TrimBlanks(bbsid);
+  seed_ = XXH3_64bits(bbsid.data(), bbsid.size());
 }
 
-ReadKey ReadKeyOfHeader(std::string_view bbsid, const std::uint8_t* header,
-                        std::string_view messageId) {
-  return MakeReadKey(bbsid, messageId, HeaderConference(header),
-                     HeaderFieldText(header, header::Number));
+ReadKey ReadKeys::operator()(std::string_view messageId, std::uint16_t conference,
+                             std::string_view number) const {
+  // An id under the board's seed; a number under a seed of its conference's, never the
+  // board's own (the conference counts from 1 there).
+  const std::string_view id = BareId(messageId);
+  if (!id.empty()) return XXH3_64bits_withSeed(id.data(), id.size(), seed_);
+  number = TrimBlanks(number);
+  return XXH3_64bits_withSeed(number.data(), number.size(), seed_ + 1 + conference);
+}
+
+ReadKey ReadKeys::OfHeader(const std::uint8_t* header, std::string_view messageId) const {
+  return (*this)(messageId, HeaderConference(header), HeaderFieldText(header, header::Number));
 }
 
 void ReadMarks::Clear() {
-  marks_.clear();
+  keys_.clear();
+  seen_.clear();
   load_ = 0;
+  Index();
 }
 
 bool ReadMarks::Parse(std::string_view bytes) {
-  Clear();
   std::size_t at = 0;
-  if (NextLine(bytes, at) != kFirstLine) return false;
-  std::string_view loadLine = NextLine(bytes, at);
+  return TakeLines(
+      [&](std::string_view& line) {
+        if (at >= bytes.size()) return false;
+        line = NextLine(bytes, at);
+        return true;
+      },
+      bytes.size());
+}
+
+bool ReadMarks::TakeLines(const std::function<bool(std::string_view& line)>& next,
+                          std::uint64_t size) {
+  Clear();
+  std::string_view line;
+  if (!next(line) || line != kFirstLine || !next(line)) return false;
   std::uint32_t load = 0;
-  if (!loadLine.starts_with(kLoadWord) ||
-      !WholeNumber(loadLine.substr(kLoadWord.size()), load, 10) || load >= kLoadLimit)
+  if (!line.starts_with(kLoadWord) || !WholeNumber(line.substr(kLoadWord.size()), load, 10) ||
+      load >= kLoadLimit)
     return false;
   load_ = load;
-  while (at < bytes.size()) {
-    std::string_view line = NextLine(bytes, at);
+  // A mark's line is 20 to 29 bytes.
+  keys_.reserve(static_cast<std::size_t>(size / 20));
+  seen_.reserve(keys_.capacity());
+  bool ordered = true;  // as written: rising keys, none twice
+  while (next(line)) {
     ReadKey key = 0;
     std::uint32_t seen = 0;
     if (line.size() < 18 || line[16] != ' ' || !WholeNumber(line.substr(0, 16), key, 16) ||
@@ -97,26 +100,28 @@ bool ReadMarks::Parse(std::string_view bytes) {
     // A load after the file's own is a damaged line: it counts as met now.
     seen = std::min(seen, load_);
     if (seen + kKeptLoads <= load_) continue;
-    auto [it, added] = marks_.emplace(key, seen);
-    if (!added) it->second = std::max(it->second, seen);
+    if (!keys_.empty() && key <= keys_.back()) ordered = false;
+    keys_.push_back(key);
+    seen_.push_back(seen);
   }
+  if (ordered)
+    Index();
+  else
+    Order();
   return true;
 }
 
 std::string ReadMarks::Format() const {
-  std::vector<std::pair<ReadKey, std::uint32_t>> kept;
-  kept.reserve(marks_.size());
-  for (const auto& [key, seen] : marks_)
-    if (seen + kKeptLoads > load_) kept.emplace_back(key, seen);
-  std::sort(kept.begin(), kept.end());
   std::string out;
-  out.reserve(32 + kept.size() * 28);
+  out.reserve(32 + keys_.size() * 28);
   out.append(kFirstLine).append("\r\n").append(kLoadWord).append(std::to_string(load_));
   out.append("\r\n");
-  for (const auto& [key, seen] : kept) {
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (seen_[i] + kKeptLoads <= load_) continue;
     char line[40];
-    const int n = std::snprintf(line, sizeof line, "%016llx %u\r\n",
-                                static_cast<unsigned long long>(key), static_cast<unsigned>(seen));
+    const int n =
+        std::snprintf(line, sizeof line, "%016llx %u\r\n",
+                      static_cast<unsigned long long>(keys_[i]), static_cast<unsigned>(seen_[i]));
     out.append(line, static_cast<std::size_t>(n));
   }
   return out;
@@ -128,11 +133,41 @@ void ReadMarks::Load(const dos::FileSystem& fs, const std::string& home) {
   try {
     if (!fs.FileExists(path)) return;
     dos::File file = fs.Open(path);
-    if (file.Size() > kFileLimit) return;
-    std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    const std::uint64_t size = file.Size();
+    if (size > kFileLimit) return;
+    // Read a piece at a time: a copy of the whole file would cost its pages once more.
+    std::vector<char> piece(std::size_t{64} << 10);
+    std::size_t at = 0, filled = 0;
+    bool end = false;
+    TakeLines(
+        [&](std::string_view& line) {
+          for (;;) {
+            const char* start = piece.data() + at;
+            const void* found = std::memchr(start, '\n', filled - at);
+            if (found != nullptr) {
+              const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+              line = std::string_view(start, length);
+              at += length + 1;
+              if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+              return true;
+            }
+            if (end || filled - at == piece.size()) {
+              // The last line, or one longer than a piece (no mark's): taken as it stands.
+              if (at == filled) return false;
+              line = std::string_view(start, filled - at);
+              at = filled;
+              return true;
+            }
+            std::memmove(piece.data(), start, filled - at);
+            filled -= at;
+            at = 0;
+            const std::size_t got = file.Read(piece.data() + filled, piece.size() - filled);
+            end = got == 0;
+            filled += got;
+          }
+        },
+        size);
     file.Close();
-    Parse(bytes);
   } catch (const dos::IoError&) {
     Clear();
   }
@@ -145,7 +180,7 @@ void ReadMarks::Save(const dos::FileSystem& fs, const std::string& home) const {
 void ReadMarks::BeginLoad() {
   if (load_ + 1 >= kLoadLimit) {
     // Numbered afresh from kKeptLoads, each mark as many loads old as it was (or too old).
-    for (auto& [key, seen] : marks_) {
+    for (std::uint32_t& seen : seen_) {
       const std::uint32_t age = load_ - seen;
       seen = age < kKeptLoads ? kKeptLoads - age : 0;
     }
@@ -154,21 +189,96 @@ void ReadMarks::BeginLoad() {
   ++load_;
 }
 
+std::size_t ReadMarks::Find(ReadKey key) const {
+  const std::size_t b = Bucket(key);
+  // A bucket holds a few keys: counted without a branch a key, which a search by halves
+  // would guess wrong half the time.
+  std::size_t at = buckets_[b];
+  const std::size_t end = buckets_[b + 1];
+  std::size_t below = 0;
+  for (std::size_t i = at; i < end; ++i) below += keys_[i] < key ? 1 : 0;
+  at += below;
+  return at < end && keys_[at] == key ? at : kNone;
+}
+
+void ReadMarks::Index() {
+  // About 8 marks a bucket (one or two cache lines), and never more than 2^24 buckets.
+  bits_ = 0;
+  while (bits_ < 24 && (std::size_t{8} << (bits_ + 1)) <= keys_.size()) ++bits_;
+  const std::size_t buckets = std::size_t{1} << bits_;
+  buckets_.assign(buckets + 1, 0);
+  for (ReadKey key : keys_) ++buckets_[Bucket(key) + 1];
+  for (std::size_t b = 0; b < buckets; ++b) buckets_[b + 1] += buckets_[b];
+}
+
+void ReadMarks::Order() {
+  std::vector<std::pair<ReadKey, std::uint32_t>> marks(keys_.size());
+  for (std::size_t i = 0; i < keys_.size(); ++i) marks[i] = {keys_[i], seen_[i]};
+  std::sort(marks.begin(), marks.end());
+  keys_.clear();
+  seen_.clear();
+  for (const auto& [key, seen] : marks) {
+    if (!keys_.empty() && keys_.back() == key) {
+      seen_.back() = std::max(seen_.back(), seen);
+      continue;
+    }
+    keys_.push_back(key);
+    seen_.push_back(seen);
+  }
+  Index();
+}
+
 bool ReadMarks::Renew(ReadKey key) {
-  auto it = marks_.find(key);
-  if (it == marks_.end()) return false;
-  it->second = load_;
+  const std::size_t i = Find(key);
+  if (i == kNone) return false;
+  seen_[i] = load_;
   return true;
 }
 
 bool ReadMarks::MarkRead(ReadKey key) {
-  auto [it, added] = marks_.emplace(key, load_);
-  it->second = load_;
-  return added;
+  if (const std::size_t i = Find(key); i != kNone) {
+    seen_[i] = load_;
+    return false;
+  }
+  const std::size_t b = Bucket(key);
+  const auto at =
+      std::lower_bound(keys_.begin() + buckets_[b], keys_.begin() + buckets_[b + 1], key);
+  const auto i = at - keys_.begin();
+  keys_.insert(at, key);
+  seen_.insert(seen_.begin() + i, load_);
+  if (keys_.size() >= std::size_t{32} << bits_)
+    Index();
+  else
+    for (std::size_t c = b + 1; c < buckets_.size(); ++c) ++buckets_[c];
+  return true;
 }
 
 bool ReadMarks::MarkUnread(ReadKey key) {
-  return marks_.erase(key) > 0;
+  const std::size_t i = Find(key);
+  if (i == kNone) return false;
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+  seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t c = Bucket(key) + 1; c < buckets_.size(); ++c) --buckets_[c];
+  return true;
+}
+
+std::size_t ReadMarks::MarkAllRead(std::span<const ReadKey> keys) {
+  std::size_t added = 0;
+  for (ReadKey key : keys) {
+    if (const std::size_t i = Find(key); i != kNone) {
+      seen_[i] = load_;
+      continue;
+    }
+    keys_.push_back(key);
+    seen_.push_back(load_);
+    ++added;
+  }
+  if (added == 0) return 0;
+  // The new ones were appended after the others: put in order once (a key given twice is
+  // taken once there).
+  const std::size_t before = keys_.size() - added;
+  Order();
+  return keys_.size() - before;
 }
 
 void LoadedMarks::Clear() {
@@ -177,16 +287,25 @@ void LoadedMarks::Clear() {
   unread_ = 0;
 }
 
-bool LoadedMarks::Add(ReadMarks& marks, std::uint32_t offset, ReadKey key,
-                      std::uint16_t conference) {
-  const bool read = marks.Renew(key);
-  entries_.push_back({key, offset, conference, read});
-  long& unread = unreadByConference_[conference];
-  if (!read) {
-    ++unread;
-    ++unread_;
+void LoadedMarks::Resolve(ReadMarks& marks) {
+  constexpr std::size_t kAhead = 16;
+  unreadByConference_.clear();
+  unread_ = 0;
+  std::uint16_t conference = 0;
+  long* unread = nullptr;  // the walk meets conferences one by one
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i + kAhead < entries_.size()) marks.Prefetch(entries_[i + kAhead].key);
+    Entry& e = entries_[i];
+    e.read = marks.Renew(e.key);
+    if (unread == nullptr || e.conference != conference) {
+      conference = e.conference;
+      unread = &unreadByConference_[conference];  // map nodes stay where they are
+    }
+    if (!e.read) {
+      ++*unread;
+      ++unread_;
+    }
   }
-  return read;
 }
 
 namespace {
@@ -237,11 +356,13 @@ bool LoadedMarks::Mark(ReadMarks& marks, std::uint32_t offset, bool read) {
 
 long LoadedMarks::MarkConferenceRead(ReadMarks& marks, std::uint16_t conference) {
   long marked = 0;
-  for (Entry& e : entries_) {
+  std::vector<ReadKey> keys;
+  for (const Entry& e : entries_) {
     if (e.conference != conference || e.read) continue;
-    marks.MarkRead(e.key);
+    keys.push_back(e.key);
     ++marked;
   }
+  marks.MarkAllRead(keys);
   // Messages of other conferences that share a key follow, as MarkRead makes them.
   for (Entry& e : entries_) {
     if (e.read || !marks.IsRead(e.key)) continue;

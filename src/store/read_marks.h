@@ -6,7 +6,8 @@
 // Message-ID HEADERS.DAT gives it, or its @MSGID line) or, where it has none, its conference
 // and the board's message number from its header. Neither is where the message stands in
 // the file, so a mark follows its message through a sort or a pack, and is found again in
-// another copy of the packet. The key is a 64-bit digest of those texts (XXH3): with a
+// another copy of the packet. The key is a 64-bit digest of those texts (XXH3, its seed made
+// of the board's identifier and, for a number, the conference): with a
 // million marks kept, a packet of 100,000 messages holds one whose key is another's with a
 // chance below one in 10^8, and that message then shows read.
 //
@@ -22,9 +23,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wm {
@@ -35,15 +36,26 @@ class FileSystem;
 
 using ReadKey = std::uint64_t;
 
-// The key of a message of board `bbsid`: by `messageId` where it is not empty, else by
-// `conference` and `number` (the header's message number; blanks around it do not count).
-ReadKey MakeReadKey(std::string_view bbsid, std::string_view messageId, std::uint16_t conference,
-                    std::string_view number);
+// The keys of one board's messages: by the message's id where it has one, else by its
+// conference and its number (the header's; blanks around it do not count).
+class ReadKeys {
+ public:
+  explicit ReadKeys(std::string_view bbsid);
+  ReadKey operator()(std::string_view messageId, std::uint16_t conference,
+                     std::string_view number) const;
+  // The key of the message whose header block this is (its conference bytes and Number
+  // field), with the id the walk found for it (LongFields::id): what the walk calls.
+  ReadKey OfHeader(const std::uint8_t* header, std::string_view messageId) const;
 
-// The same for the message whose header block this is (its conference bytes and Number
-// field), with the id the walk found for it (LongFields::id), for the walk to call.
-ReadKey ReadKeyOfHeader(std::string_view bbsid, const std::uint8_t* header,
-                        std::string_view messageId);
+ private:
+  std::uint64_t seed_ = 0;  // the board's: ids and numbers of another board key otherwise
+};
+
+// The same for one message.
+inline ReadKey MakeReadKey(std::string_view bbsid, std::string_view messageId,
+                           std::uint16_t conference, std::string_view number) {
+  return ReadKeys(bbsid)(messageId, conference, number);
+}
 
 class ReadMarks {
  public:
@@ -70,16 +82,45 @@ class ReadMarks {
   void BeginLoad();
   // The walk met the message: its mark, if any, is renewed. Whether it is read.
   bool Renew(ReadKey key);
-  bool IsRead(ReadKey key) const { return marks_.find(key) != marks_.end(); }
+  // Starts fetching the place of a key from memory, for a Renew soon after: a walk renews a
+  // hundred thousand keys in no order, and each one waits for memory otherwise.
+  void Prefetch(ReadKey key) const {
+    if (keys_.empty()) return;
+    const std::size_t at = buckets_[Bucket(key)];
+    __builtin_prefetch(keys_.data() + at);
+    __builtin_prefetch(keys_.data() + at + 8);  // the cache line after, where a bucket runs on
+    __builtin_prefetch(seen_.data() + at, 1);   // where Renew writes
+  }
+  bool IsRead(ReadKey key) const { return Find(key) != kNone; }
   // True when the mark changed.
   bool MarkRead(ReadKey key);
   bool MarkUnread(ReadKey key);
+  // Marks all these read at once (a conference): one pass, where one MarkRead each moves
+  // every mark after it. How many were not read.
+  std::size_t MarkAllRead(std::span<const ReadKey> keys);
 
-  std::size_t Count() const { return marks_.size(); }
+  std::size_t Count() const { return keys_.size(); }
   std::uint32_t LoadNumber() const { return load_; }
 
  private:
-  std::unordered_map<ReadKey, std::uint32_t> marks_;  // the load that last met each mark
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  // Takes the lines of a file as `next` gives them (false at the end); `size`: its bytes.
+  bool TakeLines(const std::function<bool(std::string_view& line)>& next, std::uint64_t size);
+  std::size_t Bucket(ReadKey key) const { return bits_ == 0 ? 0 : key >> (64 - bits_); }
+  std::size_t Find(ReadKey key) const;
+  // Sorts the marks by key (a repeated key once, met last as its latest says) and makes the
+  // buckets again.
+  void Order();
+  void Index();
+
+  // The marks sorted by key, and the load that last met each. Keys are digests, spread evenly
+  // over their range, so the first `bits_` bits of a key name its bucket (about 8 marks) and
+  // buckets_[b] is where bucket b begins: a lookup searches one bucket. Twelve bytes a mark,
+  // and a file read in the order it was written fills them front to back.
+  std::vector<ReadKey> keys_;
+  std::vector<std::uint32_t> seen_;
+  std::vector<std::uint32_t> buckets_ = {0, 0};
+  unsigned bits_ = 0;
   std::uint32_t load_ = 0;
 };
 
@@ -89,9 +130,13 @@ class ReadMarks {
 class LoadedMarks {
  public:
   void Clear();
-  // The walk lists the message at `offset` (after every one added before): its mark is
-  // renewed; whether it is read.
-  bool Add(ReadMarks& marks, std::uint32_t offset, ReadKey key, std::uint16_t conference);
+  // The walk lists the message at `offset` (after every one added before).
+  void Add(std::uint32_t offset, ReadKey key, std::uint16_t conference) {
+    entries_.push_back({key, offset, conference, false});
+  }
+  // After the walk: every message added is given its mark (renewed in `marks`) and counted.
+  // The marks are looked up all at once, each fetched from memory a few messages ahead.
+  void Resolve(ReadMarks& marks);
 
   std::size_t Size() const { return entries_.size(); }
   // Whether the listed message at `offset` is read; false for an offset not listed.

@@ -47,27 +47,40 @@ class VotingTable {
   // The poll whose record lies at `offset` (its question, answers, the answers a ballot may
   // choose), or none.
   const VotingRecord* PollAt(std::uint32_t offset) const;
-  // The tallies of that poll.
+  // The tallies of that poll (one PollAt gave).
   PollTally TallyOf(const VotingRecord& poll) const;
   // The up and down votes on the message with this id (its Message-ID); none for an empty id.
   MessageVotes VotesOn(std::string_view messageId) const;
 
-  std::size_t RecordCount() const { return records_.size(); }
+  std::size_t RecordCount() const { return records_; }
   std::size_t HiddenCount() const { return hidden_.size(); }
 
  private:
   bool HidesVoteRecord(std::uint32_t offset, const std::uint8_t* header) const;
 
-  std::vector<VotingRecord> records_;
+  std::size_t records_ = 0;
   std::vector<std::uint32_t> hidden_;  // offsets of ballots, votes and closings, sorted
-  // Polls by offset, as indices into records_.
-  std::vector<std::pair<std::uint32_t, std::size_t>> pollsByOffset_;
+  // The polls whole, sorted by offset (the first of an offset counts), each with its tallies.
+  std::vector<VotingRecord> polls_;
+  std::vector<PollTally> tallies_;
   struct Counted {
     std::string id;  // the bare id voted on
     MessageVotes votes;
   };
   std::vector<Counted> votes_;  // sorted by id
 };
+
+// A poll as the message area shows it in place of its empty record: the question, the lines
+// about it, each answer numbered with its tally, and what a ballot may choose.
+//   Poll: Best editor?
+//   Pick up to two.
+//    1. vi                                      1 vote
+//    2. emacs                                   2 votes
+//   2 ballots. Choose up to 2 answers.
+std::vector<std::string> PollLines(const VotingRecord& poll, const PollTally& tally);
+
+// A message's votes as its header panel shows them: "+3 -1"; empty when it has none.
+std::string VotesText(const MessageVotes& votes);
 
 // Empties the table and reads the VOTING.DAT of this directory into it. A missing, damaged
 // or unreadable one leaves it empty, with no message: the packet still loads, its polls and

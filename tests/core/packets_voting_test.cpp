@@ -132,6 +132,27 @@ TEST(VotingDat, PollWithThreeAnswersAndTwoBallotsReadsWithItsTallies) {
   EXPECT_EQ(table.PollAt(p.at[2]), nullptr);
 }
 
+TEST(VotingDat, APollShownWithItsTallies) {
+  Packet p;
+  VotingTable table;
+  table.Read(p.voting);
+  const VotingRecord* poll = table.PollAt(p.at[1]);
+  ASSERT_NE(poll, nullptr);
+  EXPECT_EQ(PollLines(*poll, table.TallyOf(*poll)),
+            (std::vector<std::string>{"Poll: Best editor?", "Pick up to two.",
+                                      " 1. vi                                   1 vote",
+                                      " 2. emacs                                2 votes",
+                                      " 3. ed                                   0 votes",
+                                      "2 ballots. Choose up to 2 answers."}));
+  VotingRecord closed = *poll;
+  PollTally none;
+  none.closed = true;
+  EXPECT_EQ(PollLines(closed, none).back(), "0 ballots. Closed.");
+  EXPECT_EQ(PollLines(closed, none)[2], " 1. vi                                   0 votes");
+  EXPECT_EQ(VotesText(table.VotesOn("<11.general@bbs>")), "+1 -0");
+  EXPECT_EQ(VotesText({}), "");
+}
+
 // What the walk lists of a packet: every record the table does not hide.
 std::vector<std::uint64_t> Listed(const std::string& file, const VotingTable& table) {
   MemorySource source(file);

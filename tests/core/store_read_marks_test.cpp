@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ std::vector<TestMessage> Packet() {
 // its place in the loaded database's marks. Gives the subject of each message by offset.
 std::map<std::uint32_t, std::string> Walk(const std::string& file, ReadMarks& marks,
                                           LoadedMarks& loaded) {
+  const ReadKeys keys(kBoard);
   marks.BeginLoad();
   loaded.Clear();
   LongFieldsTable fields;
@@ -63,11 +65,11 @@ std::map<std::uint32_t, std::string> Walk(const std::string& file, ReadMarks& ma
   callbacks.message = [&](const ScannedMessage& m) {
     const auto offset = static_cast<std::uint32_t>(m.headerOffset);
     const WalkedFields walked = TakeWalkedFields(fields, m);
-    loaded.Add(marks, offset, ReadKeyOfHeader(kBoard, m.header, walked.fields.id),
-               HeaderConference(m.header));
+    loaded.Add(offset, keys.OfHeader(m.header, walked.fields.id), HeaderConference(m.header));
     subjects[offset] = TrimRight(HeaderFieldText(m.header, header::Subject));
   };
   ScanMessages(source, true, callbacks);
+  loaded.Resolve(marks);
   return subjects;
 }
 
@@ -157,8 +159,9 @@ TEST(ReadMarks, KeysByBoardAndIdOrConferenceAndNumber) {
   // By id, the number and conference do not count, nor the brackets around the id.
   EXPECT_EQ(MakeReadKey("MYBBS", "<17@bbs>", 2, "17"), MakeReadKey("MYBBS", "17@bbs", 9, "1"));
   EXPECT_NE(MakeReadKey("MYBBS", "<17@bbs>", 2, "17"), MakeReadKey("OTHER", "<17@bbs>", 2, "17"));
-  // An id cannot pass for a number: "n2" as an id is no conference 2.
-  EXPECT_NE(MakeReadKey("MYBBS", "n2", 0, ""), MakeReadKey("MYBBS", "", 2, ""));
+  // An id cannot pass for a number, nor a number of one conference for another's.
+  EXPECT_NE(MakeReadKey("MYBBS", "17", 0, ""), MakeReadKey("MYBBS", "", 0, "17"));
+  EXPECT_NE(MakeReadKey("MYBBS", "", 1, "17"), MakeReadKey("MYBBS", "", 0, "17"));
 }
 
 TEST(ReadMarks, BadFileContentIsIgnored) {
@@ -268,6 +271,41 @@ TEST(ReadMarks, MarksOfMessagesNoLoadMeetsAreDroppedAfterKeptLoads) {
   ASSERT_TRUE(again.Parse(high.Format()));
   EXPECT_TRUE(again.IsRead(1));
   EXPECT_FALSE(again.IsRead(2));
+}
+
+TEST(ReadMarks, ManyMarksAreFoundHoweverTheyCame) {
+  // Keys one at a time, many at once, from a file in order and from one out of order: every
+  // mark is found and no other key is, as the buckets grow with the marks.
+  std::mt19937_64 random(5);
+  std::vector<ReadKey> keys(20'000);
+  for (ReadKey& k : keys) k = random();
+  ReadMarks one;
+  one.BeginLoad();
+  for (std::size_t i = 0; i < 5'000; ++i) EXPECT_TRUE(one.MarkRead(keys[i]));
+  EXPECT_FALSE(one.MarkRead(keys[0]));
+  std::vector<ReadKey> rest(keys.begin() + 4'000, keys.end());
+  rest.push_back(keys[7'000]);  // twice
+  EXPECT_EQ(one.MarkAllRead(rest), 15'000u);
+  EXPECT_EQ(one.Count(), 20'000u);
+  for (std::size_t i = 0; i < keys.size(); i += 2) EXPECT_TRUE(one.MarkUnread(keys[i]));
+  EXPECT_EQ(one.Count(), 10'000u);
+  for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(one.IsRead(keys[i]), i % 2 == 1) << i;
+  for (int i = 0; i < 1'000; ++i) EXPECT_FALSE(one.IsRead(random()));
+
+  // The file again, its mark lines reversed: read all the same.
+  const std::string file = one.Format();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < file.size();) {
+    const std::size_t end = file.find("\r\n", at);
+    lines.push_back(file.substr(at, end - at));
+    at = end + 2;
+  }
+  std::string reversed = lines[0] + "\r\n" + lines[1] + "\r\n";
+  for (std::size_t i = lines.size(); i-- > 2;) reversed += lines[i] + "\r\n";
+  ReadMarks back;
+  ASSERT_TRUE(back.Parse(reversed));
+  EXPECT_EQ(back.Format(), file);
+  for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(back.IsRead(keys[i]), i % 2 == 1) << i;
 }
 
 TEST(ReadMarks, UnreadByConferenceAndNextUnreadAcrossConferences) {
