@@ -234,9 +234,9 @@ void LoadWithVotes(benchmark::State& state) {
     state.PauseTiming();
     loader->Prepare();
     state.ResumeTiming();
-    loader->window.LoadDatabase();
+    loader->window.Parts().store.LoadDatabase();
   }
-  if (loader->window.database.messageCount != kVotingMessages + v.records)
+  if (loader->window.Parts().store.State().messageCount != kVotingMessages + v.records)
     state.SkipWithError("wrong message count");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * v.db.bytes));
 }
