@@ -101,6 +101,7 @@ class Builder {
     codes.ctrlA = codes.ctrlA && !IsKludgeLine(line);  // a kludge's 0x01 is no colour
     for (std::size_t p = 0; p < line.size();) {
       const auto byte = static_cast<unsigned char>(line[p]);
+      if (plain_ && cells_.size() >= limit) return;  // nothing after carries on
       if (!opens_[byte] && (!utf8 || byte < 0x80)) {
         // A run of characters of a byte each: most of every line.
         std::size_t q = p + 1;
@@ -171,6 +172,23 @@ class Builder {
     }
   }
 
+  // The codes of a line, for their colours alone.
+  void ReadCodes(std::string_view line) {
+    ColorCodes codes = codes_;
+    codes.ctrlA = codes.ctrlA && !IsKludgeLine(line);
+    for (std::size_t p = 0; p < line.size();) {
+      if (!opens_[static_cast<unsigned char>(line[p])]) {
+        ++p;
+        continue;
+      }
+      const CodeAt code = ReadCode(line, p, codes, paint_.utf8, pen_);
+      if (code.kind == CodeAt::Cut) return;
+      if (code.kind == CodeAt::Sequence && !code.intermediates && code.final == 'm')
+        pen_.SetGraphics(code.params, paint_.terminal);
+      p += code.size;
+    }
+  }
+
   void Line(std::size_t k) {
     const bool wrap = paint_.wrap;
     // Cut lines are read as far as ever; wrapped ones whole.
@@ -178,9 +196,13 @@ class Builder {
                                        : CellPrefix(paint_.lines[k], kMaxLineRead, paint_.utf8);
     const bool places = k == request_.placeLine;
     const auto columns = static_cast<std::size_t>(std::max(request_.columns, 1));
-    // A cut line scrolled past is read for its codes alone.
-    const std::size_t limit = wrap || places ? kNoLimit : Keeps(out_.rows) ? columns : 0;
-    Walk(k, line, limit);
+    if (!wrap && !places && !Keeps(out_.rows)) {
+      // A cut line not shown takes one row, and is read for the colours it hands on.
+      if (!plain_) ReadCodes(line);
+      Row({});
+      return;
+    }
+    Walk(k, line, wrap || places ? kNoLimit : columns);
     if (!wrap) {
       if (places) Place(0, cells_.size());
       Row(std::span<const ScreenCell>(cells_).first(std::min(cells_.size(), columns)));
