@@ -229,26 +229,61 @@ bool MovesCursor(std::string_view line) {
   return false;
 }
 
+namespace {
+
+// Whether a line of ANSI text takes at most `most` cells on a line of its own: its characters
+// and its forward moves.
+bool FitsIn(std::string_view line, bool utf8, std::size_t most) {
+  static constexpr ColorCodes kAnsi{.ansi = true};
+  Pen ignored;
+  std::size_t cells = 0;
+  for (std::size_t p = 0; p < line.size() && cells <= most;) {
+    const CodeAt code = ReadCode(line, p, kAnsi, utf8, ignored);
+    if (code.kind == CodeAt::Cut) break;
+    if (code.kind == CodeAt::Character) ++cells;
+    if (code.kind == CodeAt::Sequence && code.final == 'C')
+      cells += static_cast<std::size_t>(ReadParams(code.params).Or(0, 1));
+    p += code.size;
+  }
+  return cells <= most;
+}
+
+}  // namespace
+
 std::vector<LineRun> ArtRuns(std::span<const std::string> lines, bool utf8) {
   std::vector<LineRun> runs;
   const std::size_t n = lines.size();
-  auto holdsEsc = [&](std::size_t k) { return lines[k].find(kEsc) != std::string::npos; };
+  // What each line is: 0 no ESC, 1 ESC and no move, 2 a move. Without a move there is no art.
+  std::vector<std::uint8_t> kinds(n);
+  bool anyMove = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (lines[k].find(kEsc) == std::string::npos) continue;
+    kinds[k] = MovesCursor(lines[k]) ? 2 : 1;
+    anyMove = anyMove || kinds[k] == 2;
+  }
+  if (!anyMove) return runs;
+  constexpr auto kWidth = static_cast<std::size_t>(AnsiScreen::kColumns);
+  // A line with ESC that may stand in a drawing: one that moves the cursor, or one that fits
+  // the screen's width (a wider one that only colours is a paragraph).
+  auto drawn = [&](std::size_t k) {
+    return kinds[k] == 2 || (kinds[k] == 1 && FitsIn(lines[k], utf8, kWidth));
+  };
   // A plain line that may stand inside a drawing.
   auto bridges = [&](std::size_t k) {
-    return !holdsEsc(k) && CellCount(lines[k], utf8) <= AnsiScreen::kColumns;
+    return kinds[k] == 0 && CellCount(lines[k], utf8) <= kWidth;
   };
   for (std::size_t i = 0; i < n;) {
-    if (!holdsEsc(i)) {
+    if (!drawn(i)) {
       ++i;
       continue;
     }
-    bool moves = MovesCursor(lines[i]);
+    bool moves = kinds[i] == 2;
     std::size_t end = i + 1;
     while (end < n) {
       std::size_t next = end;
       while (next < n && next - end < kMaxBridge && bridges(next)) ++next;
-      if (next >= n || !holdsEsc(next)) break;
-      moves = moves || MovesCursor(lines[next]);
+      if (next >= n || !drawn(next)) break;
+      moves = moves || kinds[next] == 2;
       end = next + 1;
     }
     if (moves) runs.push_back({i, end});

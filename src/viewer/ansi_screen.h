@@ -60,10 +60,11 @@ class AnsiScreen {
 };
 
 // The lines of a message that the terminal draws: runs of lines in which some line moves the
-// cursor (any sequence but colours and forward moves). A run is the lines that hold ESC,
-// taken together where at most four lines of at most 80 cells without ESC stand between two
-// of them (a drawing's plain or empty rows). The plain text around such a run is no art, and
-// neither is a run that only colours and moves forward: that is wrapped as text.
+// cursor (any sequence but colours and forward moves). A run is the lines that hold ESC and
+// either move the cursor or take at most 80 cells, taken together where at most four lines of
+// at most 80 cells without ESC stand between two of them (a drawing's plain or empty rows).
+// The plain text around such a run is no art, nor is a coloured paragraph wider than the
+// screen, nor a run that only colours and moves forward: those are wrapped as text.
 struct LineRun {
   std::size_t begin = 0, end = 0;
   bool operator==(const LineRun&) const = default;

@@ -234,6 +234,17 @@ TEST(WrappedView, TextsAtTwoWidths) {
         "\x01"
         "CHRS: CP437 2",
         "Text"}},
+      {"art-between-wrapped-text",
+       {kParagraph.substr(0, 58), "\x1b[2J\x1b[H" + std::string(40, '\xDB') + "\x1b[5C|",
+        "\x1b[0;1;33m" + kParagraph.substr(58, 90)},
+       Coded(kAnsi),
+       {"Boards today send each paragraph as one line, and a reader",
+        std::string(40, '\xDB') + "     |",
+        " must break it where the words end, so that the end of a long line is",
+        "on the screen at any"},
+       {"Boards today send each", "paragraph as one line, and a", "reader", std::string(30, '\xDB'),
+        " must break it where the words", "end, so that the end of a long",
+        "line is on the screen at any"}},
       {"utf8-wide-line",
        {Repeat("caf" + kE + " ", 20)},
        Coded(kPlain, true),
@@ -326,21 +337,39 @@ TEST(WrappedView, AnsiCursorCommands) {
 // ---- colours follow their lines ----
 
 TEST(WrappedView, QuoteAndTagColoursFollowTheirRows) {
-  const Lines lines = {"Plain words that run on and on well past the edge",
-                       "JD> quoted words that run on and on past the edge", "last words",
-                       "--- Wrenmail 1.10, a tagline that runs on past the edge"};
+  const Lines lines = {kParagraph.substr(0, 100), "JD> " + kParagraph.substr(0, 96), "last words",
+                       "--- " + kParagraph.substr(0, 96)};
   Options toJohn;
   toJohn.to = "JOHN DOE";
-  const Shown shown = Show(lines, toJohn, 20);
-  EXPECT_EQ(shown.text,
-            (Rows{"Plain words that run", "on and on well past", "the edge", "JD> quoted words",
-                  "that run on and on", "past the edge", "last words", "--- Wrenmail 1.10, a",
-                  "tagline that runs on", "past the edge"}));
   // Message 15, quote 3, tag 4: each row in the colour of the line it belongs to.
-  const std::string colours[] = {"F", "F", "F", "3", "3", "3", "F", "4", "4", "4"};
-  for (std::size_t r = 0; r < shown.colors.size(); ++r) {
-    const std::string& row = shown.colors[r];
-    EXPECT_EQ(row.find_first_not_of(colours[r]), std::string::npos) << r << ": " << row;
+  struct {
+    int columns;
+    Rows rows;
+    std::string colours;  // a row's colour, row by row
+  } widths[] = {
+      {kWide,
+       {"Boards today send each paragraph as one line, and a reader must break",
+        "it where the words end, so tha",
+        "JD> Boards today send each paragraph as one line, and a reader must",
+        "break it where the words end, so", "last words",
+        "--- Boards today send each paragraph as one line, and a reader must",
+        "break it where the words end, so"},
+       "FF33F44"},
+      {kNarrow,
+       {"Boards today send each", "paragraph as one line, and a", "reader must break it where the",
+        "words end, so tha", "JD> Boards today send each", "paragraph as one line, and a",
+        "reader must break it where the", "words end, so", "last words",
+        "--- Boards today send each", "paragraph as one line, and a",
+        "reader must break it where the", "words end, so"},
+       "FFFF3333F4444"},
+  };
+  for (const auto& w : widths) {
+    const Shown shown = Show(lines, toJohn, w.columns);
+    EXPECT_EQ(shown.text, w.rows) << w.columns;
+    ASSERT_EQ(shown.colors.size(), w.colours.size()) << w.columns;
+    for (std::size_t r = 0; r < shown.colors.size(); ++r)
+      EXPECT_EQ(shown.colors[r], std::string(shown.colors[r].size(), w.colours[r]))
+          << w.columns << " row " << r;
   }
 }
 
