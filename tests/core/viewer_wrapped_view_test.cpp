@@ -7,8 +7,12 @@
 #include <map>
 #include <ostream>
 
+#include "packets/qwk.h"
 #include "packets/qwke.h"
 #include "platform/headless/recording_canvas.h"
+#include "support/archives.h"
+#include "support/test_home.h"
+#include "viewer/message_text.h"
 #include "viewer/painters.h"
 
 namespace wm::testing {
@@ -462,6 +466,29 @@ TEST(WrappedView, HeartAndPipeCodesWhereSwitchedOn) {
   EXPECT_EQ((FindColorCodes(lines, {.heart = true, .pipe = true})),
             (ColorCodes{.heart = true, .pipe = true}));
   EXPECT_EQ(Show(lines, {}, kWide).text, lines);
+}
+
+// A packet made by other software: its ANSI colours wrapped with their words.
+TEST(WrappedView, AnsiPacketOfAnotherProgram) {
+  const std::string fixtures = FixturesDir();
+  if (fixtures.empty()) GTEST_SKIP() << "the shared fixtures folder is absent";
+  const std::string packet = fixtures + "/qwknet/ANSI_DEMO.QWK";
+  if (!FileExists(packet)) GTEST_SKIP() << packet << " is absent";
+  const std::string messages =
+      ReadZipMember(packet, [](std::string_view entry) { return entry == "MESSAGES.DAT"; });
+  ASSERT_GE(messages.size(), 3 * kBlockSize);
+  const MessageHeader header =
+      MessageHeader::Read(reinterpret_cast<const std::uint8_t*>(messages.data()) + kBlockSize);
+  const auto blocks = static_cast<std::size_t>(std::atoi(header.blocks.c_str()));
+  const MessageLines text = SplitMessageText(
+      std::string_view(messages).substr(2 * kBlockSize, (blocks - 1) * kBlockSize));
+  const ColorCodes codes = FindColorCodes(text.lines);
+  ASSERT_EQ(codes, kAnsi);
+  const Shown shown = Show(text.lines, Coded(codes), 20);
+  EXPECT_EQ(shown.text,
+            (Rows{"Green and Red inside", "message body.", "Second line.", "Bold-ish end."}));
+  EXPECT_EQ(shown.colors[0], "22222FFFFF444FFFFFFF");
+  EXPECT_EQ(shown.colors[3], "FFFFFFFFFFFFF");
 }
 
 }  // namespace
