@@ -1,11 +1,18 @@
-// The coded views' painters alone, on a canvas that only counts what it is given: a 60-line
-// ANSI or "@X" message in the DOS set and the same message in UTF-8 (its frame characters
-// three bytes each, an accented letter in every word), all 60 lines shown.
+// The colour view's painters alone, on a canvas that only counts what it is given:
+// - a 60-line ANSI or "@X" message in the DOS set and the same message in UTF-8 (its frame
+//   characters three bytes each, an accented letter in every word), all 60 lines shown;
+// - a message of 19,000 characters as boards send them today (each paragraph one line of 300
+//   to 900 characters, quotes, a tagline), plain, "@X", ANSI or Ctrl-A coloured, painted at
+//   640 x 480 (71 columns, 32 rows) from its top and from its end, wrapped and cut, and its
+//   rows counted for the scroll bar. The ratios of wrapped to cut are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/qwk_text.h"
+#include "support/runs.h"
 #include "viewer/painters.h"
 
 namespace {
@@ -81,6 +88,119 @@ BENCHMARK(BM_PaintCoded)
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
 
+enum Kind { kPlain, kAt, kAnsi, kCtrlA };
+const char* const kKindNames[] = {"plain", "@X", "ANSI", "Ctrl-A"};
+
+// The colour code that begins a paragraph or a coloured word, and the one that ends it.
+std::string Colour(Kind kind, int i) {
+  const char* hex = "0123456789ABCDEF";
+  switch (kind) {
+    case kAt:
+      return std::string("@X0") + hex[9 + i % 7];
+    case kAnsi:
+      return "\x1b[1;" + std::to_string(31 + i % 7) + "m";
+    case kCtrlA:
+      return std::string("\x01h\x01") + "rgybmcw"[i % 7];
+    default:
+      return {};
+  }
+}
+std::string Normal(Kind kind) {
+  return kind == kAt ? "@X07" : kind == kAnsi ? "\x1b[0m" : kind == kCtrlA ? "\x01n" : "";
+}
+
+// 19,000 characters of text (codes not counted): paragraphs of one line each, empty lines
+// between them, a block of quoted lines now and then, a tagline.
+std::vector<std::string> LongMessage(Kind kind) {
+  wm::bench::TextMaker words(23);
+  std::vector<std::string> lines;
+  std::size_t chars = 0;
+  for (int i = 0; chars < 18900; ++i) {
+    if (i % 4 == 3) {
+      for (int q = 0; q < 4; ++q) {
+        lines.push_back("JD> " + words.Line(68));
+        chars += lines.back().size();
+      }
+    } else {
+      std::string paragraph = Colour(kind, i);
+      const std::size_t length = 300 + static_cast<std::size_t>(words.Below(600));
+      for (int w = 0; paragraph.size() < length; ++w) {
+        const std::string word = words.Word();
+        chars += word.size() + 1;
+        if (w % 9 == 4 && kind != kPlain)
+          paragraph += Colour(kind, i + w) + word + Normal(kind) + " ";
+        else
+          paragraph += word + " ";
+      }
+      lines.push_back(paragraph + Normal(kind));
+    }
+    lines.emplace_back();
+  }
+  lines.push_back("---");
+  lines.push_back(" \xFE WR 1.10 \xFE Boards today send each paragraph as one line.");
+  return lines;
+}
+
+wm::MessagePaint LongPaint(const std::vector<std::string>& lines, bool wrap) {
+  wm::MessagePaint paint;
+  paint.lines = lines;
+  paint.client = {640, 480};
+  paint.codes = wm::FindColorCodes(lines);
+  paint.wrap = wrap;
+  paint.terminal = true;
+  return paint;
+}
+
+// args: kind, wrapped, from the end.
+void BM_PaintLong(benchmark::State& state) {
+  const auto kind = static_cast<Kind>(state.range(0));
+  const std::vector<std::string> lines = LongMessage(kind);
+  wm::MessagePaint paint = LongPaint(lines, state.range(1) != 0);
+  paint.first = state.range(2) != 0 ? wm::MaxFirstRow(paint) : 0;
+  CountingCanvas canvas;
+  for (auto _ : state) wm::PaintMessage(canvas, paint);
+  benchmark::DoNotOptimize(canvas.calls);
+  state.counters["rows"] = wm::MessageRows(paint);
+}
+BENCHMARK(BM_PaintLong)
+    ->ArgNames({"kind", "wrap", "end"})
+    ->ArgsProduct({{kPlain, kAt, kAnsi, kCtrlA}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// What the scroll bar and Page Up and Down ask at every scroll: the rows.
+void BM_RowsLong(benchmark::State& state) {
+  const auto kind = static_cast<Kind>(state.range(0));
+  const std::vector<std::string> lines = LongMessage(kind);
+  const wm::MessagePaint paint = LongPaint(lines, state.range(1) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(wm::MessageRows(paint));
+}
+BENCHMARK(BM_RowsLong)
+    ->ArgNames({"kind", "wrap"})
+    ->ArgsProduct({{kPlain, kAt, kAnsi, kCtrlA}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+class Reporter : public wm::bench::RatioReporter {
+ public:
+  Reporter() : wm::bench::RatioReporter({}) {}
+
+  void PrintSummary(std::ostream&) const {
+    std::printf("\nThe message of 19,000 characters, wrapped against cut (time in us):\n");
+    for (int kind = 0; kind < 4; ++kind) {
+      for (int end = 0; end < 2; ++end) {
+        const std::string name = "BM_PaintLong/kind:" + std::to_string(kind);
+        const double cut = Time(name + "/wrap:0/end:" + std::to_string(end));
+        const double wrapped = Time(name + "/wrap:1/end:" + std::to_string(end));
+        if (cut > 0 && wrapped > 0)
+          std::printf("  %-6s from its %s: wrapped %8.1f, cut %8.1f, ratio %.2f\n",
+                      kKindNames[kind], end != 0 ? "end" : "top", wrapped, cut, wrapped / cut);
+      }
+    }
+  }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!wm::bench::Initialize(argc, argv, {})) return 1;
+  return wm::bench::RunWithSummary<Reporter>([] { return std::string(); });  // no folder made
+}

@@ -1,6 +1,8 @@
-// Arbitrary bytes as a message text: split into lines and painted in all three views, at a
-// few window sizes and scroll positions. A crash, a sanitizer report, a character drawn off
-// its cell or outside the message area, or an ESC drawn in the ANSI view is a finding.
+// Arbitrary bytes as a message text: split into lines and painted in all three views, and in
+// the colour view that reads every code, wrapped and with its art drawn by the terminal, at a
+// few window sizes and scroll positions; its rows counted, placed and printed too. A crash, a
+// sanitizer report, a character drawn off its cell or outside the message area, or an ESC
+// drawn in a view that reads ANSI is a finding.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,8 @@ namespace {
 
 class CheckingCanvas : public wm::ui::Canvas {
  public:
-  CheckingCanvas(wm::ui::Size client, int x0, bool ansi) : client_(client), x0_(x0), ansi_(ansi) {}
+  CheckingCanvas(wm::ui::Size client, int x0, bool ansi, bool utf8 = false)
+      : client_(client), x0_(x0), ansi_(ansi), utf8_(utf8) {}
 
   void FillRect(wm::ui::Rect r, wm::ui::Color, wm::ui::Color, int) override {
     if (r.w <= 0 || r.h <= 0) std::abort();
@@ -22,7 +25,7 @@ class CheckingCanvas : public wm::ui::Canvas {
   void Text(int x, int y, std::string_view bytes, wm::ui::Color) override {
     if (bytes.empty() || (x - x0_) % 8 != 0 || x < x0_) std::abort();
     int columns = wm::CharsPerLine(client_);
-    if ((x - x0_) / 8 + static_cast<int>(bytes.size()) > columns) std::abort();
+    if ((x - x0_) / 8 + static_cast<int>(wm::CellCount(bytes, utf8_)) > columns) std::abort();
     if (y + 12 > client_.h - 24 + 12 || y < 70) std::abort();
     if (ansi_ && bytes.find('\x1b') != std::string_view::npos) std::abort();
   }
@@ -37,6 +40,7 @@ class CheckingCanvas : public wm::ui::Canvas {
   wm::ui::Size client_;
   int x0_;
   bool ansi_;
+  bool utf8_;
 };
 
 }  // namespace
@@ -60,6 +64,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       wm::PaintPlainText(plain, paint);
       wm::PaintAtCodes(at, paint);
       wm::PaintAnsiCodes(ansi, paint);
+
+      // Every code at once, or those the text holds; wrapped and as a terminal; in UTF-8 from
+      // the third row.
+      paint.wrap = paint.terminal = true;
+      paint.utf8 = first == 3;
+      for (wm::ColorCodes codes : {wm::FindColorCodes(m.lines, {.heart = true, .pipe = true}),
+                                   wm::ColorCodes{true, true, true, true, true}}) {
+        paint.codes = codes;
+        CheckingCanvas all(client, wm::ShownCell(0, 0, codes).x, codes.ansi, paint.utf8);
+        wm::PaintMessage(all, paint);
+        const int rows = wm::MessageRows(paint);
+        if (rows < 0 || wm::MaxFirstRow(paint) > rows) std::abort();
+        if (!m.lines.empty()) {
+          const wm::ShownPlace place = wm::PlaceOf(paint, m.lines.size() / 2, 3);
+          if (place.row >= rows || place.column < 0) std::abort();
+        }
+      }
+      // Printed at 20 columns: the rows of the view at that width, every one.
+      wm::MessagePaint print = paint;
+      print.columns = 20;
+      print.client = {3000, 200};
+      if (static_cast<int>(wm::MessageRowTexts(print).size()) != wm::MessageRows(print))
+        std::abort();
     }
   }
   return 0;

@@ -10,6 +10,7 @@ packages=(
   libxxhash-dev  # the digest that keys the read marks
   cups  # the print spooler: printing, and its test with a server of its own
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libvterm-dev  # the terminal library the ANSI art benchmark measures against
   fonts-dejavu-core xvfb xauth imagemagick unzip zip
   pulseaudio pulseaudio-utils
   wamerican  # the word list wr.spl is made from

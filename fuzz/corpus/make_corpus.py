@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets: small packets for pkunzip_fuzz, MESSAGES.DAT
-files for walk_fuzz, search texts with MESSAGES.DAT files for search_fuzz and CONTROL.DAT
-files for control_fuzz, in the layouts that
+files for walk_fuzz, search texts with MESSAGES.DAT files for search_fuzz, CONTROL.DAT
+files for control_fuzz and message texts for display_fuzz, in the layouts that
 tests/support/packet_builder.cpp writes, with the quirks real boards have.
 
 Run from anywhere: python3 fuzz/corpus/make_corpus.py. The output is fixed (no dates, no
@@ -211,3 +211,20 @@ write("read_marks", "damaged.dat",
 write("index", "two-messages.ndx", b"\x00\x00\x00\x82\x01\x00\x00\x00\x83\x01")
 write("index", "far-blocks-cut-tail.ndx",
       b"\x00\x40\x1c\x8e\x00\x00\x00\x00\x99\x07\x00\x00\x40\x81\x02\x00\x00\x80\x82\x03\x00\x00")
+
+# ---- display: message texts (lines ended by 0xE3) ----------------------------------------
+def text(*lines):
+    return b"".join(line + b"\xe3" for line in lines)
+
+
+write("display", "long-paragraph.dat", text(b"word " * 80, b"", b"JD> " + b"quoted " * 40,
+                                            b"--- " + b"tag " * 30))
+write("display", "ansi-advert.dat", text(
+    b"\x1b[0m\x1b[2J\x1b[1;1H\x1b[1;34m\xda" + b"\xc4" * 40 + b"\xbf",
+    b"\x1b[1;37m\xb3\x1b[10CMy Board\x1b[s\x1b[20C\xb3\x1b[u\x1b[5D!",
+    b"\x1b[A\x1b[5;44mblink\x1b[K\x1b[3B\x1b[255D\x1b[J", b"plain " * 30))
+write("display", "ctrl-a.dat", text(b"\x01rCRIMSON \x01h\x01" b"4tide", b"\x01MSGID: 1:2/3 ab",
+                                    b"\x01", b"\x01\xc3\xa9x"))
+write("display", "heart-pipe.dat", text(b"\x03" b"5green|12red|20ground|99", b"|0"))
+write("display", "utf8.dat", text("caf\u00e9 \u2550\u2550 ".encode() * 20,
+                                  b"\x1b[H\xe2\x95\x94\x10\xc3"))

@@ -85,17 +85,38 @@ void AppendTearline(ui::EditControl& edit, std::string_view tagline) {
   edit.AppendText(ClosingBlock(tagline));
 }
 
+namespace {
+
+// Calls `line(text, lineEnd)` for each line of the text: its characters and its "\r\n" (empty
+// after a last line without one).
+template <typename Line>
+void ForEachLine(std::string_view text, Line&& line) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find("\r\n", at), text.size());
+    const std::size_t next = std::min(end + 2, text.size());
+    line(text.substr(at, end - at), text.substr(end, next - end));
+    at = next;
+  }
+}
+
+}  // namespace
+
 std::string WithoutKludgeLines(std::string_view quoted) {
   std::string out;
   out.reserve(quoted.size());
-  for (std::size_t at = 0; at < quoted.size();) {
-    std::size_t end = quoted.find("\r\n", at);
-    end = end == std::string_view::npos ? quoted.size() : end + 2;
-    std::string_view line = quoted.substr(at, end - at);
-    std::string_view text = line.substr(0, line.find("\r\n"));
-    if (!IsKludgeLine(text)) out.append(line);
-    at = end;
-  }
+  ForEachLine(quoted, [&](std::string_view text, std::string_view lineEnd) {
+    if (!IsKludgeLine(text)) out.append(text).append(lineEnd);
+  });
+  return out;
+}
+
+std::string WithoutCodesQuoted(std::string_view quoted, const ColorCodes& codes) {
+  std::string out;
+  out.reserve(quoted.size());
+  // Line by line: a code's digits never take a line break.
+  ForEachLine(quoted, [&](std::string_view text, std::string_view lineEnd) {
+    out.append(WithoutColorCodes(text, codes)).append(lineEnd);
+  });
   return out;
 }
 

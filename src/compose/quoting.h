@@ -9,6 +9,7 @@
 
 #include "packets/settings.h"
 #include "platform/ui/controls.h"
+#include "viewer/color_codes.h"
 
 namespace wm {
 
@@ -45,6 +46,12 @@ QuotePlan PlanQuote(const ui::EditControl& edit);
 // The quoted text without the board's kludge lines ("@MSGID:", 0x01 lines): control lines
 // of the message answered, no text of it. Each line keeps its own line break.
 std::string WithoutKludgeLines(std::string_view quoted);
+
+// The quoted text without the colour codes of the message quoted ("@X", ANSI sequences,
+// Ctrl-A codes and, where the view reads them, heart and pipe codes: `codes` as the view
+// found them, FindColorCodes): the author's words, not his colours, which would colour the
+// reply. Kludge lines stay whole; each line keeps its own line break.
+std::string WithoutCodesQuoted(std::string_view quoted, const ColorCodes& codes);
 
 // The quote initials: the first character of the author's name, then the character after
 // its first blank when the name holds one ("JOHN SMITH" gives "JS"; "SYSOP" filled with

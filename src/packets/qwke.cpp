@@ -1,6 +1,7 @@
 // QWKE lines and kludge lines at the top of message texts, and those of a reply.
 #include "packets/qwke.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -40,17 +41,36 @@ bool NamesUtf8(std::string_view value) {
 
 }  // namespace
 
-bool IsKludgeLine(std::string_view line) {
-  if (line.empty()) return false;
-  if (line.front() == '\x01') return true;
-  if (line.starts_with("SEEN-BY:")) return true;
-  if (line.front() != '@' || line.size() < 3 || line[1] < 'A' || line[1] > 'Z') return false;
+namespace {
+
+bool IsCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// "MSGID:" after the line's first byte: a capital, more capitals, digits or hyphens, a colon.
+bool KeywordAndColon(std::string_view line) {
+  if (line.size() < 3 || !IsCapital(line[1])) return false;
   for (std::size_t i = 2; i < line.size(); ++i) {
     char c = line[i];
     if (c == ':') return true;
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    if (!(IsCapital(c) || (c >= '0' && c <= '9') || c == '-')) return false;
   }
   return false;
+}
+
+}  // namespace
+
+bool IsKludgeLine(std::string_view line) {
+  if (line.empty()) return false;
+  if (line.starts_with("SEEN-BY:")) return true;
+  if (line.front() == '@') return KeywordAndColon(line);
+  if (line.front() != '\x01') return false;
+  if (KeywordAndColon(line)) return line[2] != ':';  // "\x01R:" is red and a colon
+  // The kludges whose keyword a blank ends; a colour code and a word in capitals
+  // ("\x01WNEWS FLASH") is none.
+  constexpr std::string_view kBlankKeys[] = {"INTL ", "FMPT ", "TOPT ", "FLAGS ", "Via "};
+  return std::ranges::any_of(kBlankKeys,
+                             [&](std::string_view key) { return line.substr(1).starts_with(key); });
 }
 
 TextTop ReadTextTop(std::string_view text, std::string_view headerTo, std::string_view headerFrom,

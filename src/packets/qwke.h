@@ -13,9 +13,11 @@
 
 namespace wm {
 
-// A kludge line: it begins with 0x01, or with "@", a capital letter, more capitals, digits or
-// hyphens, and a colon ("@MSGID:"; never a colour code such as "@X0F"), or it is a FidoNet
-// "SEEN-BY:" line.
+// A kludge line: it begins with "@" or 0x01, a capital letter, more capitals, digits or
+// hyphens, and a colon ("@MSGID:", "\x01TZUTC: 0100"; never a colour code such as "@X0F"),
+// or with 0x01 and one of the FidoNet keywords a blank ends ("\x01INTL ", "\x01FMPT ",
+// "\x01TOPT ", "\x01FLAGS ", "\x01Via "), or it is a "SEEN-BY:" line. Any other line that
+// begins with 0x01 begins with a colour code ("\x01rCRIMSON", "\x01WNEWS FLASH").
 bool IsKludgeLine(std::string_view line);
 
 // What the lines at the top of a message text say of it.

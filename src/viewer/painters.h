@@ -12,17 +12,21 @@
 //   columns       (W - 66) / 8 characters, column c at x = 3 + 8 c (plain, "@X"),
 //                 6 + 8 c (ANSI).
 // A painter draws runs of characters of one colour in one Text call; each character still
-// lands in its own 8-pixel cell. At most the first 255 characters of a line are read. In a
-// UTF-8 message a character of several bytes takes one cell, and so does each byte that is
-// no part of a character (the coded views draw it as U+FFFD).
+// lands in its own 8-pixel cell. Lines wider than the area are cut at its edge, reading at
+// most their first 255 characters, or, wrapped, broken into rows at word boundaries and read
+// whole. In a UTF-8 message a character of several bytes takes one cell, and so does each
+// byte that is no part of a character (drawn as U+FFFD).
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/geometry.h"
 #include "setup/colors.h"
+#include "viewer/color_codes.h"
 
 namespace wm {
 
@@ -42,10 +46,24 @@ struct MessagePaint {
   // The To text of the shown message, padded or not: the plain view colours lines that
   // hold the addressee's initials as quotes.
   std::string_view to;
-  // The first line shown, for scrolling; kept within 0 .. MaxFirstLine.
+  // The first row shown, for scrolling; kept within 0 .. MaxFirstLine of the rows. A row is
+  // a line unless `wrap` or `terminal` make it otherwise (MessageRows).
   int first = 0;
   // The text is UTF-8: a character of several bytes takes one cell.
   bool utf8 = false;
+
+  // What PaintMessage obeys (PaintColorText and the three views choose for themselves): the
+  // codes the text holds (FindColorCodes), or none for the plain view.
+  ColorCodes codes;
+  // A line wider than the rows is broken at word boundaries (a word wider than a row where
+  // it must), the rest going on in the next rows, and read whole; else it is cut.
+  bool wrap = false;
+  // ANSI art (ArtRuns) is drawn as an 80-column terminal draws it, never wrapped and cut at
+  // the area's edge; the text around it counts ESC[nC as n cells left empty, and blink as a
+  // bright ground. Else every ANSI sequence but colours is dropped.
+  bool terminal = false;
+  // The cells of a row when wrapping: 0 for the area's (CharsPerLine), else at most those.
+  int columns = 0;
 };
 
 constexpr int kMaxLineRead = 255;
@@ -74,6 +92,9 @@ int MaxFirstLine(int lineCount, ui::Size client);
 // first blank ("JOHN DOE" gives "JD", "SYSOP" padded gives "S "); "0Z" when the To text
 // holds "ALL". Empty for an empty or blank To text, and then no line counts as quoted by it.
 std::string QuoteInitials(std::string_view to);
+
+// A quote to the plain view: a ">" before any "<", or the addressee's initials anywhere.
+bool QuotedLine(std::string_view line, std::string_view initials);
 
 // The line from which on the plain view paints in the tag colour, or -1. A tagline begins
 // with "---" (never "----" anywhere in the line), is no quote, and is one of the message's
@@ -110,11 +131,40 @@ void PaintAnsiCodes(ui::Canvas& canvas, const MessagePaint& paint);
 void PaintColorText(ui::Canvas& canvas, const MessagePaint& paint, bool hasAtCodes,
                     bool hasAnsiCodes);
 
-// The line (its first 255 bytes) with every byte of its "@X" codes and ANSI sequences made a
-// blank, as the coded views leave them undrawn: what a reader sees of it, at the same places.
-// A code's digit of several bytes is taken as one character, as in UTF-8; DOS text has no
-// such digits worth the name.
-std::string WithoutCodes(std::string_view line);
+// The colour view obeying `paint.codes` (all those the text holds at once), or the plain view
+// where it holds none; wrapped and with its art drawn as `paint` says. Where the views above
+// read one kind of code, this reads every kind: a Ctrl-A message is drawn in its colours.
+// The coded view stands where the views above put it: ANSI codes read (and "@X" codes not)
+// put the columns at x = 6 + 8 c.
+void PaintMessage(ui::Canvas& canvas, const MessagePaint& paint);
+
+// The rows the message takes as PaintMessage shows it at the area's width (or `columns`):
+// what the scroll bar and Page Up and Down count. `paint.first` plays no part.
+int MessageRows(const MessagePaint& paint);
+// The last sensible first row: the one that shows the message's end at the bottom.
+int MaxFirstRow(const MessagePaint& paint);
+
+// Where PaintMessage draws byte `at` of line `line`: its row from the message's top and its
+// column, codes taking no cells; `row` -1 for a line of art or one past the end.
+struct ShownPlace {
+  int row = -1, column = 0;
+  bool operator==(const ShownPlace&) const = default;
+};
+ShownPlace PlaceOf(const MessagePaint& paint, std::size_t line, std::size_t at);
+// That view's cell (column, row), the row counted from the first shown, in the client area.
+ui::Rect ShownCell(int column, int row, const ColorCodes& codes);
+
+// The rows as text, for printing: what PaintMessage draws in each (the codes gone, an empty
+// cell a blank, no blanks at a row's end), at `paint.columns` cells a row (80 when 0), art at
+// 80 whatever the width. `paint.client` plays no part.
+std::vector<std::string> MessageRowTexts(const MessagePaint& paint);
+
+// The line (its first 255 bytes) with every byte of its codes made a blank, as the coded
+// views leave them undrawn: what a reader sees of it, at the same places. The codes are "@X"
+// codes, ANSI sequences, Ctrl-A codes (not in a kludge line) and, where switched on, heart
+// and pipe codes. A code's digit of several bytes is taken as one character, as in UTF-8;
+// DOS text has no such digits worth the name.
+std::string WithoutCodes(std::string_view line, CodeSwitches switches = {});
 
 // The cell in which the colour view (the one PaintColorText chooses) draws byte `at` of a
 // line: the codes before it take none, and in UTF-8 a character takes one.
