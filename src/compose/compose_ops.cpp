@@ -25,6 +25,7 @@ void Compose::QuoteMessage() {
   std::string quoted = ui::AsCp437(edit.Range(plan.start, plan.end), shown);
   // Kludge lines the view hides are the board's, not the author's words: not quoted.
   if (!display.Switches().kludgeLines) quoted = WithoutKludgeLines(quoted);
+  quoted = WithoutCodesQuoted(quoted, display.State().codes);  // his words, not his colours
   // The initials are the author's: taken before the reply is addressed to him.
   std::string initials = AuthorInitials(ui::AsCp437(settings.currentHeader.from.view(), shown));
   edit.SetEncoding(ui::TextEncoding::Cp437);

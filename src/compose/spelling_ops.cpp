@@ -69,15 +69,14 @@ void Compose::CheckSpelling() {
 
       int lengthBefore = edit.Length();
       if (display.State().colorTextView) {
+        // The word's cells as the colour view draws the line, wrapped or not: codes take
+        // none, a UTF-8 character one.
+        const ShownPlace place = display.PlaceOfShown(static_cast<std::size_t>(row), word->start);
+        const auto cells = static_cast<int>(CellCount(text, utf8));
         Display::MessageScroll scroll = display.MessageScrollRange();
-        if (row < scroll.first || row >= scroll.first + scroll.page) display.ScrollMessageArea(row);
-        // The word's cells as the colour view draws the line: codes take none, a UTF-8
-        // character one.
-        const int column = ShownColumn(line, word->start, utf8, display.State().hasAtCodes,
-                                       display.State().hasAnsiCodes);
-        const int last = ShownColumn(line, word->start + word->length, utf8,
-                                     display.State().hasAtCodes, display.State().hasAnsiCodes);
-        state_.spellMark = ComposeState::SpellMark{row, column, last - column};
+        if (place.row < scroll.first || place.row >= scroll.first + scroll.page)
+          display.ScrollMessageArea(place.row);
+        state_.spellMark = ComposeState::SpellMark{place.row, place.column, cells};
         host.RepaintMainWindow();
       } else {
         host.FocusEditBox();
@@ -105,10 +104,9 @@ void Compose::CheckSpelling() {
 void Compose::PaintSpellMark(ui::Canvas& canvas) {
   if (!state_.spellMark) return;
   const ComposeState::SpellMark& m = *state_.spellMark;
-  int row = m.line - display.State().firstLine;
-  if (row < 0) return;
-  ui::Rect cell =
-      ShownCell(m.column, row, display.State().hasAtCodes, display.State().hasAnsiCodes);
+  int row = m.line - display.State().firstRow;
+  if (m.line < 0 || row < 0) return;
+  ui::Rect cell = display.ShownCellAt(m.column, row);
   canvas.Invert({cell.x, cell.y, cell.w * m.length, cell.h});
 }
 

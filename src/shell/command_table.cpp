@@ -46,6 +46,9 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kKludgeLines, To<&Subsystems::display, &Display::ShowKludgeLines>},
       {N::Menu, menu::kThreadView, To<&Subsystems::display, &Display::ThreadView>},
       {N::Menu, menu::kReplyHeaders, To<&Subsystems::display, &Display::ReplyHeaders>},
+      {N::Menu, menu::kWrapLines, To<&Subsystems::display, &Display::WrapLongLines>},
+      {N::Menu, menu::kHeartCodes, To<&Subsystems::display, &Display::HeartCodes>},
+      {N::Menu, menu::kPipeCodes, To<&Subsystems::display, &Display::PipeCodes>},
       // Messages, Conferences, Database
       {N::Menu, menu::kPersonal, To<&Subsystems::display, &Display::PersonalView>},
       {N::Menu, menu::kAll, To<&Subsystems::display, &Display::ToAllView>},
@@ -128,6 +131,12 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
   // One item a line, so each feature takes its own line out.
   // clang-format off
   static const std::vector<int> items = {
+      menu::kNextUnread,
+      menu::kMarkUnread,
+      menu::kMarkConferenceRead,
+      menu::kVote,
+      menu::kUpVote,
+      menu::kDownVote,
   };
   // clang-format on
   return items;

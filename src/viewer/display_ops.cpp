@@ -30,7 +30,6 @@ void Display::PrepareText() {
   MessageLines split = SplitMessageText(std::string_view(currentMessage.text.data(), length));
   state_.hasAtCodes = split.hasAtCodes;
   state_.hasAnsiCodes = split.hasAnsiCodes;
-  state_.firstLine = 0;
   if (split.warnZeroByte) {
     host.MessageBox(kZeroByteWarning, kCaption, ui::Buttons::Ok);
     // The text is kept as it is shown: its zero bytes are blanks from now on.
@@ -47,8 +46,33 @@ void Display::PrepareText() {
   // The edit box shows the text as the colour view does; its bytes stay as they are.
   edit.SetEncoding(currentMessage.longFields.utf8 ? ui::TextEncoding::Utf8
                                                   : ui::TextEncoding::Cp437);
+  TakeCodes(split.lines);
   FillEditBox(edit, split.lines);
   compose.MessageShown();  // the box holds a message read, not yet a reply
+}
+
+void Display::PreparePoll(const std::vector<std::string>& lines, bool utf8) {
+  EditBusy busy(ctx);
+  state_.hasAtCodes = state_.hasAnsiCodes = false;
+  edit.SetEncoding(utf8 ? ui::TextEncoding::Utf8 : ui::TextEncoding::Cp437);
+  TakeCodes(lines);
+  FillEditBox(edit, lines);
+  compose.MessageShown();
+}
+
+void Display::TakeCodes(std::span<const std::string> lines) {
+  state_.codes = FindColorCodes(lines, Codes());
+  state_.firstRow = 0;
+}
+
+void Display::CodesSwitched() {
+  // A text file shown chose its codes as a message does; a reply begun keeps the codes of
+  // the message it answers.
+  const int first = state_.firstRow;
+  TakeCodes(ShownLines());
+  state_.firstRow = first;
+  host.RepaintMainWindow();
+  SaveViewSwitches();
 }
 
 void Display::Paint(ui::Canvas& canvas) {
@@ -96,23 +120,45 @@ void Display::RefreshMessageArea() {
 // quoted there is what the colour view shows.
 void Display::PaintMessageArea(ui::Canvas& canvas) {
   std::vector<std::string> lines = ShownLines();
+  MessagePaint paint = ShownPaint(lines);
+  state_.firstRow = std::clamp(state_.firstRow, 0, MaxFirstRow(paint));
+  paint.first = state_.firstRow;
+  const ui::TextEncoding outer = canvas.Encoding();
+  if (paint.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
+  PaintMessage(canvas, paint);
+  compose.PaintSpellMark(canvas);
+  canvas.SetEncoding(outer);
+}
+
+// Every code the text holds is obeyed at once; ANSI art is drawn as the caller's terminal
+// drew it, and the text around it wrapped while the switch is on.
+MessagePaint Display::ShownPaint(std::span<const std::string> lines) const {
   MessagePaint paint;
   paint.lines = lines;
   paint.client = client_;
   paint.colors = {state_.colorScheme, settings.backgroundColor, settings.messageColor,
                   settings.quoteColor, settings.tagColor};
   paint.to = settings.currentHeader.to.view();
-  state_.firstLine =
-      std::clamp(state_.firstLine, 0, MaxFirstLine(static_cast<int>(lines.size()), client_));
-  paint.first = state_.firstLine;
   // As the edit box holds it: a message marked UTF-8, never a board's text file or another
   // text put in the emptied box.
   paint.utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !compose.State().replyStarted;
-  const ui::TextEncoding outer = canvas.Encoding();
-  if (paint.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
-  PaintColorText(canvas, paint, state_.hasAtCodes, state_.hasAnsiCodes);
-  compose.PaintSpellMark(canvas);
-  canvas.SetEncoding(outer);
+  paint.codes = state_.codes;
+  paint.wrap = switches_.wrapLines;
+  paint.terminal = true;
+  return paint;
+}
+
+ShownPlace Display::PlaceOfShown(std::size_t line, std::size_t at) const {
+  const std::vector<std::string> lines = ShownLines();
+  return PlaceOf(ShownPaint(lines), line, at);
+}
+
+std::string Display::PrintedText() const {
+  if (!switches_.wrapLines) return edit.Text();
+  const std::vector<std::string> lines = ShownLines();
+  MessagePaint paint = ShownPaint(lines);
+  paint.columns = 80;
+  return EditBoxText(MessageRowTexts(paint));
 }
 
 std::vector<std::string> Display::ShownLines() const {
@@ -124,22 +170,22 @@ std::vector<std::string> Display::ShownLines() const {
 
 void Display::ShowKludgeLines() {
   switches_.kludgeLines = !switches_.kludgeLines;
-  state_.firstLine = 0;
+  state_.firstRow = 0;
   RefreshMessageArea();
   host.RepaintMainWindow();
   SaveViewSwitches();
 }
 
 Display::MessageScroll Display::MessageScrollRange() const {
-  int lines = static_cast<int>(ShownLines().size());
-  int last = MaxFirstLine(lines, client_);
-  return {std::clamp(state_.firstLine, 0, last), last, std::max(1, LinesThatFit(client_))};
+  const std::vector<std::string> lines = ShownLines();
+  const int last = MaxFirstRow(ShownPaint(lines));
+  return {std::clamp(state_.firstRow, 0, last), last, std::max(1, LinesThatFit(client_))};
 }
 
-void Display::ScrollMessageArea(int firstLine) {
-  int first = std::clamp(firstLine, 0, MessageScrollRange().last);
-  if (first == state_.firstLine) return;
-  state_.firstLine = first;
+void Display::ScrollMessageArea(int firstRow) {
+  int first = std::clamp(firstRow, 0, MessageScrollRange().last);
+  if (first == state_.firstRow) return;
+  state_.firstRow = first;
   if (state_.colorTextView) host.RepaintMainWindow();
 }
 
@@ -190,7 +236,7 @@ void Display::ShowTextFile(std::string_view name) {
     else if (ContainsAnsiCode(line))
       state_.hasAnsiCodes = true;
   }
-  state_.firstLine = 0;
+  TakeCodes(lines);
   {
     EditBusy busy(ctx);
     edit.Show(false);

@@ -25,9 +25,10 @@ ViewSwitches ParseViewSwitches(std::string_view bytes) {
     std::string_view name;
     bool ViewSwitches::*flag;
   };
-  const Named names[] = {{"KludgeLines", &ViewSwitches::kludgeLines},
-                         {"ThreadView", &ViewSwitches::threadView},
-                         {"ReplyHeaders", &ViewSwitches::replyHeaders}};
+  const Named names[] = {
+      {"KludgeLines", &ViewSwitches::kludgeLines},   {"ThreadView", &ViewSwitches::threadView},
+      {"ReplyHeaders", &ViewSwitches::replyHeaders}, {"WrapLines", &ViewSwitches::wrapLines},
+      {"HeartCodes", &ViewSwitches::heartCodes},     {"PipeCodes", &ViewSwitches::pipeCodes}};
   while (!bytes.empty()) {
     std::size_t end = bytes.find_first_of("\r\n");
     std::string_view line = bytes.substr(0, end);
@@ -48,7 +49,8 @@ std::string FormatViewSwitches(const ViewSwitches& s) {
     return std::string(name) + (on ? "=on\r\n" : "=off\r\n");
   };
   return line("KludgeLines", s.kludgeLines) + line("ThreadView", s.threadView) +
-         line("ReplyHeaders", s.replyHeaders);
+         line("ReplyHeaders", s.replyHeaders) + line("WrapLines", s.wrapLines) +
+         line("HeartCodes", s.heartCodes) + line("PipeCodes", s.pipeCodes);
 }
 
 }  // namespace wm

@@ -85,7 +85,7 @@ TEST_F(DisplayTest, EachColourViewPaintsItsColours) {
   plain.to = "JOHN DOE";
   plain.lines = {"\xDB\xDB\xDB\xDB", "JD> \xDB\xDB", "\xC9\xCD\xCD\xBB"};
   at.lines = {"@X1E\xDB\xDB@X4F  @X07\xDB"};
-  ansi.lines = {"\x1b[1;32m\xDB\xDB\x1b[44m  \x1b[0m\xDB\x1b[2J\x1b[31m\xDB"};
+  ansi.lines = {"\x1b[1;32m\xDB\xDB\x1b[44m  \x1b[0m\xDB\x1b[K\x1b[31m\xDB"};
   ShowFolder({plain, at, ansi});
 
   // Plain: message white on black, the quote in dark cyan, frames joined across cells.
@@ -107,7 +107,8 @@ TEST_F(DisplayTest, EachColourViewPaintsItsColours) {
   EXPECT_GT(Share(image, Cell(3, 71, 3, 0), Palette(4)), 0.9);
   EXPECT_GT(Share(image, Cell(3, 71, 4, 0), Palette(7)), 0.9);
 
-  // ANSI: bright green, blanks on blue, the reset's white, a dropped clear, then red.
+  // ANSI: bright green, blanks on blue, the reset's white, an erase of the rest of the row
+  // (the line is drawn as a terminal draws it), then red.
   Show(3);
   image = Grab();
   EXPECT_GT(Share(image, Cell(6, 71, 0, 0), Palette(10)), 0.9);
@@ -137,26 +138,26 @@ TEST_F(DisplayTest, ALongMessageScrollsToItsLastLine) {
 
   QTest::mouseClick(view->Client(), Qt::LeftButton, {}, QPoint(100, 200));
   QTest::keyClick(view->Client(), Qt::Key_PageDown);
-  EXPECT_EQ(window->Parts().display.State().firstLine, rows);
+  EXPECT_EQ(window->Parts().display.State().firstRow, rows);
   EXPECT_EQ(bar->value(), rows);
   QTest::keyClick(view->Client(), Qt::Key_End);
-  EXPECT_EQ(window->Parts().display.State().firstLine, last);
+  EXPECT_EQ(window->Parts().display.State().firstRow, last);
   QApplication::processEvents();
   QImage image = Grab();
   EXPECT_GT(Share(image, Cell(3, 70, 0, rows - 1), Qt::white), 0.9) << "line 600 at the bottom";
 
   QTest::keyClick(view->Client(), Qt::Key_Home);
-  EXPECT_EQ(window->Parts().display.State().firstLine, 0);
+  EXPECT_EQ(window->Parts().display.State().firstRow, 0);
   QWheelEvent wheel(QPointF(100, 200), view->Client()->mapToGlobal(QPointF(100, 200)), QPoint(),
                     QPoint(0, -2 * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(view->Client(), &wheel);
-  EXPECT_EQ(window->Parts().display.State().firstLine, 6) << "two notches down, three lines each";
+  EXPECT_EQ(window->Parts().display.State().firstRow, 6) << "two notches down, three lines each";
   bar->setValue(last);
-  EXPECT_EQ(window->Parts().display.State().firstLine, last) << "the scroll bar moves the view";
+  EXPECT_EQ(window->Parts().display.State().firstRow, last) << "the scroll bar moves the view";
 
   Show(2);
-  EXPECT_EQ(window->Parts().display.State().firstLine, 0);
+  EXPECT_EQ(window->Parts().display.State().firstRow, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); })) << "a short message fits";
 }
 

@@ -260,7 +260,11 @@ void EditMirror::SelectionChanged(ui::Control&) {
 }
 
 void EditMirror::StateChanged(ui::Control&) {
-  if (widget_) ApplyState(*widget_, model_);
+  if (!widget_) return;
+  ApplyState(*widget_, model_);
+  // A line wider than the box wraps at its width, or scrolls sideways under a scroll bar.
+  const auto wrap = model_.LinesWrapped() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+  if (widget_->lineWrapMode() != wrap) widget_->setLineWrapMode(wrap);
 }
 
 int EditMirror::ToModel(int position) const {

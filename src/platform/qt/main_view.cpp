@@ -203,8 +203,8 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
   QFont font = FixedFont();
   font.setPixelSize(13);
   edit_->setFont(font);
-  edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit_->setLineWrapMode(QPlainTextEdit::NoWrap);  // until the edit model says otherwise
+  edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit_->setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QChar(u' ')));
   new EditMirror(window_.Shared().edit, *edit_, host_.Guard());

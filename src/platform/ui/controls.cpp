@@ -272,6 +272,12 @@ void EditControl::SetEncoding(TextEncoding encoding) {
   NotifyReset();
 }
 
+void EditControl::SetLinesWrapped(bool on) {
+  if (on == linesWrapped_) return;
+  linesWrapped_ = on;
+  NotifyState();
+}
+
 void EditControl::ReplaceSelection(std::string_view text, bool byUser) {
   int start = std::min(selStart_, selEnd_), end = std::max(selStart_, selEnd_);
   if (byUser) {

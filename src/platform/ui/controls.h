@@ -201,6 +201,11 @@ class EditControl : public Control {
   bool Modified() const { return modified_; }
   void SetModified(bool on) { modified_ = on; }
 
+  // How the platform shows a line wider than the box: broken into rows at its width, or on
+  // one row that scrolls sideways. The text is the same either way.
+  bool LinesWrapped() const { return linesWrapped_; }
+  void SetLinesWrapped(bool on);
+
   // The owner's change notification (word wrap hangs on it).
   std::function<void()> onChange;
 
@@ -212,6 +217,7 @@ class EditControl : public Control {
   int selStart_ = 0, selEnd_ = 0;
   bool modified_ = false;
   TextEncoding encoding_ = TextEncoding::Cp437;
+  bool linesWrapped_ = false;
   mutable std::vector<int> lineStarts_;
   mutable bool linesValid_ = false;
 };
