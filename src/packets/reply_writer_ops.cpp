@@ -14,10 +14,13 @@ void Packets::ExportOutbox() {
   ui::ProgramLaunch launch;
   launch.commandText = settings.pathTable.archiver.str();
   launch.extraArguments = {rep, outbox};
-  // The replies' HEADERS.DAT, when they were given sections (it is stored under its own name).
-  std::string headers =
-      dos::FileSystem::Join(dos::FileSystem::Join(workDir, kReplyHeadersDir), "HEADERS.DAT");
-  if (fs.FileExists(headers)) launch.extraArguments.push_back(headers);
+  // The replies' HEADERS.DAT, when they were given sections, and the votes' VOTING.DAT (each
+  // stored under its own name).
+  for (const char* name : {"HEADERS.DAT", "VOTING.DAT"}) {
+    std::string records =
+        dos::FileSystem::Join(dos::FileSystem::Join(workDir, kReplyHeadersDir), name);
+    if (fs.FileExists(records)) launch.extraArguments.push_back(records);
+  }
   launch.workingDirectory = workDir;
   launch.minimised = true;
   // Waited for (it takes a moment), so a failure is told while the user is still here and

@@ -40,4 +40,7 @@ const ui::DialogTemplate& SupportDialog();    // "BBSINFO", about the support bo
 // The pack of a database, repair and sort.
 const ui::DialogTemplate& PackingDialog();  // "PACKING", the progress of a pack
 
+// A ballot on a poll.
+const ui::DialogTemplate& VoteDialog();  // "VOTE", the answers chosen
+
 }  // namespace wm::resources

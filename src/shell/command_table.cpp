@@ -58,6 +58,13 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kMessageListBox, To<&Subsystems::store, &Store::DropSummaryList>},
       {N::Menu, menu::kConferenceListBox, To<&Subsystems::store, &Store::DropConferenceList>},
       {N::Menu, menu::kDatabaseListBox, To<&Subsystems::store, &Store::DropDatabaseList>},
+      // Messages: read marks, polls and votes
+      {N::Menu, menu::kNextUnread, To<&Subsystems::store, &Store::NextUnread>},
+      {N::Menu, menu::kMarkUnread, To<&Subsystems::store, &Store::MarkUnread>},
+      {N::Menu, menu::kMarkConferenceRead, To<&Subsystems::store, &Store::MarkConferenceRead>},
+      {N::Menu, menu::kVote, To<&Subsystems::store, &Store::VoteOnPoll>},
+      {N::Menu, menu::kUpVote, To<&Subsystems::store, &Store::UpVote>},
+      {N::Menu, menu::kDownVote, To<&Subsystems::store, &Store::DownVote>},
       // Setup
       {N::Menu, menu::kColors, To<&Subsystems::setup, &Setup::SetupColors>},
       // Setup Paths, System, Sounds; search and results; conference groups
@@ -131,12 +138,6 @@ const std::vector<int>& MainWindow::NotBuiltYet() {
   // One item a line, so each feature takes its own line out.
   // clang-format off
   static const std::vector<int> items = {
-      menu::kNextUnread,
-      menu::kMarkUnread,
-      menu::kMarkConferenceRead,
-      menu::kVote,
-      menu::kUpVote,
-      menu::kDownVote,
   };
   // clang-format on
   return items;

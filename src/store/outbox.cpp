@@ -22,11 +22,28 @@ std::string OutboxFile::HeadersPath() const {
   return dos::FileSystem::Join(dos::FileSystem::Join(workDir_, kReplyHeadersDir), "HEADERS.DAT");
 }
 
+std::string OutboxFile::VotingPath() const {
+  return dos::FileSystem::Join(dos::FileSystem::Join(workDir_, kReplyHeadersDir), "VOTING.DAT");
+}
+
+void OutboxFile::ForgetOldRecords() {
+  if (fs_.FileExists(Path())) return;
+  for (const std::string& path : {HeadersPath(), VotingPath()})
+    if (fs_.FileExists(path)) fs_.Delete(path);
+}
+
+void OutboxFile::AppendSection(const std::string& path, std::string_view section) {
+  const std::string dir = dos::FileSystem::Join(workDir_, kReplyHeadersDir);
+  if (!fs_.Exists(dir)) fs_.MakeDir(dir);
+  dos::File file = fs_.FileExists(path) ? fs_.OpenForAppend(path) : fs_.Create(path);
+  file.Write(section);
+  file.Close();
+}
+
 ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime& when) {
   ReplyAppended out;
-  // A new OUTBOX starts a new HEADERS.DAT too: the old one's offsets were another OUTBOX's.
   try {
-    if (!fs_.FileExists(Path()) && fs_.FileExists(HeadersPath())) fs_.Delete(HeadersPath());
+    ForgetOldRecords();
   } catch (const dos::IoError& e) {
     out.message.error = e;
     return out;
@@ -39,14 +56,35 @@ ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime&
                           reply.longTo, reply.longSubject);
   if (section.empty()) return out;
   try {
-    const std::string dir = dos::FileSystem::Join(workDir_, kReplyHeadersDir);
-    if (!fs_.Exists(dir)) fs_.MakeDir(dir);
-    dos::File file = fs_.FileExists(HeadersPath()) ? fs_.OpenForAppend(HeadersPath())
-                                                   : fs_.Create(HeadersPath());
-    file.Write(section);
-    file.Close();
+    AppendSection(HeadersPath(), section);
   } catch (const dos::IoError& e) {
     out.headersError = e;
+  }
+  return out;
+}
+
+AppendOutcome OutboxFile::AppendVote(const OutgoingVote& vote) {
+  AppendOutcome out;
+  try {
+    ForgetOldRecords();
+  } catch (const dos::IoError& e) {
+    out.error = e;
+    return out;
+  }
+  out = AppendReply(fs_, Path(), bbsid_, VoteRecordFields(vote), vote.when, {});
+  if (out.status != AppendOutcome::Status::Written) return out;
+  try {
+    AppendSection(VotingPath(),
+                  VotingSection(static_cast<std::uint32_t>(out.headerOffset), vote, bbsid_));
+  } catch (const dos::IoError& e) {
+    // A record without its section is no vote to the board, and would be one empty message
+    // more: it goes again.
+    try {
+      Remove(out.headerOffset, {});
+    } catch (const dos::IoError&) {  // the board then takes it for nothing, as said above
+    }
+    out.status = AppendOutcome::Status::Failed;
+    out.error = e;
   }
   return out;
 }

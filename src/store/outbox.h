@@ -1,8 +1,8 @@
 #pragma once
 // The replies waiting in WORK for the reply packet: the OUTBOX (<BBSID>.MSG) and the records
-// a board reads beside it (the replies' HEADERS.DAT under REPLY). Every change goes through
-// here, so the records never go out of step with the OUTBOX: a reply appended with its
-// section, one removed, all rewritten by a pack or a sort.
+// a board reads beside it (the replies' HEADERS.DAT and the votes' VOTING.DAT, under REPLY).
+// Every change goes through here, so the records never go out of step with the OUTBOX: a
+// reply or a vote appended with its section, one removed, all rewritten by a pack or a sort.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "packets/reply_writer.h"
+#include "packets/voting_dat.h"
 #include "platform/dos/dos.h"
 #include "platform/ui/host.h"
 #include "store/folders.h"
@@ -45,11 +46,22 @@ class OutboxFile final : public ReplyPacket {
   RemoveResult Remove(std::uint64_t headerOffset, const BadBlocksFound& badBlocks) override;
   PackResult Rewrite(PackOptions options, const BadBlocksFound& badBlocks,
                      const PackProgress& progress) override;
+  // A ballot or a vote: its record of one block (VoteRecordFields) and its two sections in
+  // VOTING.DAT (VotingSection), keyed by where the record went. Both or neither: a section
+  // that cannot be written takes the record out again, and the failure is returned.
+  AppendOutcome AppendVote(const OutgoingVote& vote);
 
   std::string Path() const;
   std::string HeadersPath() const;  // the replies' HEADERS.DAT
+  std::string VotingPath() const;   // the votes' VOTING.DAT
 
  private:
+  // A new OUTBOX starts the records beside it anew: the old ones' offsets were another
+  // OUTBOX's. Throws dos::IoError.
+  void ForgetOldRecords();
+  // Appends a section to a file under REPLY, made with its folder when missing.
+  void AppendSection(const std::string& path, std::string_view section);
+
   dos::FileSystem& fs_;
   std::string workDir_, outboxName_, bbsid_;
   bool withHeaders_;

@@ -104,6 +104,9 @@ void Display::PaintHeaderPanel(ui::Canvas& canvas) {
   values.conference = settings.listLine.view();
   values.reference = h.reference.view();
   values.status = h.status.view();
+  values.read = store.ShownIsRead();
+  const std::string votes = VotesText(store.ShownVotes());
+  values.votes = votes;
   wm::PaintHeaderPanel(canvas, values);
 }
 
@@ -263,7 +266,9 @@ std::string Display::HeaderPanelTooltip() const {
       "\r\nNum: " + PositionText(h.number.view(), store.State().currentNumber, store.ViewCount());
   out += "\r\nConf: " + settings.listLine.str();
   out += "\r\nRef: " + std::string(TrimRightView(h.reference.view()));
-  out += "\r\nStatus: " + std::string(StatusWords(h.status.view()));
+  out += "\r\nStatus: " + std::string(StatusWords(h.status.view(), store.ShownIsRead()));
+  if (const std::string votes = VotesText(store.ShownVotes()); !votes.empty())
+    out += "\r\nVotes: " + votes;
   if (!l.id.empty()) out += "\r\nId: " + l.id;
   if (!l.replyTo.empty()) out += "\r\nAnswers: " + l.replyTo;
   return out;

@@ -274,6 +274,13 @@ std::string_view StatusWords(std::string_view status) {
   return "Public, Unread";
 }
 
+std::string_view StatusWords(std::string_view status, std::optional<bool> read) {
+  if (!read) return StatusWords(status);
+  if (Contains(status, "+") || Contains(status, "*"))
+    return *read ? "Private, Read" : "Private, Unread";
+  return *read ? "Public, Read" : "Public, Unread";
+}
+
 std::string PositionText(std::string_view number, long position, long count) {
   while (!number.empty() && (number.back() == ' ' || number.back() == '\0'))
     number.remove_suffix(1);
@@ -371,7 +378,10 @@ void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values) {
   value(valueX, 7, PositionText(values.number, values.position, values.count));
   value(valueX, 21, values.conference);
   value(valueX, 35, values.reference);
-  value(valueX, 49, StatusWords(values.status));
+  const std::string_view status = StatusWords(values.status, values.read);
+  value(valueX, 49, status);
+  if (!values.votes.empty())
+    value(valueX + kCellWidth * static_cast<int>(status.size() + 2), 49, values.votes);
 }
 
 }  // namespace wm

@@ -91,6 +91,12 @@ void Control::NotifyState() {
   if (view_) view_->StateChanged(*this);
 }
 
+void ListControl::EntriesChanged(int index, int count) {
+  index = std::max(index, 0);
+  count = std::min(count, Count() - index);
+  if (count > 0 && View() != nullptr && !Updating()) View()->EntriesChanged(*this, index, count);
+}
+
 void ButtonControl::SetChecked(bool on) {
   if (on == checked_) return;
   checked_ = on;

@@ -30,6 +30,8 @@ class ControlView {
   virtual void Removed(Control& c, int index, int count) = 0;   // list rows
   virtual void SelectionChanged(Control& c) = 0;
   virtual void StateChanged(Control& c) = 0;  // geometry, shown, enabled, checked, text
+  // List rows shown otherwise, their texts the same (a read mark, a count beside them).
+  virtual void EntriesChanged(Control& /*c*/, int /*index*/, int /*count*/) {}
 };
 
 class Control {
@@ -141,6 +143,12 @@ class ListControl : public Control {
   // when it shows an entry; unset, none is. The owner answers (the summary lines know their
   // messages), so the list stores nothing for it.
   std::function<bool(int index)> utf8Entry;
+  // What the platform shows before and after an entry, in the DOS character set (a read
+  // mark, a count of unread messages), asked when it shows the entry; unset, nothing. The
+  // entry's own text, which lookups and choices read, stays as it is.
+  std::function<std::string(int index)> entryPrefix, entrySuffix;
+  // The prefixes or suffixes of these entries changed: the platform shows them again.
+  void EntriesChanged(int index, int count);
   // Heap bytes held by the entries, for the benchmarks.
   std::size_t MemoryBytes() const;
 
