@@ -119,6 +119,56 @@ TEST_F(DisplayTest, EachColourViewPaintsItsColours) {
   EXPECT_EQ(Share(image, Cell(6, 71, 6, 0), Palette(4)), 0.0) << "nothing of the codes drawn";
 }
 
+// Today's mail at the default window size: the end of a long paragraph on screen, a Ctrl-A red
+// word in red without its code letters, a word after ESC[30C thirty columns on, and the edit
+// box wrapping with the switch or scrolling sideways without it.
+TEST_F(DisplayTest, TodaysMailAtTheDefaultSize) {
+  std::string paragraph;  // 330 characters: 47 words of six letters, then "!!"
+  for (int i = 1; i <= 47; ++i)
+    paragraph += (i > 1 ? " word" : "word") + std::string(i < 10 ? "0" : "") + std::to_string(i);
+  paragraph += "!!";
+  TestMessage wide, red, forward;
+  wide.lines = {paragraph};
+  red.lines = {"\x01rCRIMSON\x01n is red"};
+  forward.lines = {"\xDB\xDB\x1b[30C\xDB\xDB"};
+  ShowFolder({wide, red, forward});
+  ASSERT_EQ(CharsPerLine({kClientW, kClientH}), 80);
+  QImage image = Grab();
+  // Row 5 holds "word45 word46 word47!!": its last "!" in cell 21, nothing after it.
+  EXPECT_GT(Share(image, Cell(3, 70, 21, 4), Qt::white), 0.05) << "the paragraph's end";
+  EXPECT_EQ(Share(image, Cell(3, 70, 22, 4), Qt::white), 0.0);
+  EXPECT_GT(Share(image, Cell(3, 70, 0, 3), Qt::white), 0.05) << "row 4 begins with word34";
+
+  Show(2);
+  image = Grab();
+  for (int c = 0; c < 7; ++c)
+    EXPECT_GT(Share(image, Cell(3, 71, c, 0), Palette(4)), 0.05) << "CRIMSON in red, cell " << c;
+  EXPECT_EQ(Share(image, Cell(3, 71, 0, 0), Palette(7)), 0.0) << "no code letter before it";
+  EXPECT_GT(Share(image, Cell(3, 71, 8, 0), Palette(7)), 0.05) << "then normal grey";
+  EXPECT_EQ(Share(image, Cell(3, 71, 7, 0), Palette(4)), 0.0);
+
+  Show(3);
+  image = Grab();
+  EXPECT_GT(Share(image, Cell(6, 71, 1, 0), Qt::white), 0.9);
+  for (int c = 2; c < 32; ++c)
+    EXPECT_EQ(Share(image, Cell(6, 71, c, 0), Qt::white), 0.0) << "cell " << c << " left empty";
+  EXPECT_GT(Share(image, Cell(6, 71, 32, 0), Qt::white), 0.9) << "thirty columns on";
+
+  // The edit box: wrapped with the switch, a line wider than the box scrolls sideways under
+  // a scroll bar without it.
+  Show(1);
+  window->Command(259);
+  QPlainTextEdit* edit = view->EditBox();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
+  EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  window->Command(menu::kWrapLines);
+  QApplication::processEvents();
+  EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->horizontalScrollBar()->isVisible(); }));
+  EXPECT_GT(edit->horizontalScrollBar()->maximum(), 0);
+  window->Command(menu::kWrapLines);
+}
+
 TEST_F(DisplayTest, ALongMessageScrollsToItsLastLine) {
   TestMessage longOne, next;
   longOne.lines.clear();
