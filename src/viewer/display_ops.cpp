@@ -124,7 +124,8 @@ void Display::RefreshMessageArea() {
 void Display::PaintMessageArea(ui::Canvas& canvas) {
   std::vector<std::string> lines = ShownLines();
   MessagePaint paint = ShownPaint(lines);
-  state_.firstRow = std::clamp(state_.firstRow, 0, MaxFirstRow(paint));
+  state_.firstRow =
+      std::clamp(state_.firstRow, 0, std::max(0, ShownRows(paint) - LinesThatFit(client_)));
   paint.first = state_.firstRow;
   const ui::TextEncoding outer = canvas.Encoding();
   if (paint.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
@@ -149,6 +150,23 @@ MessagePaint Display::ShownPaint(std::span<const std::string> lines) const {
   paint.wrap = switches_.wrapLines;
   paint.terminal = true;
   return paint;
+}
+
+int Display::ShownRows(const MessagePaint& paint) const {
+  RowsKept key;
+  key.revision = edit.Revision();
+  key.columns = CharsPerLine(paint.client);
+  key.wrap = paint.wrap;
+  key.kludgeLines = switches_.kludgeLines;
+  key.utf8 = paint.utf8;
+  key.codes = paint.codes;
+  const RowsKept& kept = rowsKept_;
+  if (kept.revision == key.revision && kept.columns == key.columns && kept.wrap == key.wrap &&
+      kept.kludgeLines == key.kludgeLines && kept.utf8 == key.utf8 && kept.codes == key.codes)
+    return kept.rows;
+  key.rows = MessageRows(paint);
+  rowsKept_ = key;
+  return key.rows;
 }
 
 ShownPlace Display::PlaceOfShown(std::size_t line, std::size_t at) const {
@@ -181,7 +199,7 @@ void Display::ShowKludgeLines() {
 
 Display::MessageScroll Display::MessageScrollRange() const {
   const std::vector<std::string> lines = ShownLines();
-  const int last = MaxFirstRow(ShownPaint(lines));
+  const int last = std::max(0, ShownRows(ShownPaint(lines)) - LinesThatFit(client_));
   return {std::clamp(state_.firstRow, 0, last), last, std::max(1, LinesThatFit(client_))};
 }
 

@@ -94,6 +94,9 @@ class Display : public Subsystem {
   void Take(const NavigationStep& step);
   // What a painting of these lines (ShownLines) obeys, all but the first row.
   MessagePaint ShownPaint(std::span<const std::string> lines) const;
+  // The rows of that painting (MessageRows), worked out once a text, width and switches: the
+  // scroll bar asks at every painting, and a wrapped message is read whole to know them.
+  int ShownRows(const MessagePaint& paint) const;
   CodeSwitches Codes() const { return {switches_.heartCodes, switches_.pipeCodes}; }
   // The codes and rows of a new text: FindColorCodes, from its first row.
   void TakeCodes(std::span<const std::string> lines);
@@ -103,6 +106,14 @@ class Display : public Subsystem {
   ViewState state_;
   ViewSwitches switches_;
   ui::Size client_;
+  struct RowsKept {
+    std::uint64_t revision = ~std::uint64_t{0};
+    int columns = 0;
+    bool wrap = false, kludgeLines = false, utf8 = false;
+    ColorCodes codes;
+    int rows = 0;
+  };
+  mutable RowsKept rowsKept_;
 };
 
 }  // namespace wm

@@ -87,12 +87,16 @@ MessageLayout LayOutShown(const MessagePaint& paint) {
   request.columns = RowColumns(paint);
   request.keepCount = LinesThatFit(paint.client);
   request.keepFrom = std::max(0, paint.first);
+  // A full page is all that is drawn; a page short of rows is the message's end, and its
+  // rows are then all counted.
+  request.stopWhenKept = true;
   if (!paint.wrap && !(paint.terminal && paint.codes.ansi))  // a row a line
     request.keepFrom = std::min(request.keepFrom,
                                 MaxFirstLine(static_cast<int>(paint.lines.size()), paint.client));
   MessageLayout layout = LayOutMessage(paint, request);
   const int last = std::max(0, layout.rows - request.keepCount);
-  if (request.keepFrom > last) {  // scrolled past the end: the end is shown
+  if (layout.Kept() < request.keepCount && request.keepFrom > last) {
+    // Scrolled past the end: the end is shown.
     request.keepFrom = last;
     layout = LayOutMessage(paint, request);
   }

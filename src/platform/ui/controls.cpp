@@ -364,6 +364,7 @@ std::string EditControl::Range(int start, int end) const {
 
 void EditControl::Changed(bool) {
   linesValid_ = false;
+  ++revision_;
   NotifyReset();
   if (onChange) onChange();
 }

@@ -208,6 +208,9 @@ class EditControl : public Control {
 
   bool Modified() const { return modified_; }
   void SetModified(bool on) { modified_ = on; }
+  // Counts the changes of the text: the same number, the same text (what is worked out from
+  // it may be kept until it changes).
+  std::uint64_t Revision() const { return revision_; }
 
   // How the platform shows a line wider than the box: broken into rows at its width, or on
   // one row that scrolls sideways. The text is the same either way.
@@ -226,6 +229,7 @@ class EditControl : public Control {
   bool modified_ = false;
   TextEncoding encoding_ = TextEncoding::Cp437;
   bool linesWrapped_ = false;
+  std::uint64_t revision_ = 0;
   mutable std::vector<int> lineStarts_;
   mutable bool linesValid_ = false;
 };
