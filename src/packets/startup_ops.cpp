@@ -82,6 +82,9 @@ void Packets::SetUp() {
 void Packets::RunStartUp() {
   host.ShowMainWindow();
   MakeWorkDirectories();
+  // A rewrite of the INBOX or the OUTBOX that a crash cut off is finished or undone before
+  // anything reads WORK.
+  FinishInterruptedRewrite(fs, settings.pathTable.workDir.str());
   ScanDirectories();
   if (!state_.inboxPresent && !state_.packetPresent) {
     {
@@ -133,14 +136,13 @@ void Packets::RunStartUp() {
   if (state_.replyPacketPresent &&
       ctx.AskYesNoDefaultNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
     if (auto moved = MoveToBackups(settings.pathTable.repDir.str(), state_.repName))
-      host.MessageBox("The reply packet " + state_.repName + " is now in the backup dir:\r\n" +
-                          *moved,
-                      kCaption, ui::Buttons::Ok);
+      host.MessageBox(
+          "The reply packet " + state_.repName + " is now in the backup dir:\r\n" + *moved,
+          kCaption, ui::Buttons::Ok);
   if (state_.outboxPresent &&
       ctx.AskYesNoDefaultNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
     if (auto moved = MoveToBackups(settings.pathTable.workDir.str(), state_.outboxName))
-      host.MessageBox("The OUTBOX " + state_.outboxName + " is now in the backup dir:\r\n" +
-                          *moved,
+      host.MessageBox("The OUTBOX " + state_.outboxName + " is now in the backup dir:\r\n" + *moved,
                       kCaption, ui::Buttons::Ok);
 }
 
