@@ -122,7 +122,7 @@ ui::Answer ScriptedHost::MessageBox(std::string_view text, std::string_view capt
   messages.push_back({std::string(text), std::string(caption), buttons});
   if (answerAll)
     return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoDefaultNo ? ui::Answer::Yes
-                                                                                  : ui::Answer::Ok;
+                                                                                   : ui::Answer::Ok;
   std::string named = std::string("with the buttons ") + ButtonsName(buttons);
   Step s = Next(Step::Message, text, named);
   // A script cannot press a button the box does not have, nor leave a choice unsaid.
