@@ -24,11 +24,7 @@ using wm::testing::ScratchDir;
 
 class DesktopKeyring : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { session_ = new KeyringSession(); }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-  }
+  static void SetUpTestSuite() { session_ = &KeyringSession::Shared(); }
   void SetUp() override {
     if (!session_->Why().empty()) GTEST_SKIP() << session_->Why();
   }

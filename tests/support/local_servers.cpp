@@ -148,6 +148,11 @@ std::string LocalServers::StartSshd(int port, const char* hostKey, bool password
   return "";
 }
 
+KeyringSession& KeyringSession::Shared() {
+  static KeyringSession session;
+  return session;
+}
+
 KeyringSession::KeyringSession() : dir_("keyring") {
   for (const char* d : {"home", "runtime"}) fs::create_directories(dir_ / d);
   fs::permissions(dir_ / "runtime", fs::perms::owner_all);

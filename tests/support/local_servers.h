@@ -56,9 +56,11 @@ class LocalServers {
 
 // dbus-run-session with gnome-keyring-daemon in it, the login keyring made and unlocked;
 // the process's DBUS_SESSION_BUS_ADDRESS names that bus once the Secret Service answers.
+// One for the whole test program (the keyring library keeps its first bus): Shared().
 class KeyringSession {
  public:
   KeyringSession();
+  static KeyringSession& Shared();
   const std::string& Why() const { return why_; }  // empty when the keyring runs
   const ScratchDir& Dir() const { return dir_; }
 

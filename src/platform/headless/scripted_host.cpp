@@ -203,9 +203,11 @@ namespace {
 // one when the script says so.
 class ScriptedWork : public ui::BackgroundWork {
  public:
-  ScriptedWork(std::vector<std::string>& reports, bool cancel)
-      : reports_(reports), cancelAtReport_(cancel) {}
+  ScriptedWork(std::vector<std::string>& reports,
+               const std::function<void(const std::string&)>& onReport, bool cancel)
+      : reports_(reports), onReport_(onReport), cancelAtReport_(cancel) {}
   void Report(std::string line, int) override {
+    if (onReport_) onReport_(line);
     reports_.push_back(std::move(line));
     if (cancelAtReport_) cancel_ = true;
   }
@@ -213,6 +215,7 @@ class ScriptedWork : public ui::BackgroundWork {
 
  private:
   std::vector<std::string>& reports_;
+  const std::function<void(const std::string&)>& onReport_;
   bool cancelAtReport_;
   std::atomic<bool> cancel_{false};
 };
@@ -223,7 +226,7 @@ bool ScriptedHost::RunInBackground(std::string_view caption, std::string_view te
                                    const std::function<void(ui::BackgroundWork&)>& step) {
   progressShown.emplace_back(caption, text);
   Step s = Next(Step::Progress, caption);
-  ScriptedWork work(progressReports, s.cancel);
+  ScriptedWork work(progressReports, onProgressReport, s.cancel);
   step(work);
   return true;
 }

@@ -79,6 +79,8 @@ class ScriptedHost : public ui::Host {
   // The progress dialogs shown (caption and text), and every line reported in them.
   std::vector<std::pair<std::string, std::string>> progressShown;
   std::vector<std::string> progressReports;
+  // Runs at every report (a test may kill a server there, in the middle of a transfer).
+  std::function<void(const std::string& line)> onProgressReport;
   // The packet files handed to the running instance; what that instance says to each.
   std::vector<std::string> handedOver;
   bool runningInstanceTakes = true;
