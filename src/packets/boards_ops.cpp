@@ -155,8 +155,10 @@ std::optional<ChosenPacket> Packets::FetchFrom(const Board& board) {
     return std::nullopt;
   }
   ScanDirectories();
+  net::Progress whole;
+  whole.bytes = outcome->bytes;
   if (!AskYesNo("The packet " + name + " from " + board.name + " is in the QWK directory (" +
-                std::to_string(outcome->bytes) + " bytes).\r\nOpen it now?"))
+                ProgressText(whole) + ").\r\nOpen it now?"))
     return std::nullopt;
   return ChosenPacket{qwkDir, name};
 }

@@ -109,6 +109,67 @@ class Transfers : public ::testing::Test {
   wm::testing::LocalServers servers_;
 };
 
+// ---- what the window shows and does around a transfer ----
+
+TEST(TransferProgress, TheDialogsLineAndBar) {
+  struct Case {
+    const char* name;
+    std::uint64_t bytes, total;
+    double rate;
+    const char* line;
+    int percent;
+  } cases[] = {
+      {"at-the-start", 0, 0, 0, "0 bytes", -1},
+      {"size-unknown", 1'234'567, 0, 0, "1,234,567 bytes", -1},
+      {"with-size-and-rate", 1'048'576, 3'001'387, 327'680,
+       "1,048,576 of 3,001,387 bytes, 320 KB/s", 34},
+      {"fast", 52'428'800, 104'857'600, 12.5 * 1024 * 1024,
+       "52,428,800 of 104,857,600 bytes, 12.5 MB/s", 50},
+      {"slow", 999, 1000, 512, "999 of 1,000 bytes, 512 bytes/s", 99},
+      {"more-than-said", 2000, 1000, 0, "2,000 of 1,000 bytes", 100},
+  };
+  for (const Case& c : cases) {
+    net::Progress p;
+    p.bytes = c.bytes;
+    p.total = c.total;
+    p.bytesPerSecond = c.rate;
+    EXPECT_EQ(ProgressText(p), c.line) << c.name;
+    EXPECT_EQ(ProgressPercent(p), c.percent) << c.name;
+  }
+}
+
+// A download copied in as `wrenmail FILE` does: beside the packets waiting, the source as it
+// was, and each failure said with nothing left behind.
+TEST(PacketCopies, TakeTheNextFreeNameAndLeaveNothingWhenTheyFail) {
+  ScratchDir dir("copies");
+  fs::create_directories(dir / "QWK");
+  WriteBytes(dir / "Downloads/vision3.qwk", "the download");
+  WriteBytes(dir / "QWK/VISION3.QWK", "waiting");
+  CopiedPacket copied =
+      CopyPacketInto((dir / "Downloads/vision3.qwk").string(), (dir / "QWK").string());
+  EXPECT_EQ(copied.name, "vision3.QW1");
+  EXPECT_EQ(ReadBytes(dir / "QWK/vision3.QW1"), "the download");
+  EXPECT_EQ(ReadBytes(dir / "QWK/VISION3.QWK"), "waiting");
+  EXPECT_EQ(ReadBytes(dir / "Downloads/vision3.qwk"), "the download");
+
+  CopiedPacket missing =
+      CopyPacketInto((dir / "Downloads/NONE.QWK").string(), (dir / "QWK").string());
+  EXPECT_EQ(missing.name, "");
+  EXPECT_NE(missing.message.find("cannot be read: No such file or directory"), std::string::npos);
+  CopiedPacket nowhere =
+      CopyPacketInto((dir / "Downloads/vision3.qwk").string(), (dir / "NO-QWK").string());
+  EXPECT_NE(nowhere.message.find("cannot be copied into"), std::string::npos);
+
+  for (const char* name : {"VISION3.QW2", "VISION3.QW3", "VISION3.QW4", "VISION3.QW5",
+                           "VISION3.QW6", "VISION3.QW7", "VISION3.QW8", "VISION3.QW9"})
+    WriteBytes(dir / "QWK" / name, "waiting");
+  CopiedPacket full =
+      CopyPacketInto((dir / "Downloads/vision3.qwk").string(), (dir / "QWK").string());
+  EXPECT_EQ(full.name, "");
+  EXPECT_NE(full.message.find("Ten packets of that name wait"), std::string::npos);
+  EXPECT_EQ(Names(dir / "QWK").size(), 10u) << "no temporary file is left";
+}
+
 // ---- FTP ----
 
 TEST_F(Transfers, FtpFetchesThePacketBesideOneWaitingAndSendsTheReply) {

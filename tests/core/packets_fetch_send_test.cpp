@@ -30,9 +30,12 @@ const char* const kOutboxSent =
     "The replies of the OUTBOX are on the board now.\r\nMove them to the backup dir, so they "
     "are not sent again?";
 
+// "1,234 bytes"
 std::string OpenNow(const std::string& name, std::size_t bytes) {
-  return "The packet " + name + " from Vertrauen is in the QWK directory (" +
-         std::to_string(bytes) + " bytes).\r\nOpen it now?";
+  std::string digits = std::to_string(bytes);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return "The packet " + name + " from Vertrauen is in the QWK directory (" + digits +
+         " bytes).\r\nOpen it now?";
 }
 
 class FetchAndSend : public WindowTest {
