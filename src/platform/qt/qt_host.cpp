@@ -674,8 +674,9 @@ void QtHost::TakeHandOver() {
       socket->flush();
       socket->disconnectFromServer();
       handOverTimer_->start();
-      if (view_) {
-        view_->show();
+      // The window comes to the front, unless it has gone already (the program is ending).
+      if (view_ && view_->isVisible()) {
+        if (view_->isMinimized()) view_->showNormal();
         view_->raise();
         view_->activateWindow();
       }
