@@ -42,7 +42,7 @@ void CopySoundsIfMissing(dos::FileSystem& fs, const std::string& dataDir, const 
 
 }  // namespace
 
-void Packets::SetUp() {
+void Packets::SetUp(const std::string& packetFile) {
   Guarded([&] {
     taglines.SeedRandom(host.RandomSeed());
     host.StartTimer(ids::kTimerClock, 10000);
@@ -75,16 +75,19 @@ void Packets::SetUp() {
     CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), FolderFileName(kTutorialTitle));
     CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), std::string(kDictionaryFile));
     CopySoundsIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
-    RunStartUp();
+    RunStartUp(packetFile);
   });
 }
 
-void Packets::RunStartUp() {
+void Packets::RunStartUp(const std::string& packetFile) {
   host.ShowMainWindow();
   MakeWorkDirectories();
   // A rewrite of the INBOX or the OUTBOX that a crash cut off is finished or undone before
   // anything reads WORK.
   FinishInterruptedRewrite(fs, settings.pathTable.workDir.str());
+  // A packet named at start is in the QWK directory before the scan, as a download is.
+  std::optional<ChosenPacket> named;
+  if (!packetFile.empty()) named = PlacePacketFile(packetFile);
   ScanDirectories();
   if (!state_.inboxPresent && !state_.packetPresent) {
     {
@@ -107,8 +110,9 @@ void Packets::RunStartUp() {
     MoveToBackups(settings.pathTable.workDir.str(), "control.dat");
     ScanDirectories();
   }
-  if (!state_.inboxPresent && state_.packetPresent) {
-    if (std::optional<ChosenPacket> chosen = RunPacketManager()) {
+  // The packet named takes the packet manager's place, whatever else waits in QWK.
+  if (named || (!state_.inboxPresent && state_.packetPresent)) {
+    if (std::optional<ChosenPacket> chosen = named ? named : RunPacketManager()) {
       // Whether it unpacked or not, the scan below tells whether an INBOX stands in WORK.
       UnpackPacket(*chosen, settings.pathTable.workDir.str());
       store.ResetLists();

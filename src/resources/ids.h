@@ -26,6 +26,8 @@ namespace menu {
 // File
 constexpr int kOpenQwk = 101, kSaveRep = 106, kImportAscii = 102, kExportAscii = 103,
               kPrintBuffer = 104, kExit = 105;
+// File: the boards packets are fetched from and reply packets sent to
+constexpr int kBoards = 107, kFetch = 108, kSendReplies = 109;
 // Edit
 constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 207;
 // View

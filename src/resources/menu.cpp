@@ -29,7 +29,9 @@ const ui::MenuTemplate& MainMenu() {
       {
           Popup("&File",
                 {Item(menu::kOpenQwk, "&Open QWK..."), Item(menu::kSaveRep, "&Save REP..."),
-                 Separator(), Item(menu::kImportAscii, "&Import Ascii..."),
+                 Separator(), Item(menu::kBoards, "&Boards..."), Item(menu::kFetch, "&Fetch"),
+                 Item(menu::kSendReplies, "Sen&d"), Separator(),
+                 Item(menu::kImportAscii, "&Import Ascii..."),
                  Item(menu::kExportAscii, "&Export Ascii..."), Separator(),
                  Item(menu::kPrintBuffer, "&Print Buffer..."), Separator(),
                  Item(menu::kExit, "E&xit")}),

@@ -32,6 +32,9 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       // File
       {N::Menu, menu::kOpenQwk, To<&Subsystems::packets, &Packets::OpenQwk>},
       {N::Menu, menu::kSaveRep, Own<&W::SaveRepNotice>},
+      {N::Menu, menu::kBoards, To<&Subsystems::packets, &Packets::Boards>},
+      {N::Menu, menu::kFetch, To<&Subsystems::packets, &Packets::FetchPacket>},
+      {N::Menu, menu::kSendReplies, To<&Subsystems::packets, &Packets::SendReplyPacket>},
       {N::Menu, menu::kExit, Own<&W::ClosingSequence>},
       // Edit
       {N::Menu, menu::kCut, Own<&W::Cut>},

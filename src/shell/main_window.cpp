@@ -20,8 +20,10 @@ constexpr ChildPlace kShownCombos[] = {{ids::kDatabaseList, {2, 414, 164, 430}},
 
 }  // namespace
 
-MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
-    : context_(h, std::move(startDir), std::move(paths)) {
+MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths,
+                       keyring::Keyring* keyring)
+    : context_(h, keyring ? *keyring : keyring::NoKeyring(), std::move(startDir),
+               std::move(paths)) {
   Settings& settings = context_.settings;
   MessageLists& lists = context_.lists;
   ui::Size screen = h.ScreenSize();
@@ -66,13 +68,19 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
 
 // ---- the notifications that are not commands ----
 
-void MainWindow::SetUp() {
+void MainWindow::SetUp(const std::string& packetFile) {
   if (window_.alreadyRunning) {
-    context_.host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
+    // A packet named at a second start is for the one running, which opens it.
+    if (packetFile.empty() || !context_.host.HandToRunningInstance(packetFile))
+      context_.host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
     context_.End();
     return;
   }
-  context_.Guarded([&] { parts_.packets.SetUp(); });
+  context_.Guarded([&] { parts_.packets.SetUp(packetFile); });
+}
+
+void MainWindow::OpenPacketFile(const std::string& path) {
+  context_.Guarded([&] { parts_.packets.OpenPacketFile(path); });
 }
 
 // Word wrap hangs here; it stays out of the program's own changes (EditBusy).

@@ -31,12 +31,18 @@ constexpr std::array<int, 3> kViewButtons = {kPersonalButton, kAllButton, kOther
 
 class MainWindow {
  public:
-  MainWindow(ui::Host& host, std::string startDir, ProgramPaths paths = {});
+  // Without a keyring, the boards' passwords are asked at each connection.
+  MainWindow(ui::Host& host, std::string startDir, ProgramPaths paths = {},
+             keyring::Keyring* keyring = nullptr);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
   // ---- what the platform calls ----
-  void SetUp();                // the main window's set-up, once, before it is shown
+  // The main window's set-up, once, before it is shown; with a packet file named at start,
+  // which is opened (or handed to the instance already running).
+  void SetUp(const std::string& packetFile = {});
+  // A packet file a second start handed over: opened as if chosen in the packet manager.
+  void OpenPacketFile(const std::string& path);
   void Command(int id);        // a menu command
   void ButtonClicked(int id);  // a button of the button bar or a view button
   void ComboSelected(int id);  // the user chose an entry in combo box 539, 532 or 534

@@ -17,6 +17,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -35,6 +37,7 @@
 #include "platform/qt/cups_spooler.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/main_view.h"
+#include "platform/qt/progress_window.h"
 
 namespace wm::qt {
 
@@ -183,6 +186,12 @@ QString QtHost::DefaultLockPath() {
   return dir + QStringLiteral("/wrenmail.lock");
 }
 
+QString QtHost::HandOverPath() const {
+  QString path = lockPath_;
+  if (path.endsWith(QStringLiteral(".lock"))) path.chop(5);
+  return path + QStringLiteral(".socket");
+}
+
 QWidget* QtHost::DialogParent() const {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   return view_ && view_->isVisible() ? view_ : nullptr;
@@ -320,6 +329,39 @@ std::optional<std::string> QtHost::InputDialog(std::string_view caption, std::st
     field->setMaxLength(static_cast<int>(std::min<std::size_t>(maxLength, 32767)));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ToCp437(dialog.textValue());
+}
+
+std::optional<std::string> QtHost::PasswordInput(std::string_view caption,
+                                                 std::string_view prompt) {
+  if (guard_.Failed()) return std::nullopt;
+  if (answerPassword) return answerPassword(caption, prompt);
+  QInputDialog dialog(DialogParent());
+  dialog.setWindowTitle(FromCp437(caption));
+  dialog.setLabelText(FromCp437(prompt));
+  dialog.setTextEchoMode(QLineEdit::Password);
+  if (auto* field = dialog.findChild<QLineEdit*>()) {
+    // Nothing typed may leave through the clipboard or the desktop's input history.
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
+}
+
+bool QtHost::RunInBackground(std::string_view caption, std::string_view text,
+                             const std::function<void(ui::BackgroundWork&)>& step) {
+  if (guard_.Failed()) return false;
+  ProgressWindow window(DialogParent(), FromCp437(caption), FromCp437(text));
+  if (onProgressShown) QTimer::singleShot(0, &window, [this, &window] { onProgressShown(window); });
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  try {
+    window.Run(step);
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  return true;
 }
 
 // ---- the main window ----
@@ -614,8 +656,81 @@ bool QtHost::AnotherInstanceRunning() {
     lock_ = std::make_unique<QLockFile>(lockPath_);
     lock_->setStaleLockTime(0);
     anotherInstance_ = !lock_->tryLock(0);
+    if (!anotherInstance_) ListenForHandOvers();
   }
   return anotherInstance_;
+}
+
+// A second start writes the packet's path as one line; the running instance answers "ok"
+// once it has taken it, so the second start knows it may end.
+bool QtHost::HandToRunningInstance(std::string_view path) {
+  QLocalSocket socket;
+  socket.connectToServer(HandOverPath());
+  if (!socket.waitForConnected(3000)) return false;
+  socket.write(QByteArray(path.data(), static_cast<qsizetype>(path.size())) + '\n');
+  if (!socket.waitForBytesWritten(3000)) return false;
+  QByteArray answer;
+  while (!answer.contains('\n') && socket.waitForReadyRead(5000)) answer += socket.readAll();
+  return answer.startsWith("ok\n");
+}
+
+void QtHost::ListenForHandOvers() {
+  handOverServer_ = std::make_unique<QLocalServer>();
+  handOverServer_->setSocketOptions(QLocalServer::UserAccessOption);
+  // The lock is ours, so a socket left there is one a program that died left behind.
+  QLocalServer::removeServer(HandOverPath());
+  if (!handOverServer_->listen(HandOverPath())) {
+    handOverServer_.reset();  // a second start then says that one is running, as before
+    return;
+  }
+  QObject::connect(handOverServer_.get(), &QLocalServer::newConnection, [this] { TakeHandOver(); });
+  handOverTimer_ = std::make_unique<QTimer>();
+  handOverTimer_->setInterval(200);
+  QObject::connect(handOverTimer_.get(), &QTimer::timeout, [this] { OpenHandedOver(); });
+}
+
+void QtHost::TakeHandOver() {
+  while (QLocalSocket* socket = handOverServer_->nextPendingConnection()) {
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+      if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > 65536) socket->abort();  // no path is that long
+        return;
+      }
+      QByteArray line = socket->readLine(65536);
+      line.chop(1);
+      if (line.isEmpty() || guard_.Failed()) {
+        socket->abort();
+        return;
+      }
+      handedOver_.push_back(line.toStdString());
+      socket->write("ok\n");
+      socket->flush();
+      socket->disconnectFromServer();
+      handOverTimer_->start();
+      // The window comes to the front, unless it has gone already (the program is ending).
+      if (view_ && view_->isVisible()) {
+        if (view_->isMinimized()) view_->showNormal();
+        view_->raise();
+        view_->activateWindow();
+      }
+    });
+  }
+}
+
+void QtHost::OpenHandedOver() {
+  // Opened only from the program's own loop: not in the middle of a command, nor while one
+  // of its dialogs waits for the user.
+  if (guard_.Failed() || guard_.Busy() || QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr)
+    return;
+  if (handedOver_.empty()) {
+    handOverTimer_->stop();
+    return;
+  }
+  std::string path = std::move(handedOver_.front());
+  handedOver_.pop_front();
+  if (view_) guard_.Run([&] { view_->Window().OpenPacketFile(path); });
 }
 
 }  // namespace wm::qt
