@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "packets/packet_state.h"
@@ -23,9 +26,8 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::string_view kJournalTemp = ".pkunzip-journal.tmp";
 constexpr std::string_view kJournalMagic = "pkunzip journal 1\n";
 constexpr std::string_view kJournalEnd = "end\n";
-// Beyond this many files, the rest are made to last by one sync of the file system: one
-// wait for the disk each would make a packet of 20,000 bulletins take minutes.
-constexpr int kFilesKeptOneByOne = 64;
+// Up to this many files, each is made to last by its own sync.
+constexpr size_t kFilesSyncedOneByOne = 64;
 // A list of 65,535 names of 255 bytes.
 constexpr off_t kMaxJournalBytes = off_t{20} << 20;
 // The stage holds files only; anything deeper was not put there by us.
@@ -187,6 +189,43 @@ std::optional<std::vector<std::string>> ReadJournal(int stageFd, int& error) {
   return names;
 }
 
+// Makes the staged files last. The disk was given each to write as it was finished; all of
+// that is waited for first, then each file is synced, all at the same time, so that the file
+// system and the disk take them as one commit and one flush rather than one a file. A
+// packet of many small files is made to last by one sync of its file system instead.
+bool SyncFiles(int stageFd, const std::vector<std::string>& names) {
+  if (names.size() > kFilesSyncedOneByOne) return syncfs(stageFd) == 0;
+  std::vector<int> fds;
+  const auto closeAll = [&] {
+    for (const int fd : fds) close(fd);
+  };
+  for (const std::string& name : names) {
+    const int fd = openat(stageFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || sync_file_range(fd, 0, 0,
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                      SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+      const int error = errno;
+      if (fd >= 0) close(fd);
+      closeAll();
+      errno = error;
+      return false;
+    }
+    fds.push_back(fd);
+  }
+  std::atomic<int> failure{0};
+  std::vector<std::thread> syncs;
+  syncs.reserve(fds.size());
+  for (const int fd : fds) {
+    syncs.emplace_back([fd, &failure] {
+      if (fdatasync(fd) != 0) failure = errno;
+    });
+  }
+  for (std::thread& t : syncs) t.join();
+  closeAll();
+  errno = failure;
+  return failure == 0;
+}
+
 // The steps after the commit point, each of which may be run again: the earlier packet's
 // files go (a file of the new packet's name is the earlier one's while the stage still holds
 // the new), the new ones are renamed into WORK, and the journal and the stage go last. The
@@ -219,10 +258,12 @@ bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names
   }
   if (fsync(stageFd) != 0 || fsync(workFd) != 0) return fail();
   Step(step);
+  // Should the power cut before the stage's removal is on the disk, the next run finds the
+  // journal, or the stage without it, and either way finishes or removes nothing more.
   const std::string stage(kStageFolder);
   if (unlinkat(stageFd, std::string(kJournalFile).c_str(), 0) != 0 && errno != ENOENT)
     return fail();
-  if (!RemoveTree(workFd, stage) || fsync(workFd) != 0) return fail();
+  if (!RemoveTree(workFd, stage)) return fail();
   Step(step);
   return true;
 }
@@ -352,8 +393,6 @@ WorkStage::WorkStage(WorkStage&& other) noexcept
     : workFd_(std::exchange(other.workFd_, -1)),
       stageFd_(std::exchange(other.stageFd_, -1)),
       entries_(std::move(other.entries_)),
-      filesKept_(other.filesKept_),
-      syncAtCommit_(other.syncAtCommit_),
       committed_(other.committed_) {}
 
 WorkStage::~WorkStage() {
@@ -363,25 +402,13 @@ WorkStage::~WorkStage() {
   close(workFd_);
 }
 
-bool WorkStage::Keep(int fd, int& error) {
-  if (filesKept_ >= kFilesKeptOneByOne) {
-    syncAtCommit_ = true;
-    return true;
-  }
-  ++filesKept_;
-  if (fdatasync(fd) == 0) return true;
-  error = errno;
-  return false;
-}
-
 CommitOutcome WorkStage::Commit(const std::vector<std::string>& names, int& error,
                                 const UnpackStep& step) {
   const auto notCommitted = [&] {
     error = errno;
     return CommitOutcome::kNotCommitted;
   };
-  if ((syncAtCommit_ && syncfs(stageFd_) != 0) || fsync(stageFd_) != 0) return notCommitted();
-  Step(step);
+  if (!SyncFiles(stageFd_, names)) return notCommitted();
   const std::string temp(kJournalTemp);
   const int fd =
       openat(stageFd_, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -85,11 +85,9 @@ class WorkStage {
   // WORK's entries once an interrupted unpack was dealt with, without the unarchiver's own.
   const std::vector<WorkEntry>& Entries() const { return entries_; }
 
-  // Makes a file just written into the stage last across a power cut: each of the first
-  // files at once, the rest of a packet of many small files all together at the commit.
-  bool Keep(int fd, int& error);
-
-  // Puts the stage's files `names` in place of every entry of WORK but the kept ones.
+  // Puts the stage's files `names` in place of every entry of WORK but the kept ones. They
+  // are made to last across a power cut first (the writer hands each to the disk as soon as
+  // it is written, so that this waits for little), then the journal is.
   CommitOutcome Commit(const std::vector<std::string>& names, int& error,
                        const UnpackStep& step = {});
 
@@ -99,8 +97,6 @@ class WorkStage {
   int workFd_;
   int stageFd_;
   std::vector<WorkEntry> entries_;
-  int filesKept_ = 0;
-  bool syncAtCommit_ = false;
   bool committed_ = false;
 };
 

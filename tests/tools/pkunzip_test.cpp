@@ -644,32 +644,17 @@ TEST(RealPackets, ExtractAlikeThroughBothReaders) {
 
 // ---- the command ---------------------------------------------------------------------------
 
-struct CommandRun {
-  int status;
-  std::string err;
-};
+using CommandRun = wm::testing::ProgramRun;
 
 // Starts the command with its stderr going to `errFile`.
 pid_t StartCommand(const std::vector<std::string>& args, const fs::path& errFile) {
-  std::vector<std::string> copies = {PKUNZIP_COMMAND};
-  copies.insert(copies.end(), args.begin(), args.end());
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) dup2(fd, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
+  std::vector<std::string> argv = {PKUNZIP_COMMAND};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return wm::testing::StartProgram(argv, errFile);
 }
 
 CommandRun WaitCommand(pid_t pid, const fs::path& errFile) {
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return {-1, "cannot start " PKUNZIP_COMMAND};
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(errFile)};
+  return wm::testing::WaitProgram(pid, errFile);
 }
 
 CommandRun RunCommand(const std::vector<std::string>& args, const fs::path& errFile) {

@@ -80,8 +80,8 @@ class FlatDirectory {
   };
 
   std::optional<File> Begin(std::string name, int& error);
-  // Closes the file, sets its modification time when there is one, makes it last and
-  // keeps it for Commit.
+  // Closes the file, sets its modification time when there is one, hands it to the disk to
+  // write and keeps it for Commit.
   bool Finish(File& file, std::optional<timespec> mtime, int& error);
   int FinishedCount() const { return static_cast<int>(finished_.size()); }
 
