@@ -105,6 +105,12 @@ bool RemoveTree(int dirFd, const std::string& name, int depth = 0) {
   return unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
+// Makes a folder's entries last. Some file systems cannot sync a folder and say EINVAL; their
+// entries last as the file system keeps them.
+bool SyncFolder(int fd) {
+  return fsync(fd) == 0 || errno == EINVAL;
+}
+
 void Step(const UnpackStep& step) {
   if (step) step();
 }
@@ -189,41 +195,51 @@ std::optional<std::vector<std::string>> ReadJournal(int stageFd, int& error) {
   return names;
 }
 
-// Makes the staged files last. The disk was given each to write as it was finished; all of
-// that is waited for first, then each file is synced, all at the same time, so that the file
-// system and the disk take them as one commit and one flush rather than one a file. A
-// packet of many small files is made to last by one sync of its file system instead.
-bool SyncFiles(int stageFd, const std::vector<std::string>& names) {
+// Syncs files (their data) or folders (their entries), all at the same time, so that the
+// file system and the disk take them as one commit and one flush rather than one each.
+bool SyncAtOnce(const std::vector<int>& fds, bool folders) {
+  std::atomic<int> failure{0};
+  std::vector<std::thread> syncs;
+  syncs.reserve(fds.size());
+  for (const int fd : fds) {
+    syncs.emplace_back([fd, folders, &failure] {
+      if (!(folders ? SyncFolder(fd) : fdatasync(fd) == 0)) failure = errno;
+    });
+  }
+  for (std::thread& t : syncs) t.join();
+  errno = failure;
+  return failure == 0;
+}
+
+// Makes the staged files and the journal written beside them last. The disk was given each
+// file to write as it was finished; all of that is waited for first, so that each sync finds
+// its blocks written. A packet of many small files is made to last by one sync of its file
+// system instead.
+bool SyncFiles(int stageFd, const std::vector<std::string>& names, int journalFd) {
   if (names.size() > kFilesSyncedOneByOne) return syncfs(stageFd) == 0;
   std::vector<int> fds;
   const auto closeAll = [&] {
-    for (const int fd : fds) close(fd);
+    for (size_t i = 1; i < fds.size(); ++i) close(fds[i]);
   };
+  fds.push_back(journalFd);
   for (const std::string& name : names) {
     const int fd = openat(stageFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || sync_file_range(fd, 0, 0,
-                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                      SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+    if (fd < 0) {
       const int error = errno;
-      if (fd >= 0) close(fd);
       closeAll();
       errno = error;
       return false;
     }
     fds.push_back(fd);
+    // Only a wait: the sync is what makes the file last.
+    sync_file_range(
+        fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
   }
-  std::atomic<int> failure{0};
-  std::vector<std::thread> syncs;
-  syncs.reserve(fds.size());
-  for (const int fd : fds) {
-    syncs.emplace_back([fd, &failure] {
-      if (fdatasync(fd) != 0) failure = errno;
-    });
-  }
-  for (std::thread& t : syncs) t.join();
+  const bool synced = SyncAtOnce(fds, false);
+  const int error = errno;
   closeAll();
-  errno = failure;
-  return failure == 0;
+  errno = error;
+  return synced;
 }
 
 // The steps after the commit point, each of which may be run again: the earlier packet's
@@ -256,7 +272,7 @@ bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names
     }
     Step(step);
   }
-  if (fsync(stageFd) != 0 || fsync(workFd) != 0) return fail();
+  if (!SyncAtOnce({stageFd, workFd}, true)) return fail();
   Step(step);
   // Should the power cut before the stage's removal is on the disk, the next run finds the
   // journal, or the stage without it, and either way finishes or removes nothing more.
@@ -301,7 +317,7 @@ WorkRecoveryResult Recover(int workFd) {
       return {WorkRecovery::kFinished, 0};
     }
   }
-  if (!RemoveTree(workFd, stage) || fsync(workFd) != 0) return failed();
+  if (!RemoveTree(workFd, stage) || !SyncFolder(workFd)) return failed();
   return {WorkRecovery::kUndone, 0};
 }
 
@@ -408,18 +424,17 @@ CommitOutcome WorkStage::Commit(const std::vector<std::string>& names, int& erro
     error = errno;
     return CommitOutcome::kNotCommitted;
   };
-  if (!SyncFiles(stageFd_, names)) return notCommitted();
   const std::string temp(kJournalTemp);
   const int fd =
       openat(stageFd_, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return notCommitted();
   {
     const Descriptor journal(fd);
-    if (!WriteAll(fd, JournalText(names)) || fdatasync(fd) != 0) return notCommitted();
+    if (!WriteAll(fd, JournalText(names)) || !SyncFiles(stageFd_, names, fd)) return notCommitted();
   }
   Step(step);
   if (renameat(stageFd_, temp.c_str(), stageFd_, std::string(kJournalFile).c_str()) != 0 ||
-      fsync(stageFd_) != 0) {
+      !SyncFolder(stageFd_)) {
     return notCommitted();
   }
   committed_ = true;

@@ -127,7 +127,7 @@ bool FlatDirectory::Finish(File& file, std::optional<timespec> mtime, int& error
     futimens(file.fd_, times);
   }
   // The disk starts on the rest of the file now; the commit waits for it.
-  sync_file_range(file.fd_, static_cast<off_t>(file.flushed_), 0, SYNC_FILE_RANGE_WRITE);
+  flusher_->Post(file.fd_, file.flushed_, 0);
   if (close(std::exchange(file.fd_, -1)) != 0) {
     error = errno;
     unlinkat(stage_.StageFd(), file.name_.c_str(), 0);
@@ -172,8 +172,7 @@ bool FlatDirectory::File::Write(const void* data, size_t size, int& error) {
     written_ += static_cast<uint64_t>(n);
   }
   if (written_ - flushed_ >= kFlushBytes) {
-    sync_file_range(fd_, static_cast<off_t>(flushed_), static_cast<off_t>(written_ - flushed_),
-                    SYNC_FILE_RANGE_WRITE);
+    dir_->flusher_->Post(fd_, flushed_, written_ - flushed_);
     flushed_ = written_;
   }
   return true;
