@@ -31,14 +31,17 @@
 //   cannot read ARCHIVE: WHY
 //   cannot write to DIRECTORY: WHY    missing, not a directory, read only, a folder in the
 //                                     way, another pkunzip unpacking there, an I/O error
+//   cannot write to DIRECTORY: WHY (the next run puts the packet in place)
+//                                     a step after the commit point failed
 //   disk full: DIRECTORY has N MB free, the packet needs M MB | NAME needs more
-//   disk full: DIRECTORY has no room for NAME   (the file system said so while writing)
+//   disk full: DIRECTORY has no room for NAME | the packet   (the file system said so)
 //   too large: NAME expands more than 200 times its packed size
 //   too large: the packet expands more than 200 times its size
 //   cannot unpack: WHAT               out of memory
 //   usage: pkunzip ARCHIVE DIRECTORY
 //
-// Exit status; with any but 0 and 3 the directory holds the earlier packet as it was:
+// Exit status; with any but 0 and 3 the directory holds the earlier packet as it was (but
+// after "the next run puts the packet in place", whose commit the next run finishes):
 //   0  unpacked
 //   1  damaged archive, encrypted or unsupported entry (or out of memory)
 //   2  usage
