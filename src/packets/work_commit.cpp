@@ -167,9 +167,10 @@ std::optional<std::vector<std::string>> ParseJournal(std::string_view text) {
   return names;
 }
 
-std::optional<std::vector<std::string>> ReadJournal(int stageFd, int& error) {
-  const int fd =
-      openat(stageFd, std::string(kJournalFile).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// The names in a journal, or in the record of the last packet unpacked, which is the journal
+// kept.
+std::optional<std::vector<std::string>> ReadNames(int dirFd, std::string_view file, int& error) {
+  const int fd = openat(dirFd, std::string(file).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return std::nullopt;
@@ -242,10 +243,11 @@ bool SyncFiles(int stageFd, const std::vector<std::string>& names, int journalFd
   return synced;
 }
 
-// The steps after the commit point, each of which may be run again: the earlier packet's
-// files go (a file of the new packet's name is the earlier one's while the stage still holds
-// the new), the new ones are renamed into WORK, and the journal and the stage go last. The
-// old files go first so that a full disk has their room for WORK's new names.
+// The steps after the commit point, each of which may be run again. The earlier packet's
+// files go: those the record of the last unpack names, and any of a new file's name in some
+// case (while the stage still holds the new one); a file the unarchiver did not put there
+// stays. The new files are renamed into WORK, and the journal becomes the record as the stage
+// goes. The old files go first so that a full disk has their room for WORK's new names.
 bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names,
                   const UnpackStep& step, int& error) {
   std::vector<WorkEntry> entries;
@@ -253,6 +255,12 @@ bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names
   std::set<std::string> kept;
   for (const std::string& name : KeptNames(entries)) kept.insert(Folded(name));
   const std::set<std::string> incoming(names.begin(), names.end());
+  std::set<std::string> incomingFolded;
+  for (const std::string& name : names) incomingFolded.insert(Folded(name));
+  int unread = 0;
+  const auto earlier = ReadNames(workFd, kRecordFile, unread);
+  const std::set<std::string> earlierNames =
+      earlier ? std::set<std::string>(earlier->begin(), earlier->end()) : std::set<std::string>();
   const auto fail = [&] {
     error = errno;
     return false;
@@ -260,6 +268,7 @@ bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names
   for (const WorkEntry& e : entries) {
     if (e.folder || IsUnpackerName(e.name) || kept.contains(Folded(e.name))) continue;
     if (incoming.contains(e.name) && !Exists(stageFd, e.name)) continue;
+    if (!earlierNames.contains(e.name) && !incomingFolded.contains(Folded(e.name))) continue;
     if (unlinkat(workFd, e.name.c_str(), 0) != 0 && errno != ENOENT) return fail();
     Step(step);
   }
@@ -275,9 +284,12 @@ bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names
   if (!SyncAtOnce({stageFd, workFd}, true)) return fail();
   Step(step);
   // Should the power cut before the stage's removal is on the disk, the next run finds the
-  // journal, or the stage without it, and either way finishes or removes nothing more.
+  // journal, or the stage without it, and either way finishes or removes nothing more. A
+  // record lost so leaves the next unpack to replace files of its own names only.
   const std::string stage(kStageFolder);
-  if (unlinkat(stageFd, std::string(kJournalFile).c_str(), 0) != 0 && errno != ENOENT)
+  if (renameat(stageFd, std::string(kJournalFile).c_str(), workFd,
+               std::string(kRecordFile).c_str()) != 0 &&
+      errno != ENOENT)
     return fail();
   if (!RemoveTree(workFd, stage)) return fail();
   Step(step);
@@ -309,7 +321,7 @@ WorkRecoveryResult Recover(int workFd) {
     if (stageFd < 0) return failed();
     const Descriptor owner(stageFd);
     if (Exists(stageFd, std::string(kJournalFile))) {
-      const auto names = ReadJournal(stageFd, error);
+      const auto names = ReadNames(stageFd, kJournalFile, error);
       // A journal that is there but cannot be read: which files are the new packet's is not
       // known, so nothing is guessed.
       if (!names) return {WorkRecovery::kFailed, error};
@@ -351,6 +363,14 @@ std::vector<std::string> KeptNames(const std::vector<WorkEntry>& entries) {
       kept.push_back(e.name);
   }
   return kept;
+}
+
+std::optional<std::vector<std::string>> UnpackedNames(const std::string& workDir) {
+  const int fd = open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const Descriptor work(fd);
+  int error = 0;
+  return ReadNames(fd, kRecordFile, error);
 }
 
 WorkRecoveryResult RecoverWork(const std::string& workDir) {

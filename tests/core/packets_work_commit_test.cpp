@@ -46,30 +46,44 @@ TEST(WorkNames, WhatStaysAndWhatNoPacketFileMayBeCalled) {
   }
 }
 
-// WORK as an earlier packet and the replies to it left it.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+const Files kEarlierPacket = {
+    {"CONTROL.DAT", "old control"}, {"MESSAGES.DAT", "old messages"}, {"door.id", "old door"}};
+const Files kNewPacket = {
+    {"CONTROL.DAT", "new control"}, {"MESSAGES.DAT", "new messages"}, {"HELLO", "welcome"}};
+
+CommitOutcome Unpack(const fs::path& work, const Files& packet, const UnpackStep& step);
+
+// WORK as an earlier unpack and the replies to it left it, with a file of the user's.
 void FillEarlierPacket(const fs::path& work) {
+  fs::remove_all(work);
   fs::create_directories(work);
-  WriteBytes(work / "CONTROL.DAT", "old control");
-  WriteBytes(work / "MESSAGES.DAT", "old messages");
-  WriteBytes(work / "door.id", "the old board's door");
   WriteBytes(work / "MYBBS.MSG", "an unsent reply\xE3");
   WriteBytes(work / "MYBBS.bak", "the OUTBOX before a deletion");
   WriteBytes(work / "REPLY" / "HEADERS.DAT", "[100]\r\nSubject: a long subject\r\n");
+  WriteBytes(work / "NOTES.TXT", "the user's own");
+  ASSERT_EQ(Unpack(work, kEarlierPacket, {}), CommitOutcome::kDone);
 }
 
-const std::vector<std::pair<std::string, std::string>> kNewPacket = {
-    {"CONTROL.DAT", "new control"}, {"MESSAGES.DAT", "new messages"}, {"HELLO", "welcome"}};
+// WORK's entries but the record of the last unpack.
+Snapshot Work(const fs::path& work) {
+  Snapshot snap = Snap(work);
+  snap.erase(std::string(kRecordFile));
+  return snap;
+}
 
-// WORK holding the new packet and the kept entries as they were.
+// WORK holding the new packet, the kept entries and the user's file as they were.
 Snapshot NewWork(const Snapshot& earlier) {
   Snapshot expected;
   for (const auto& [name, bytes] : kNewPacket) expected[name] = bytes;
-  for (const char* kept : {"MYBBS.MSG", "MYBBS.bak", "REPLY"}) expected[kept] = earlier.at(kept);
+  for (const char* kept : {"MYBBS.MSG", "MYBBS.bak", "REPLY", "NOTES.TXT"})
+    expected[kept] = earlier.at(kept);
   return expected;
 }
 
-// Stages the new packet and commits it, in this process; `step` runs after each step.
-CommitOutcome Unpack(const fs::path& work, const UnpackStep& step) {
+// Stages a packet and commits it, in this process; `step` runs after each step.
+CommitOutcome Unpack(const fs::path& work, const Files& packet, const UnpackStep& step) {
   int error = 0;
   auto stage = WorkStage::Open(work.string(), error);
   if (!stage) {
@@ -77,7 +91,7 @@ CommitOutcome Unpack(const fs::path& work, const UnpackStep& step) {
     return CommitOutcome::kNotCommitted;
   }
   std::vector<std::string> names;
-  for (const auto& [name, bytes] : kNewPacket) {
+  for (const auto& [name, bytes] : packet) {
     const int fd = openat(stage->StageFd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(fd);
@@ -91,11 +105,15 @@ TEST(WorkCommit, PutsTheNewPacketInPlaceOfTheEarlierOne) {
   ScratchDir temp("work-commit");
   const fs::path work = temp / "WORK";
   FillEarlierPacket(work);
-  const Snapshot earlier = Snap(work);
+  const Snapshot earlier = Work(work);
   const std::string headers = ReadBytes(work / "REPLY" / "HEADERS.DAT");
-  EXPECT_EQ(Unpack(work, {}), CommitOutcome::kDone);
-  EXPECT_EQ(Snap(work), NewWork(earlier));
+  EXPECT_EQ(UnpackedNames(work.string()),
+            (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT", "door.id"}));
+  EXPECT_EQ(Unpack(work, kNewPacket, {}), CommitOutcome::kDone);
+  EXPECT_EQ(Work(work), NewWork(earlier));
   EXPECT_EQ(ReadBytes(work / "REPLY" / "HEADERS.DAT"), headers);
+  EXPECT_EQ(UnpackedNames(work.string()),
+            (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT", "HELLO"}));
   EXPECT_EQ(RecoverWork(work.string()).what, WorkRecovery::kClean);
 }
 
@@ -107,20 +125,19 @@ TEST(WorkCommit, AnUnpackStoppedAtAnyStepIsUndoneOrFinished) {
   const fs::path work = temp / "WORK";
   int steps = 0;
   FillEarlierPacket(work);
-  ASSERT_EQ(Unpack(work, [&] { ++steps; }), CommitOutcome::kDone);
+  ASSERT_EQ(Unpack(work, kNewPacket, [&] { ++steps; }), CommitOutcome::kDone);
   const int stagedFiles = static_cast<int>(kNewPacket.size());
   ASSERT_GT(steps, stagedFiles + 2);
 
   for (int stopAt = 1; stopAt <= steps; ++stopAt) {
     SCOPED_TRACE("stopped after step " + std::to_string(stopAt) + " of " + std::to_string(steps));
-    fs::remove_all(work);
     FillEarlierPacket(work);
-    const Snapshot earlier = Snap(work);
+    const Snapshot earlier = Work(work);
     const std::string headers = ReadBytes(work / "REPLY" / "HEADERS.DAT");
     const pid_t child = fork();
     if (child == 0) {
       int done = 0;
-      Unpack(work, [&] {
+      Unpack(work, kNewPacket, [&] {
         if (++done == stopAt) _exit(0);
       });
       _exit(1);
@@ -137,7 +154,7 @@ TEST(WorkCommit, AnUnpackStoppedAtAnyStepIsUndoneOrFinished) {
                                   : committed     ? WorkRecovery::kFinished
                                                   : WorkRecovery::kUndone;
     EXPECT_EQ(RecoverWork(work.string()).what, expected);
-    EXPECT_EQ(Snap(work), committed ? NewWork(earlier) : earlier);
+    EXPECT_EQ(Work(work), committed ? NewWork(earlier) : earlier);
     EXPECT_EQ(ReadBytes(work / "REPLY" / "HEADERS.DAT"), headers);
     EXPECT_EQ(RecoverWork(work.string()).what, WorkRecovery::kClean);
   }
@@ -152,6 +169,7 @@ TEST(WorkRecovery, SaysWhatItFoundAndChangesNothingItCannotTell) {
   const Snapshot earlier = Snap(work);
   EXPECT_EQ(RecoverWork(work.string()).what, WorkRecovery::kClean);
   EXPECT_EQ(Snap(work), earlier);
+  EXPECT_EQ(UnpackedNames((temp / "MISSING").string()), std::nullopt);
 
   // Left by a pkunzip that wrote its temporaries beside the files.
   WriteBytes(work / ".pkunzip-4711-0.tmp", "half a file");

@@ -53,6 +53,7 @@ std::map<std::string, std::string> Tree(const fs::path& dir) {
   if (!fs::is_directory(dir)) return tree;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     const std::string name = fs::relative(e.path(), dir).string();
+    if (name == kRecordFile) continue;  // which packet it names is seen from the files
     tree[name] = e.is_directory() ? "<folder>" : ReadBytes(e.path());
   }
   return tree;
@@ -66,11 +67,15 @@ std::map<std::string, std::string> TreeOf(const Files& packet) {
   return tree;
 }
 
-void Fill(const fs::path& work, const Files& packet) {
+ProgramRun Pkunzip(const fs::path& packet, const fs::path& work, const fs::path& errFile,
+                   const std::vector<std::string>& env = {});
+
+// WORK as the unpack of `earlier` (a packet file) and the replies to it left it.
+bool Fill(const fs::path& work, const fs::path& earlier) {
   fs::remove_all(work);
   fs::create_directories(work);
-  for (const auto& [name, bytes] : packet) WriteBytes(work / name, bytes);
   for (const auto& [name, bytes] : kReplies) WriteBytes(work / name, bytes);
+  return Pkunzip(earlier, work, work.parent_path() / "fill-err.txt").status == 0;
 }
 
 // Which packet WORK holds, whole, with the replies as they were; "mixed" for anything else.
@@ -84,7 +89,7 @@ std::string Holds(const fs::path& work, const Files& earlier, const Files& next)
 }
 
 ProgramRun Pkunzip(const fs::path& packet, const fs::path& work, const fs::path& errFile,
-                   const std::vector<std::string>& env = {}) {
+                   const std::vector<std::string>& env) {
   return WaitProgram(StartProgram({PKUNZIP_COMMAND, packet.string(), work.string()}, errFile, env),
                      errFile);
 }
@@ -116,6 +121,8 @@ TEST(UnpackFaults, EachLeavesOnePacketWholeAndTheRepliesAsTheyWere) {
   const fs::path disk = temp / "DISK";
   fs::create_directory(disk);
   const Files next = NewPacket();
+  const fs::path earlier = temp / "EARLIER.QWK";
+  WriteZip(earlier.string(), kEarlierPacket);
   WriteZip((temp / "NEW.QWK").string(), next);
   const std::string whole = ReadBytes(temp / "NEW.QWK");
   WriteBytes(temp / "CUT.QWK", whole.substr(0, whole.size() - 30));
@@ -235,14 +242,14 @@ TEST(UnpackFaults, EachLeavesOnePacketWholeAndTheRepliesAsTheyWere) {
     SCOPED_TRACE(c.why);
     const fs::path work = (c.onDisk ? disk : temp.path()) / "WORK";
     if (c.readOnly) {
-      Fill(work, kEarlierPacket);
+      ASSERT_TRUE(Fill(work, earlier));
       if (geteuid() != 0) fs::permissions(work, fs::perms::owner_write, fs::perm_options::remove);
     }
     std::string why;
     const auto outcome = InChild(
         c.setup,
         [&] {
-          if (!c.readOnly) Fill(work, kEarlierPacket);
+          if (!c.readOnly && !Fill(work, earlier)) return std::string("the earlier unpack failed");
           const ProgramRun run = Pkunzip(temp / c.packet, work, temp / "err.txt", c.env);
           std::string last = run.err;
           if (!last.empty() && last.back() == '\n') last.pop_back();
@@ -277,12 +284,14 @@ TEST(UnpackFaults, AStopAtEachStepIsUndoneOrFinished) {
   ScratchDir temp("pkunzip-steps");
   const fs::path work = temp / "WORK";
   const Files next = NewPacket();
+  const fs::path earlier = temp / "EARLIER.QWK";
+  WriteZip(earlier.string(), kEarlierPacket);
   WriteZip((temp / "NEW.QWK").string(), next);
   std::vector<std::string> seen;
   for (int step = 1;; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     ASSERT_LT(step, 100) << "the run never ends";
-    Fill(work, kEarlierPacket);
+    ASSERT_TRUE(Fill(work, earlier));
     const ProgramRun run = Pkunzip(temp / "NEW.QWK", work, temp / "err.txt",
                                    {"PKUNZIP_STOP_AT_STEP=" + std::to_string(step)});
     if (run.status == 0) {
@@ -326,10 +335,12 @@ TEST(UnpackFaults, AKillAtAnyMomentOfALargePacketLeavesOnePacket) {
   earlier.emplace_back("CONTROL.DAT", "earlier control");
   next.emplace_back("CONTROL.DAT", "new control");
   const fs::path packet = temp.path / "BIG.QWK";
+  const fs::path earlierPacket = temp.path / "EARLIER.QWK";
   const fs::path errFile = temp.path / "err.txt";
   WriteZip(packet.string(), next);
+  WriteZip(earlierPacket.string(), earlier);
 
-  Fill(work, earlier);
+  ASSERT_TRUE(Fill(work, earlierPacket));
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(Pkunzip(packet, work, errFile).status, 0);
   const auto runTime = std::chrono::steady_clock::now() - started;
@@ -340,7 +351,7 @@ TEST(UnpackFaults, AKillAtAnyMomentOfALargePacketLeavesOnePacket) {
   constexpr int kKills = 30;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    Fill(work, earlier);
+    ASSERT_TRUE(Fill(work, earlierPacket));
     // Evenly over the run, each at a random point of its stretch.
     const auto stretch = runTime / kKills;
     const auto at = stretch * kill + stretch * std::uniform_real_distribution<>(0, 1)(random);

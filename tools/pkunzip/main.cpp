@@ -9,9 +9,10 @@
 
 // pkunzip ARCHIVE DIRECTORY: unpacks every file of a mail packet into DIRECTORY, all or
 // nothing. The files are written into DIRECTORY/.pkunzip-stage and put in place of the
-// earlier packet's in one commit (a journal); the OUTBOXes (*.MSG), their backups and every
-// folder (REPLY among them) stay as they are, every other file of DIRECTORY goes. A run
-// that was killed or cut off by a power cut is finished or undone by the next one.
+// earlier packet's in one commit (a journal, kept as DIRECTORY/.pkunzip-packet): the files
+// the earlier run put there go, and any of a new file's name in another case; the OUTBOXes
+// (*.MSG), their backups, every folder (REPLY among them) and files no run put there stay as
+// they are. A run killed or cut off by a power cut is finished or undone by the next one.
 // Lines on stderr:
 //   skipped: NAME: a link | not a plain file | unsafe name      (an entry left out; still 0)
 //   reply kept: FILE (entry NAME skipped)          the entry would replace FILE   (status 3)
