@@ -110,7 +110,7 @@ pid_t StartProgram(const std::vector<std::string>& argv, const std::filesystem::
   return pid;
 }
 
-ProgramRun WaitProgram(pid_t pid, const std::filesystem::path& errFile) {
+ProgramEnd WaitProgram(pid_t pid, const std::filesystem::path& errFile) {
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid) return {-1, "cannot start the program"};
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(errFile)};

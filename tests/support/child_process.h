@@ -30,12 +30,12 @@ std::string Unprivileged();
 pid_t StartProgram(const std::vector<std::string>& argv, const std::filesystem::path& errFile,
                    const std::vector<std::string>& env = {});
 
-struct ProgramRun {
+struct ProgramEnd {
   int status;  // the exit status; -1 when a signal ended it
   std::string err;
 };
 
 // Waits for a program StartProgram started.
-ProgramRun WaitProgram(pid_t pid, const std::filesystem::path& errFile);
+ProgramEnd WaitProgram(pid_t pid, const std::filesystem::path& errFile);
 
 }  // namespace wm::testing

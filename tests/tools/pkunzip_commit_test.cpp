@@ -67,7 +67,7 @@ std::map<std::string, std::string> TreeOf(const Files& packet) {
   return tree;
 }
 
-ProgramRun Pkunzip(const fs::path& packet, const fs::path& work, const fs::path& errFile,
+ProgramEnd Pkunzip(const fs::path& packet, const fs::path& work, const fs::path& errFile,
                    const std::vector<std::string>& env = {});
 
 // WORK as the unpack of `earlier` (a packet file) and the replies to it left it.
@@ -88,7 +88,7 @@ std::string Holds(const fs::path& work, const Files& earlier, const Files& next)
   return what;
 }
 
-ProgramRun Pkunzip(const fs::path& packet, const fs::path& work, const fs::path& errFile,
+ProgramEnd Pkunzip(const fs::path& packet, const fs::path& work, const fs::path& errFile,
                    const std::vector<std::string>& env) {
   return WaitProgram(StartProgram({PKUNZIP_COMMAND, packet.string(), work.string()}, errFile, env),
                      errFile);
@@ -250,7 +250,7 @@ TEST(UnpackFaults, EachLeavesOnePacketWholeAndTheRepliesAsTheyWere) {
         c.setup,
         [&] {
           if (!c.readOnly && !Fill(work, earlier)) return std::string("the earlier unpack failed");
-          const ProgramRun run = Pkunzip(temp / c.packet, work, temp / "err.txt", c.env);
+          const ProgramEnd run = Pkunzip(temp / c.packet, work, temp / "err.txt", c.env);
           std::string last = run.err;
           if (!last.empty() && last.back() == '\n') last.pop_back();
           last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
@@ -292,7 +292,7 @@ TEST(UnpackFaults, AStopAtEachStepIsUndoneOrFinished) {
     SCOPED_TRACE("step " + std::to_string(step));
     ASSERT_LT(step, 100) << "the run never ends";
     ASSERT_TRUE(Fill(work, earlier));
-    const ProgramRun run = Pkunzip(temp / "NEW.QWK", work, temp / "err.txt",
+    const ProgramEnd run = Pkunzip(temp / "NEW.QWK", work, temp / "err.txt",
                                    {"PKUNZIP_STOP_AT_STEP=" + std::to_string(step)});
     if (run.status == 0) {
       EXPECT_EQ(Holds(work, kEarlierPacket, next), "new");
@@ -358,7 +358,7 @@ TEST(UnpackFaults, AKillAtAnyMomentOfALargePacketLeavesOnePacket) {
     const pid_t pid = StartProgram({PKUNZIP_COMMAND, packet.string(), work.string()}, errFile);
     std::this_thread::sleep_for(at);
     ::kill(pid, SIGKILL);
-    const ProgramRun run = WaitProgram(pid, errFile);
+    const ProgramEnd run = WaitProgram(pid, errFile);
     const std::string recovered = Recovered(work);
     const std::string holds = Holds(work, earlier, next);
     EXPECT_TRUE(holds == "earlier" || holds == "new") << holds.substr(0, 200);

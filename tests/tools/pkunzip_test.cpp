@@ -653,7 +653,7 @@ TEST(RealPackets, ExtractAlikeThroughBothReaders) {
 
 // ---- the command ---------------------------------------------------------------------------
 
-using CommandRun = wm::testing::ProgramRun;
+using CommandRun = wm::testing::ProgramEnd;
 
 // Starts the command with its stderr going to `errFile`.
 pid_t StartCommand(const std::vector<std::string>& args, const fs::path& errFile) {
