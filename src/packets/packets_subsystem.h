@@ -10,6 +10,7 @@
 #include "app/subsystem.h"
 #include "packets/boards.h"
 #include "packets/packet_state.h"
+#include "packets/work_commit.h"
 #include "platform/net/transfer.h"
 
 namespace wm {
@@ -69,6 +70,11 @@ class Packets : public Subsystem {
   void ConferencesListed(int last) { state_.lastConference = last; }
 
  private:
+  // An unpack into WORK that a kill or a power cut stopped, finished or undone; a failure
+  // is told.
+  void RecoverWorkAtStart();
+  std::vector<WorkEntry> WorkEntries() const;
+  void MoveLeftoversToBackups(const std::string& workDir);
   friend class PacketDialog;
   friend class InfoDialog;
   friend class BoardsDialog;

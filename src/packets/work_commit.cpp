@@ -365,6 +365,18 @@ std::vector<std::string> KeptNames(const std::vector<WorkEntry>& entries) {
   return kept;
 }
 
+std::vector<std::string> PacketFilesIn(const std::vector<WorkEntry>& entries,
+                                       const std::vector<std::string>& except) {
+  std::set<std::string> skipped;
+  for (const std::string& name : KeptNames(entries)) skipped.insert(Folded(name));
+  for (const std::string& name : except) skipped.insert(Folded(name));
+  std::vector<std::string> files;
+  for (const WorkEntry& e : entries)
+    if (!e.folder && !IsUnpackerName(e.name) && !skipped.contains(Folded(e.name)))
+      files.push_back(e.name);
+  return files;
+}
+
 std::optional<std::vector<std::string>> UnpackedNames(const std::string& workDir) {
   const int fd = open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;

@@ -44,6 +44,11 @@ struct WorkEntry {
 // that deleting a reply left of them ("MYBBS.bak" beside "MYBBS.MSG").
 std::vector<std::string> KeptNames(const std::vector<WorkEntry>& entries);
 
+// The plain files of WORK that belong to a packet: all but the kept entries, the
+// unarchiver's own and those of `except` (letter case aside).
+std::vector<std::string> PacketFilesIn(const std::vector<WorkEntry>& entries,
+                                       const std::vector<std::string>& except = {});
+
 // The files the last unpack put in WORK (the earlier packet, for the one to come), by name;
 // nullopt when none is recorded.
 std::optional<std::vector<std::string>> UnpackedNames(const std::string& workDir);
