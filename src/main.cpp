@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <filesystem>
 
+#include "compose/speller.h"
 #include "platform/qt/main_view.h"
 #include "platform/qt/qt_host.h"
 #include "shell/main_window.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   // Installed as bin/wrenmail beside lib/wrenmail (the archive commands) and share/wrenmail.
   QString exeDir = QCoreApplication::applicationDirPath();
   wm::ProgramPaths paths{Canonical(exeDir + QStringLiteral("/../" WRENMAIL_COMMAND_SUBDIR)),
-                         Canonical(exeDir + QStringLiteral("/../" WRENMAIL_DATA_SUBDIR))};
+                         Canonical(exeDir + QStringLiteral("/../" WRENMAIL_DATA_SUBDIR)),
+                         std::string(wm::kSystemDictionary)};
   // The home directory is the one the program was started in.
   std::error_code error;
   std::string home = std::filesystem::current_path(error).string();
