@@ -39,6 +39,8 @@ class Files : public Subsystem {
   void AskItem3();
   void HelpIndex();
   void WriteHelp();
+  // The manual in the help window, at the section about what the main window shows.
+  void ShowManual();
   void ShowAbout();
   // The help dialog with its five lines.
   void ShowHelp(const std::vector<std::string>& helpLines);

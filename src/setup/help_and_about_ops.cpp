@@ -1,6 +1,7 @@
 // The Run menu, the help dialog, Help Index and Write Help, and the About box.
 #include "app/subsystems.h"
 #include "setup/help_dialogs.h"
+#include "setup/help_topic.h"
 #include "setup/run_failure.h"
 #include "setup/text_files.h"
 
@@ -29,6 +30,11 @@ void Files::HelpIndex() {
             "click the blue header to go to edit mode. Drag text to be",
             "quoted with mouse. Click on Reply button. Add your new text.",
             "To send message to outbox, click on Send."});
+}
+
+void Files::ShowManual() {
+  const ShownNow shown{store.State().messageCount > 0, compose.State().replyStarted};
+  host.OpenHelpFile(ManualPath(), ManualSection(shown));
 }
 
 void Files::ShowAbout() {

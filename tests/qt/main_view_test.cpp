@@ -18,6 +18,7 @@
 #include "platform/qt/cp437.h"
 #include "qt_window_fixture.h"
 #include "resources/menu.h"
+#include "resources/shortcuts.h"
 #include "support/packet_builder.h"
 
 namespace wm::testing {
@@ -63,7 +64,11 @@ TEST_F(MainViewTest, MenuBarShowsEveryItemOfMenu1) {
       EXPECT_EQ(action->isSeparator(), item.separator) << popup.text << " item " << i;
       if (item.separator) continue;
       EXPECT_EQ(action->data().toInt(), item.id) << item.text;
-      EXPECT_EQ(action->text(), FromCp437(item.text)) << item.id;
+      // A shortcut stands after a tab, as a menu shows it.
+      QString text = FromCp437(item.text);
+      std::string_view shortcut = keys::ShortcutText(keys::MenuCommand(item.id));
+      if (!shortcut.empty()) text += u'\t' + FromCp437(shortcut);
+      EXPECT_EQ(action->text(), text) << item.id;
       EXPECT_EQ(action->isEnabled(), !item.greyed) << item.id;
     }
   }
