@@ -73,6 +73,16 @@ class MainWindow {
     int sameAsMenu = 0;  // a button that acts as this menu command
   };
   static const std::vector<Route>& Routes();
+
+  // ---- the layout ----
+  // The smallest client area at which every button of the button bar and the view buttons
+  // show whole above the combo boxes, and the header panel whole beside them.
+  static ui::Size MinimumClientSize();
+  // The height of the button bar's buttons at a client height.
+  static int ButtonHeight(int cy);
+  static constexpr int kButtonBarWidth = 64, kButtonHeight = 30, kMinButtonHeight = 24,
+                       kViewButtonsHeight = 22, kCombosHeight = 24;
+  static constexpr int kBarButtons = static_cast<int>(ids::kButtonBar.size());
   // A button's tooltip: what it does, and its shortcuts or those of the menu command it is.
   static std::string ButtonTooltip(int id);
   // Menu items whose feature is not built yet: accepted and ignored until it is.

@@ -231,14 +231,26 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
         std::make_unique<Binding>(control, [button, &control] { ApplyState(*button, control); }));
   }
 
+  QFont comboFont(QStringLiteral("DejaVu Sans"));
+  comboFont.setPixelSize(12);
   for (ui::ListControl* list :
        {&window_.Shared().lists.databaseList, &window_.Shared().lists.dbConferenceList,
         &window_.Shared().lists.summaryList}) {
     auto* combo = new ListComboBox(client_);
     combos_[list->Id()] = combo;
     int id = list->Id();
+    // The strip of combo boxes is 24 pixels high whatever the desktop's font: a font that
+    // fits it, and the desktop's colours rather than the window's green ground.
+    combo->setFont(comboFont);
+    combo->setPalette(QApplication::palette(combo));
+    // A conference is told by its number: the name is cut, never the number.
+    if (id == ids::kDbConferenceList) combo->keptEnd = ConferenceNumberAt;
     BindCombo(*combo, *list, host_.Guard(), [this, id] { window_.ComboSelected(id); });
   }
+
+  // Below this every button and the header panel would no longer show whole.
+  const ui::Size least = MainWindow::MinimumClientSize();
+  client_->setMinimumSize(least.w, least.h);
 
   const Settings& s = window_.Shared().settings;
   MoveOuter({s.windowX.get(), s.windowY.get(), s.windowWidth.get(), s.windowHeight.get()});
