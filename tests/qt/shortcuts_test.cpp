@@ -194,26 +194,36 @@ TEST_F(ShortcutsTest, TheEditBoxKeepsTheKeysTypingNeeds) {
 }
 
 // A letter that two items of a menu share picks the first, then the next, and runs neither;
-// a letter of one item alone runs it.
+// so too where an item shows its shortcut after its text.
 TEST_F(ShortcutsTest, ALetterTwoMenuItemsShareMovesBetweenThem) {
   StartWithPacket();
-  QMenu* setup = nullptr;
-  for (QMenu* m : view->Menus())
-    if (m->title() == QStringLiteral("&Setup")) setup = m;
-  ASSERT_NE(setup, nullptr);
-  setup->popup(view->mapToGlobal(QPoint(100, 20)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(setup));
-  QTest::keyClick(setup, Qt::Key_S);
-  ASSERT_NE(setup->activeAction(), nullptr);
-  EXPECT_EQ(setup->activeAction()->data().toInt(), menu::kSystem);
-  QTest::keyClick(setup, Qt::Key_S);
-  ASSERT_NE(setup->activeAction(), nullptr);
-  EXPECT_EQ(setup->activeAction()->data().toInt(), menu::kSpelling);
-  QTest::keyClick(setup, Qt::Key_S);
-  EXPECT_EQ(setup->activeAction()->data().toInt(), menu::kSystem) << "round again";
-  EXPECT_TRUE(setup->isVisible()) << "nothing chosen yet";
-  QTest::keyClick(setup, Qt::Key_Escape);
-  EXPECT_TRUE(dialogs.size() == 3u) << "no dialog opened";
+  struct Case {
+    const char* menu;
+    Qt::Key letter;
+    int first, second;
+  } cases[] = {
+      {"&Setup", Qt::Key_S, menu::kSystem, menu::kSpelling},
+      {"&Setup", Qt::Key_O, menu::kSounds, menu::kColors},
+      {"&Messages", Qt::Key_S, menu::kSearchQuery, menu::kMessageListBox},
+      {"&Run", Qt::Key_A, menu::kCalendar, menu::kTaskManager},
+  };
+  for (const Case& c : cases) {
+    QMenu* menu = nullptr;
+    for (QMenu* m : view->Menus())
+      if (m->title() == QString::fromLatin1(c.menu)) menu = m;
+    ASSERT_NE(menu, nullptr) << c.menu;
+    menu->popup(view->mapToGlobal(QPoint(100, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    for (int id : {c.first, c.second, c.first}) {
+      QTest::keyClick(menu, c.letter);
+      ASSERT_NE(menu->activeAction(), nullptr) << c.menu;
+      EXPECT_EQ(menu->activeAction()->data().toInt(), id) << c.menu;
+    }
+    EXPECT_TRUE(menu->isVisible()) << c.menu << ": nothing chosen yet";
+    QTest::keyClick(menu, Qt::Key_Escape);
+  }
+  EXPECT_EQ(dialogs.size(), 3u) << "no dialog opened";
+  EXPECT_TRUE(asked.size() == 1u) << "no question asked";
 }
 
 }  // namespace
