@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "compose/speller.h"
 #include "platform/keyring/secret_service_keyring.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/main_view.h"
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
   // Installed as bin/wrenmail beside lib/wrenmail (the archive commands) and share/wrenmail.
   QString exeDir = QCoreApplication::applicationDirPath();
   wm::ProgramPaths paths{Canonical(exeDir + QStringLiteral("/../" WRENMAIL_COMMAND_SUBDIR)),
-                         Canonical(exeDir + QStringLiteral("/../" WRENMAIL_DATA_SUBDIR))};
+                         Canonical(exeDir + QStringLiteral("/../" WRENMAIL_DATA_SUBDIR)),
+                         std::string(wm::kSystemDictionary)};
   // The home directory is the one the program was started in.
   std::error_code error;
   std::string home = std::filesystem::current_path(error).string();

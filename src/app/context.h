@@ -22,6 +22,9 @@ namespace wm {
 struct ProgramPaths {
   std::string commandDir;
   std::string dataDir;
+  // The spell checker's Hunspell dictionary: its two files are this with ".aff" and ".dic"
+  // added. Empty: the word list wr.spl alone judges.
+  std::string spellDictionary = {};
 };
 
 // The caption of the program's message boxes, and the main window's title.

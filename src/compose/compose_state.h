@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "compose/speller.h"
 #include "compose/taglines.h"
 #include "platform/ui/controls.h"
 #include "resources/ids.h"
@@ -23,8 +24,10 @@ struct ComposeState {
   // reads them (QWKE lines, a kludge line); its header holds the 25-character cut forms.
   std::string replyLongTo, replyLongSubject, replyAnswersId;
 
-  // The spell checker's dictionary, read from wr.spl at start-up and kept sorted.
+  // The spell checker's dictionary, read from wr.spl at start-up and kept sorted: the user's
+  // own words beside Hunspell's, or the whole dictionary where Hunspell's is missing.
   ui::ListControl dictionary{ids::kDictionary};
+  Speller speller;
   // The word a check stopped at, as the colour view inverts it: its line of the edit box,
   // first column and length.
   struct SpellMark {

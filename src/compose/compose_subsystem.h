@@ -32,9 +32,12 @@ class Compose : public Subsystem {
   void CheckSpelling();
   void SetupSpelling();
   void SaveDictionary();  // wr.spl anew from the dictionary
-  // The Setup SpellCheck dialog on the word a check stopped at (empty from the menu).
-  void RunSpellDialog(std::string unknownWord);
+  // The Setup SpellCheck dialog on the word a check stopped at, as the dictionary is asked
+  // for it and as written (both empty from the menu).
+  void RunSpellDialog(std::string unknownWord, std::string written = {});
   void PaintSpellMark(ui::Canvas& canvas);  // the unknown word in the colour view
+  // What begins the lines Quote took into the reply begun ("BJ> "); empty when none did.
+  std::string ReplyQuotePrefix() const;
 
   // ---- the small aids ----
   void CharacterPicker();
@@ -50,6 +53,8 @@ class Compose : public Subsystem {
   void SetInternet(const InternetFields& fields);
 
  private:
+  void MarkInColorView(const UnknownWord& word, bool utf8);
+
   friend class SendDialog;
   friend class SpellDialog;
   friend class PickerDialog;

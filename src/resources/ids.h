@@ -53,8 +53,8 @@ constexpr int kPaths = 701, kSystem = 702, kSounds = 703, kTaglines = 704, kTwit
 constexpr int kCalendar = 801, kFileManager = 802, kProgramManager = 803, kNotepad = 804,
               kCalculator = 805, kTaskManager = 806, kControlPanel = 807, kUserTelecom = 810,
               kUserEditor = 811, kItem3 = 812;
-// Help
-constexpr int kHelpIndex = 901, kWriteHelp = 903, kAbout = 902;
+// Help (Manual: the manual in the help window, at the section of what is shown)
+constexpr int kHelpIndex = 901, kWriteHelp = 903, kAbout = 902, kManual = 904;
 }  // namespace menu
 
 }  // namespace wm

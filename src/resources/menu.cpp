@@ -80,7 +80,7 @@ const ui::MenuTemplate& MainMenu() {
                  Item(menu::kItem3, "Item 3")}),
           Popup("&Help",
                 {Item(menu::kHelpIndex, "&Index"), Item(menu::kWriteHelp, "&Write Help"),
-                 Separator(), Item(menu::kAbout, "&About...")},
+                 Item(menu::kManual, "&Manual"), Separator(), Item(menu::kAbout, "&About...")},
                 true),
       }};
   return menu;

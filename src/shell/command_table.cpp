@@ -1,6 +1,8 @@
 // The command table: every menu command, button and combo-box choice, and the operation
 // it runs.
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -102,6 +104,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kItem3, To<&Subsystems::files, &Files::AskItem3>},
       {N::Menu, menu::kHelpIndex, To<&Subsystems::files, &Files::HelpIndex>},
       {N::Menu, menu::kWriteHelp, To<&Subsystems::files, &Files::WriteHelp>},
+      {N::Menu, menu::kManual, To<&Subsystems::files, &Files::ShowManual>},
 
       // The button bar: its own actions, or a menu command's.
       {N::Button, ids::kNextButton, To<&Subsystems::display, &Display::NextMessage>},
@@ -175,6 +178,24 @@ void MainWindow::ButtonClicked(int id) {
     else
       r->action(*this);
   });
+}
+
+bool MainWindow::KeyPressed(keys::Chord chord, keys::Focus focus, bool dialogOpen) {
+  const Display::MessageScroll scroll = parts_.display.MessageScrollRange();
+  const keys::KeyState state{dialogOpen, focus, parts_.display.State().colorTextView,
+                             scroll.first >= scroll.last};
+  std::optional<keys::Target> target = keys::RouteKey(chord, state);
+  if (!target) return false;
+  if (target->button)
+    ButtonClicked(target->id);
+  else
+    Command(target->id);
+  return true;
+}
+
+std::string MainWindow::ButtonTooltip(int id) {
+  const Route* r = FindRoute(Notice::Button, id);
+  return keys::ButtonTooltip(id, r ? r->sameAsMenu : 0);
 }
 
 void MainWindow::ComboSelected(int id) {

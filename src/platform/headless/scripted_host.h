@@ -149,7 +149,10 @@ class ScriptedHost : public ui::Host {
   void CloseWave() override {}
   ui::PrintResult SpoolFile(const ui::PrintJob& job) override;
   std::vector<std::string> Printers() override { return printers; }
-  void OpenHelpFile(std::string_view path) override { helpFilesOpened.emplace_back(path); }
+  void OpenHelpFile(std::string_view path, std::string_view section) override {
+    helpFilesOpened.push_back(std::string(path) +
+                              (section.empty() ? "" : "#" + std::string(section)));
+  }
   void SetClipboardText(std::string_view bytes,
                         ui::TextEncoding = ui::TextEncoding::Cp437) override {
     clipboard = bytes;

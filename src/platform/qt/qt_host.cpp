@@ -600,7 +600,7 @@ std::vector<std::string> QtHost::Printers() {
   return CupsPrinters();
 }
 
-void QtHost::OpenHelpFile(std::string_view path) {
+void QtHost::OpenHelpFile(std::string_view path, std::string_view section) {
   if (guard_.Failed()) return;
   QFile file(FromPath(path));
   if (!file.open(QIODevice::ReadOnly)) {
@@ -611,6 +611,7 @@ void QtHost::OpenHelpFile(std::string_view path) {
   }
   QString html = QString::fromUtf8(file.readAll());
   HelpWindow window(html, QFileInfo(file).absolutePath(), DialogParent());
+  if (!section.empty()) window.ShowSection(FromCp437(section));
   if (onHelpWindowShown) {
     window.show();
     onHelpWindowShown(window);

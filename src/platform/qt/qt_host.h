@@ -107,7 +107,7 @@ class QtHost : public ui::Host {
   void CloseWave() override;
   ui::PrintResult SpoolFile(const ui::PrintJob& job) override;
   std::vector<std::string> Printers() override;
-  void OpenHelpFile(std::string_view path) override;
+  void OpenHelpFile(std::string_view path, std::string_view section) override;
   void SetClipboardText(std::string_view bytes,
                         ui::TextEncoding encoding = ui::TextEncoding::Cp437) override;
   std::string ClipboardText(ui::TextEncoding encoding = ui::TextEncoding::Cp437) override;

@@ -145,8 +145,9 @@ class Host {
   virtual PrintResult SpoolFile(const PrintJob& job) = 0;
   // The printers the spooler offers, by name.
   virtual std::vector<std::string> Printers() = 0;
-  // Shows the program's manual (an HTML file) in a help window with its index.
-  virtual void OpenHelpFile(std::string_view path) = 0;
+  // Shows the program's manual (an HTML file) in a help window with its index, at the
+  // section of that id (empty: at its top).
+  virtual void OpenHelpFile(std::string_view path, std::string_view section) = 0;
   // The clipboard holds text: the bytes are shown, and what it holds is made bytes again, as
   // the edit box does in its encoding (UTF-8 for a message marked so, else code page 437).
   virtual void SetClipboardText(std::string_view bytes,
