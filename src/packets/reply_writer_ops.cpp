@@ -1,16 +1,33 @@
 // The OUTBOX exported at exit into the reply packet.
+#include <algorithm>
+#include <vector>
+
 #include "app/subsystems.h"
+#include "packets/qwk.h"
 
 namespace wm {
 
+// Every OUTBOX in WORK that holds replies is offered, whichever packet it came with: replies
+// to a board read before this one are not left behind unasked. The board's own first, in the
+// words it always had; another board's OUTBOX goes to that board's reply packet.
 void Packets::ExportOutbox() {
-  // The names come with CONTROL.DAT: without them there is nothing to name the packet after.
-  if (!state_.outboxPresent || state_.outboxName.empty() || state_.repName.empty()) return;
-  std::string workDir = settings.pathTable.workDir.str();
-  std::string outbox = dos::FileSystem::Join(workDir, state_.outboxName);
-  if (!fs.FileExists(outbox)) return;
-  if (!AskYesNo("The OUTBOX contains messages.\r\nExport them to a reply packet?")) return;
-  PackOutbox(state_.outboxName, state_.repName);
+  if (!state_.outboxPresent) return;
+  const std::string workDir = settings.pathTable.workDir.str();
+  std::vector<dos::DirEntry> outboxes = fs.Search(dos::FileSystem::Join(workDir, "*.msg"));
+  std::stable_partition(outboxes.begin(), outboxes.end(), [&](const dos::DirEntry& e) {
+    return dos::EqualNoCase(e.name, state_.outboxName);
+  });
+  for (const dos::DirEntry& e : outboxes) {
+    if (e.size <= kBlockSize) continue;  // block 0 alone: no reply
+    const bool own = !state_.outboxName.empty() && dos::EqualNoCase(e.name, state_.outboxName);
+    const std::string board = e.name.substr(0, e.name.rfind('.'));
+    const std::string question =
+        own ? std::string("The OUTBOX contains messages.\r\nExport them to a reply packet?")
+            : "The OUTBOX of " + board + " (" + e.name +
+                  ") contains messages.\r\nExport them to a reply packet?";
+    if (!AskYesNo(question)) continue;
+    PackOutbox(e.name, own ? state_.repName : BoardFileName(board, ".REP"));
+  }
 }
 
 bool Packets::PackOutbox(const std::string& outboxName, const std::string& repName) {

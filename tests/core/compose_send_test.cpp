@@ -295,5 +295,32 @@ TEST_F(Export, AnArchiverThatFailsIsReportedAndNoIsQuiet) {
   EXPECT_TRUE(FileExists(Work("MYBBS.MSG")));
 }
 
+// Replies to a board read before this one are offered too, after the board's own, each to
+// its own board's reply packet; an OUTBOX of block 0 alone holds none.
+TEST_F(Export, EveryOutboxWithRepliesIsOfferedWhicheverPacketItCameWith) {
+  if (!UseRealArchiver()) GTEST_SKIP() << "the pkzip command is not built";
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  WriteOutbox();
+  const std::string other = Outbox();
+  WriteFile(Work("OTHERBBS.MSG"), other);
+  WriteFile(Work("EMPTY.MSG"), std::string(kBlockSize, ' '));
+  host.ExpectMessage(kExportQuestion, ui::Answer::No);
+  host.ExpectMessage(
+      "The OUTBOX of OTHERBBS (OTHERBBS.MSG) contains messages.\r\nExport them to a reply "
+      "packet?",
+      ui::Answer::Yes);
+  W().Parts().packets.ExportOutbox();
+  ASSERT_EQ(host.programs.size(), 1u);
+  EXPECT_EQ(host.programs[0].extraArguments,
+            (std::vector<std::string>{Home("REP/OTHERBBS.REP"), Work("OTHERBBS.MSG")}));
+  const std::string out = Home("unzipped.msg");
+  const std::string command =
+      "unzip -p '" + Home("REP/OTHERBBS.REP") + "' OTHERBBS.MSG > '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(out), other);
+  EXPECT_FALSE(FileExists(Home("REP/MYBBS.REP")));
+  EXPECT_TRUE(host.Unused().empty());
+}
+
 }  // namespace
 }  // namespace wm::testing
