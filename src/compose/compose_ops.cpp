@@ -28,7 +28,12 @@ void Compose::QuoteMessage() {
   // The initials are the author's: taken before the reply is addressed to him.
   std::string initials = AuthorInitials(ui::AsCp437(settings.currentHeader.from.view(), shown));
   edit.SetEncoding(ui::TextEncoding::Cp437);
-  edit.SetText(QuotedReplyText(quoted, initials));
+  // Long lines re-flowed to the right margin, as the user's own lines wrap.
+  const MarginsChoice margins = MarginsInForce(settings.leftMargin, settings.rightMargin);
+  const FittedQuote fitted =
+      QuoteForEditBox(quoted, initials, static_cast<std::size_t>(margins.right),
+                      static_cast<std::size_t>(ui::EditControl::kUserLimit));
+  edit.SetText(fitted.text);
   // The number answered is the message's own, as its header block holds it (after a Send
   // the record's Number text holds the reply's).
   AddressReplyToAuthor(settings.currentHeader, settings.controlInfo.userName.view(),
@@ -41,6 +46,8 @@ void Compose::QuoteMessage() {
   edit.SetSelection(edit.Length(), edit.Length());
   display.ShowEditBox();
   host.RepaintMainWindow();
+  if (fitted.linesLeftOut > 0)
+    host.MessageBox(QuoteCutMessage(fitted.linesLeftOut), kCaption, ui::Buttons::Ok);
   host.FocusEditBox();
 }
 

@@ -1,6 +1,7 @@
 // QWKE lines and kludge lines at the top of message texts, and those of a reply.
 #include "packets/qwke.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -38,11 +39,30 @@ bool NamesUtf8(std::string_view value) {
   return StartsNoCase(value, "UTF-8") || StartsNoCase(value, "UTF8");
 }
 
+bool Capital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// A FidoNet control line: 0x01, a keyword in capitals (digits and hyphens after its first
+// letter, "Via" as boards write it), then a colon, a blank or the end: "\x01MSGID: 1:2/3 4",
+// "\x01INTL 1:2/3 4:5/6". A line of text begun with a Ctrl-A colour code ("\x01hHello",
+// codes again further on) is none.
+bool FidoKludge(std::string_view line) {
+  std::string_view rest = line.substr(1);
+  if (rest.find('\x01') != std::string_view::npos) return false;
+  std::size_t end = rest.find_first_of(": ");
+  std::string_view word = rest.substr(0, end);
+  if (word == "Via") return true;
+  if (word.size() < 2 || !Capital(word.front())) return false;
+  return std::ranges::all_of(
+      word, [](char c) { return Capital(c) || (c >= '0' && c <= '9') || c == '-'; });
+}
+
 }  // namespace
 
 bool IsKludgeLine(std::string_view line) {
   if (line.empty()) return false;
-  if (line.front() == '\x01') return true;
+  if (line.front() == '\x01') return FidoKludge(line);
   if (line.starts_with("SEEN-BY:")) return true;
   if (line.front() != '@' || line.size() < 3 || line[1] < 'A' || line[1] > 'Z') return false;
   for (std::size_t i = 2; i < line.size(); ++i) {

@@ -13,8 +13,9 @@
 
 namespace wm {
 
-// A kludge line: it begins with 0x01, or with "@", a capital letter, more capitals, digits or
-// hyphens, and a colon ("@MSGID:"; never a colour code such as "@X0F"), or it is a FidoNet
+// A kludge line: 0x01 and a keyword in capitals ("\x01PID: ...", "\x01INTL ...", never a
+// Ctrl-A colour code such as "\x01hHello"), or "@", a capital letter, more capitals, digits or
+// hyphens, and a colon ("@MSGID:"; never a colour code such as "@X0F"), or a FidoNet
 // "SEEN-BY:" line.
 bool IsKludgeLine(std::string_view line);
 

@@ -337,10 +337,24 @@ TEST(TextTop, KludgeLines) {
   struct {
     const char* line;
     bool kludge;
-  } cases[] = {{"@MSGID: 1", true},     {"@REPLY: 2", true},    {"@VIA: x", true},
-               {"\x01PATH: 1/2", true}, {"SEEN-BY: 1/2", true}, {"@X0Fcolour", false},
-               {"@ home", false},       {"@msgid: 1", false},   {"", false},
-               {"Hello @TZ: x", false}, {"@TZ", false}};
+  } cases[] = {{"@MSGID: 1", true},
+               {"@REPLY: 2", true},
+               {"@VIA: x", true},
+               {"\x01PATH: 1/2", true},
+               {"SEEN-BY: 1/2", true},
+               {"@X0Fcolour", false},
+               {"@ home", false},
+               {"@msgid: 1", false},
+               {"", false},
+               {"Hello @TZ: x", false},
+               {"@TZ", false},
+               // FidoNet's control lines, and Ctrl-A colour codes, which are text.
+               {"\x01INTL 1:2/3 4:5/6", true},
+               {"\x01Via 1:2/3 @20270101", true},
+               {"\x01TZUTC: 0100", true},
+               {"\x01hHello there", false},
+               {"\x01HBright \x01nnormal", false},
+               {"\x01", false}};
   for (const auto& c : cases) EXPECT_EQ(IsKludgeLine(c.line), c.kludge) << c.line;
 }
 
