@@ -5,6 +5,7 @@
 
 #include "packets/qwk.h"
 #include "packets/qwke.h"
+#include "platform/ui/cp437.h"
 
 namespace wm {
 
@@ -22,12 +23,17 @@ QuotePlan PlanQuote(const ui::EditControl& edit) {
   return plan;
 }
 
-std::string AuthorInitials(std::string_view from) {
+std::string AuthorInitials(std::string_view from, bool utf8) {
+  auto character = [&](std::size_t at) {
+    if (!utf8) return from.substr(at, 1);
+    const std::size_t n = static_cast<std::size_t>(std::max(1, ui::DecodeUtf8(from, at).length));
+    return from.substr(at, n);
+  };
   std::string initials;
   if (from.empty()) return initials;
-  initials += from.front();
+  initials += character(0);
   std::size_t blank = from.find(' ');
-  if (blank != std::string_view::npos && blank + 1 < from.size()) initials += from[blank + 1];
+  if (blank != std::string_view::npos && blank + 1 < from.size()) initials += character(blank + 1);
   return initials;
 }
 

@@ -55,8 +55,8 @@ std::string WithoutKludgeLines(std::string_view quoted);
 
 // The quote initials: the first character of the author's name, then the character after
 // its first blank when the name holds one ("JOHN SMITH" gives "JS"; "SYSOP" filled with
-// blanks gives "S "; an empty name gives none).
-std::string AuthorInitials(std::string_view from);
+// blanks gives "S "; an empty name gives none). In a UTF-8 name a character is all its bytes.
+std::string AuthorInitials(std::string_view from, bool utf8 = false);
 
 // One quoted line: the initials, "> ", the line, whole.
 std::string PrefixQuotedLine(std::string_view initials, std::string_view line);
@@ -87,6 +87,11 @@ FittedQuote QuoteForEditBox(std::string_view quoted, std::string_view initials,
                             std::size_t rightMargin, std::size_t limit);
 // The message that says what did not fit.
 std::string QuoteCutMessage(std::size_t linesLeftOut);
+
+// A message private to its addressee, by its header's status byte ("+" unread, "*" read).
+constexpr bool PrivateStatus(char status) {
+  return status == '+' || status == '*';
+}
 
 // The header texts of a reply to the message shown: To becomes the author, From the user,
 // and Reference the number of the message answered (`answeredNumber`, the Number field of
