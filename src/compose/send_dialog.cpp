@@ -34,13 +34,13 @@ void SendDialog::SetUp() {
   const Settings& s = owner_.settings;
   const MessageLists& lists = owner_.lists;
   ComposeState& state = owner_.state_;
-  // The addressee and subject whole where the board reads them so, in the DOS set the box
-  // shows and takes; else as the header holds them.
+  // The addressee and subject whole where the board reads them so, else as the header holds
+  // them; in the DOS set the box shows and takes either way.
   const bool whole = owner_.BoardReadsNow().LongFields();
   const ui::TextEncoding answered =
       state.replyAnswersUtf8 ? ui::TextEncoding::Utf8 : ui::TextEncoding::Cp437;
   auto shown = [&](const std::string& longForm, std::string_view field) {
-    return whole && !longForm.empty() ? ui::AsCp437(longForm, answered) : TrimRight(field);
+    return ui::AsCp437(whole && !longForm.empty() ? longForm : TrimRight(field), answered);
   };
   state.shownTo = shown(state.replyLongTo, s.currentHeader.to.view());
   state.shownSubject = shown(state.replyLongSubject, s.currentHeader.subject.view());
