@@ -79,13 +79,18 @@ void OutboxFile::AppendSections(std::string_view sections) {
 
 ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime& when) {
   ReplyAppended out;
-  bool sections = withHeaders_;
+  bool sections = withHeaders_, backfill = false;
   // A new OUTBOX starts a new HEADERS.DAT too: the old one's offsets were another OUTBOX's.
   try {
-    if (!fs_.FileExists(Path()) && fs_.FileExists(HeadersPath())) fs_.Delete(HeadersPath());
+    const bool outbox = fs_.FileExists(Path());
+    if (!outbox && fs_.FileExists(HeadersPath())) fs_.Delete(HeadersPath());
     // Once the replies have a HEADERS.DAT, every reply gets its section: a board that reads
-    // the file takes a message without one for a damaged packet.
-    sections = sections || fs_.FileExists(HeadersPath());
+    // the file takes a message without one for a damaged packet. The replies before the
+    // file was made get theirs with the first one; the file is read no further, so a Send
+    // costs the same whatever the OUTBOX holds.
+    const bool headers = fs_.FileExists(HeadersPath());
+    backfill = sections && !headers && outbox;
+    sections = sections || headers;
   } catch (const dos::IoError& e) {
     out.message.error = e;
     return out;
@@ -102,7 +107,8 @@ ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime&
     section.to = reply.to;
     section.subject = reply.subject;
     section.inReplyTo = reply.answersId;
-    AppendSections(MissingSections(out.message.headerOffset) + ReplyHeadersSection(section));
+    AppendSections((backfill ? MissingSections(out.message.headerOffset) : std::string()) +
+                   ReplyHeadersSection(section));
   } catch (const dos::IoError& e) {
     out.headersError = e;
   }
