@@ -1,9 +1,12 @@
 // The OUTBOX exported at exit into the reply packet.
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/subsystems.h"
 #include "packets/qwk.h"
+#include "store/outbox.h"
 
 namespace wm {
 
@@ -37,12 +40,19 @@ bool Packets::PackOutbox(const std::string& outboxName, const std::string& repNa
   ui::ProgramLaunch launch;
   launch.commandText = settings.pathTable.archiver.str();
   launch.extraArguments = {rep, outbox};
-  // The replies' HEADERS.DAT, when they were given sections (it is stored under its own name);
-  // it belongs to the OUTBOX of the packet read.
-  std::string headers =
-      dos::FileSystem::Join(dos::FileSystem::Join(workDir, kReplyHeadersDir), "HEADERS.DAT");
-  if (dos::EqualNoCase(outboxName, state_.outboxName) && fs.FileExists(headers))
-    launch.extraArguments.push_back(headers);
+  // The replies' HEADERS.DAT belongs to the OUTBOX of the packet read: with a section for
+  // every reply (a board takes a reply without one for damage), under its own name.
+  if (dos::EqualNoCase(outboxName, state_.outboxName)) {
+    OutboxFile replies(fs, workDir, state_.outboxName, BBSID(settings.controlInfo.packetId.view()),
+                       false);
+    if (std::optional<dos::IoError> failed = replies.CompleteHeaders())
+      host.MessageBox("The replies' HEADERS.DAT could not be completed: " +
+                          std::string(std::strerror(failed->code)) +
+                          ".\r\nA board that reads it may take some replies for damaged.",
+                      kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+    if (fs.FileExists(replies.HeadersPath()))
+      launch.extraArguments.push_back(replies.HeadersPath());
+  }
   launch.workingDirectory = workDir;
   launch.minimised = true;
   // Waited for (it takes a moment), so a failure is told while the user is still here and

@@ -32,7 +32,8 @@ RemoveResult Store::RemoveMessage(std::uint64_t headerOffset) {
 }
 
 // The message read is kept as it came, its own date, time and number included, while the
-// edit box still shows it as it was read; once the user changed it, the folder gets the
+// edit box still shows it as it was read; a reply just sent is kept as the OUTBOX holds it,
+// its time and kludge lines included; once the user changed either, the folder gets the
 // edit box's lines under the message's header texts, as a reply is written.
 bool Store::SaveShownMessage(const std::string& fileName, std::string_view displayName) {
   const std::string home = settings.homeDir.str();
@@ -46,7 +47,9 @@ bool Store::SaveShownMessage(const std::string& fileName, std::string_view displ
                       textBytes <= currentMessage.text.size() &&
                       edit.Text() == EditBoxText(SplitMessageText(text).lines);
   AppendOutcome outcome;
-  if (asRead) {
+  if (std::optional<std::string_view> sent = compose.SentReplyShown()) {
+    outcome = AppendMessageCopy(fs, path, displayName, *sent);
+  } else if (asRead) {
     std::string message(reinterpret_cast<const char*>(settings.headerBlock), kBlockSize);
     message.append(text);
     outcome = AppendMessageCopy(fs, path, displayName, message);

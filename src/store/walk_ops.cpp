@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/subsystems.h"
+#include "packets/packet_state.h"
 #include "packets/qwk.h"
 #include "store/message_scanner.h"
 #include "store/paruse_dialog.h"
@@ -34,9 +35,12 @@ void Store::WalkDatabase(ParuseDialog& progress) {
   state_.longFields.Clear();
   std::string path = ExistingDatabaseFile();
   if (!path.empty()) {
-    // HEADERS.DAT speaks of MESSAGES.DAT's offsets only.
+    // HEADERS.DAT speaks of MESSAGES.DAT's offsets only; the replies' own, of the OUTBOX's.
     if (settings.Kind() == DatabaseKind::Inbox)
       ReadHeadersDatIn(fs, DatabaseDirectory(), state_.longFields);
+    else if (settings.Kind() == DatabaseKind::Outbox)
+      ReadHeadersDatIn(fs, dos::FileSystem::Join(DatabaseDirectory(), kReplyHeadersDir),
+                       state_.longFields);
     dos::File file = fs.Open(path);
     FileSource source(file);
     state_.previousConference = -1;

@@ -68,6 +68,8 @@ class Display : public Subsystem {
   void ShowKludgeLines();  // the colour view shows kludge lines, or not
   void ThreadView();       // the message list as a thread tree, or not
   void ReplyHeaders();     // replies get a HEADERS.DAT section, or not
+  // View|HEADERS.DAT in Replies as it holds now: the user's choice, else the packet's.
+  bool ReplyHeadersInForce() const;
   void LoadViewSwitches();
   void SaveViewSwitches();
   const ViewSwitches& Switches() const { return switches_; }

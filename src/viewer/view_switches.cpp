@@ -27,7 +27,7 @@ ViewSwitches ParseViewSwitches(std::string_view bytes) {
   };
   const Named names[] = {{"KludgeLines", &ViewSwitches::kludgeLines},
                          {"ThreadView", &ViewSwitches::threadView},
-                         {"ReplyHeaders", &ViewSwitches::replyHeaders}};
+                         {"Utf8Replies", &ViewSwitches::utf8Replies}};
   while (!bytes.empty()) {
     std::size_t end = bytes.find_first_of("\r\n");
     std::string_view line = bytes.substr(0, end);
@@ -39,6 +39,7 @@ ViewSwitches ParseViewSwitches(std::string_view bytes) {
     if (!value) continue;
     for (const Named& n : names)
       if (ui::CompareNoCase(name, n.name) == 0) s.*n.flag = *value;
+    if (ui::CompareNoCase(name, "ReplyHeaders") == 0) s.replyHeaders = *value;
   }
   return s;
 }
@@ -47,8 +48,10 @@ std::string FormatViewSwitches(const ViewSwitches& s) {
   auto line = [](std::string_view name, bool on) {
     return std::string(name) + (on ? "=on\r\n" : "=off\r\n");
   };
-  return line("KludgeLines", s.kludgeLines) + line("ThreadView", s.threadView) +
-         line("ReplyHeaders", s.replyHeaders);
+  std::string out = line("KludgeLines", s.kludgeLines) + line("ThreadView", s.threadView);
+  if (s.replyHeaders) out += line("ReplyHeaders", *s.replyHeaders);
+  if (s.utf8Replies) out += line("Utf8Replies", true);
+  return out;
 }
 
 }  // namespace wm

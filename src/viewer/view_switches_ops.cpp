@@ -50,7 +50,7 @@ bool Display::MenuItemChecked(int id) const {
     case menu::kThreadView:
       return switches_.threadView;
     case menu::kReplyHeaders:
-      return switches_.replyHeaders;
+      return ReplyHeadersInForce();
     default:
       return false;
   }
@@ -63,13 +63,20 @@ void Display::ThreadView() {
   SaveViewSwitches();
 }
 
+// The packet answered is the one in WORK: its HEADERS.DAT says its board reads one back.
+bool Display::ReplyHeadersInForce() const {
+  return switches_.ReplyHeadersFor(
+      fs.FileExists(dos::FileSystem::Join(settings.pathTable.workDir.view(), "HEADERS.DAT")));
+}
+
 void Display::ReplyHeaders() {
-  switches_.replyHeaders = !switches_.replyHeaders;
+  switches_.replyHeaders = !ReplyHeadersInForce();
   SaveViewSwitches();
-  host.MessageBox(switches_.replyHeaders
-                      ? "Replies get a HEADERS.DAT section in the reply packet too, for boards "
+  host.MessageBox(*switches_.replyHeaders
+                      ? "Replies get a HEADERS.DAT section in the reply packet, for boards "
                         "that read one."
-                      : "Replies carry their long fields in QWKE lines only.",
+                      : "Replies get no HEADERS.DAT: a board that reads none sees their "
+                        "25-character fields only.",
                   kCaption, ui::Buttons::Ok);
 }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +34,10 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
 
 #include "platform/qt/cp437.h"
 #include "platform/qt/cups_spooler.h"
@@ -101,8 +107,10 @@ class LetterMessageBox : public QMessageBox {
 
   void keyPressEvent(QKeyEvent* event) override {
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      // Answered at once: a key typed right after the answer is the user's next word, not
+      // one for a box still waiting for its button's animation.
       if (QAbstractButton* answer = button(ButtonOfKey(event->key()))) {
-        answer->animateClick();
+        answer->click();
         return;
       }
     }
@@ -124,6 +132,49 @@ class LetterMessageBox : public QMessageBox {
         return NoButton;
     }
   }
+};
+
+// Keys typed in the moment between a box's answer and the program's return from it: Qt
+// delivers them before the program has acted on the answer, to the widget that had the focus
+// before the box (the button that asked), where they are lost. They are held and handed on
+// once the program is done: to the dialog it went on to, or to the window with the keyboard
+// (the main window, whose focus is the edit box after Clear), even before the window system
+// has made it active again.
+class HeldKeys : public QObject {
+ public:
+  ~HeldKeys() override { qApp->removeEventFilter(this); }
+  void Hold() { qApp->installEventFilter(this); }
+  void HandOn(const QPointer<QWidget>& mainWindow) {
+    qApp->removeEventFilter(this);
+    if (keys_.empty()) return;
+    QTimer::singleShot(0, qApp, [keys = std::move(keys_), mainWindow] {
+      QWindow* to = nullptr;
+      if (QWidget* modal = QApplication::activeModalWidget())
+        to = modal->windowHandle();
+      else if (QGuiApplication::focusWindow())
+        to = QGuiApplication::focusWindow();
+      else if (mainWindow)
+        to = mainWindow->windowHandle();
+      if (!to) return;
+      for (const auto& key : keys) QCoreApplication::sendEvent(to, key.get());
+    });
+    keys_.clear();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    // Taken where it first arrives (its window), so it reaches no widget now.
+    auto* key = static_cast<QKeyEvent*>(event);
+    keys_.push_back(std::make_shared<QKeyEvent>(
+        type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count()));
+    return true;
+  }
+
+ private:
+  std::vector<std::shared_ptr<QKeyEvent>> keys_;
 };
 
 }  // namespace
@@ -264,7 +315,11 @@ ui::Answer QtHost::ShowMessageBox(std::string_view text, std::string_view captio
       box.setDefaultButton(QMessageBox::No);
       break;
   }
-  switch (box.exec()) {
+  HeldKeys held;
+  QObject::connect(&box, &QDialog::finished, &box, [&held] { held.Hold(); });
+  const int answer = box.exec();
+  held.HandOn(view_);
+  switch (answer) {
     case QMessageBox::Yes:
       return ui::Answer::Yes;
     case QMessageBox::No:
