@@ -49,6 +49,8 @@ constexpr int kDatabaseManager = 601, kPack = 605, kFirstDatabase = 602, kLastDa
 // Setup
 constexpr int kPaths = 701, kSystem = 702, kSounds = 703, kTaglines = 704, kTwits = 705,
               kSpelling = 706, kColors = 707;
+// Setup: replies to a UTF-8 message written in UTF-8 (kept in wrview.cfg)
+constexpr int kUtf8Replies = 708;
 // Run
 constexpr int kCalendar = 801, kFileManager = 802, kProgramManager = 803, kNotepad = 804,
               kCalculator = 805, kTaskManager = 806, kControlPanel = 807, kUserTelecom = 810,

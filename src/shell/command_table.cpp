@@ -51,6 +51,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kKludgeLines, To<&Subsystems::display, &Display::ShowKludgeLines>},
       {N::Menu, menu::kThreadView, To<&Subsystems::display, &Display::ThreadView>},
       {N::Menu, menu::kReplyHeaders, To<&Subsystems::display, &Display::ReplyHeaders>},
+      {N::Menu, menu::kUtf8Replies, To<&Subsystems::display, &Display::Utf8Replies>},
       // Messages, Conferences, Database
       {N::Menu, menu::kPersonal, To<&Subsystems::display, &Display::PersonalView>},
       {N::Menu, menu::kAll, To<&Subsystems::display, &Display::ToAllView>},

@@ -43,9 +43,10 @@ bool Store::SaveShownMessage(const std::string& fileName, std::string_view displ
   std::string_view text(
       currentMessage.text.data(),
       static_cast<std::size_t>(std::min<std::uint64_t>(textBytes, currentMessage.text.size())));
-  const bool asRead = state_.messageCount > 0 && currentMessage.blockCount >= 1 &&
-                      textBytes <= currentMessage.text.size() &&
-                      edit.Text() == EditBoxText(SplitMessageText(text).lines);
+  const bool asRead =
+      state_.messageCount > 0 && currentMessage.blockCount >= 1 &&
+      textBytes <= currentMessage.text.size() &&
+      edit.Text() == EditBoxText(SplitMessageText(text, currentMessage.longFields.utf8).lines);
   AppendOutcome outcome;
   if (std::optional<std::string_view> sent = compose.SentReplyShown()) {
     outcome = AppendMessageCopy(fs, path, displayName, *sent);

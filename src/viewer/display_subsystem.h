@@ -68,6 +68,7 @@ class Display : public Subsystem {
   void ShowKludgeLines();  // the colour view shows kludge lines, or not
   void ThreadView();       // the message list as a thread tree, or not
   void ReplyHeaders();     // replies get a HEADERS.DAT section, or not
+  void Utf8Replies();      // replies to a UTF-8 message in UTF-8, or in the DOS set
   // View|HEADERS.DAT in Replies as it holds now: the user's choice, else the packet's.
   bool ReplyHeadersInForce() const;
   void LoadViewSwitches();

@@ -51,6 +51,8 @@ bool Display::MenuItemChecked(int id) const {
       return switches_.threadView;
     case menu::kReplyHeaders:
       return ReplyHeadersInForce();
+    case menu::kUtf8Replies:
+      return switches_.utf8Replies;
     default:
       return false;
   }
@@ -67,6 +69,17 @@ void Display::ThreadView() {
 bool Display::ReplyHeadersInForce() const {
   return switches_.ReplyHeadersFor(
       fs.FileExists(dos::FileSystem::Join(settings.pathTable.workDir.view(), "HEADERS.DAT")));
+}
+
+void Display::Utf8Replies() {
+  switches_.utf8Replies = !switches_.utf8Replies;
+  SaveViewSwitches();
+  host.MessageBox(switches_.utf8Replies
+                      ? "A reply to a message written in UTF-8 is written in UTF-8 too, where "
+                        "the board reads HEADERS.DAT (its section says so); every other reply "
+                        "in the DOS character set."
+                      : "Every reply is written in the DOS character set.",
+                  kCaption, ui::Buttons::Ok);
 }
 
 void Display::ReplyHeaders() {

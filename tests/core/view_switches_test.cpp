@@ -72,6 +72,14 @@ TEST_F(ViewSwitchesRun, EachSwitchIsKeptForTheNextRunAndShownChecked) {
   EXPECT_FALSE(W().Parts().display.Switches().kludgeLines);
   EXPECT_TRUE(W().Parts().display.Switches().threadView);
   EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kThreadView));
+  // Setup|UTF-8 Replies is kept with them.
+  EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kUtf8Replies));
+  host.ExpectMessageContaining("written in UTF-8 too");
+  W().Command(menu::kUtf8Replies);
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kUtf8Replies));
+  Restart();
+  EXPECT_TRUE(W().Parts().display.Switches().utf8Replies);
+  EXPECT_NE(ReadFile(Home("wrview.cfg")).find("Utf8Replies=on\r\n"), std::string::npos);
 }
 
 TEST_F(ViewSwitchesRun, AnUnreadableOrDamagedFileStartsWithTheSwitchesOff) {
