@@ -1,11 +1,14 @@
 // Fetching a board's packet: FetchBoardPacket (libcurl, written under a temporary name, put
-// on the disk, renamed) against the `curl` command fetching the same file from the same
-// server in the same run, repetitions interleaved.
+// on the disk, renamed) and File|Fetch through the window (the password asked, the transfer
+// under its progress dialog, reporting every 100 ms) against the `curl` command fetching the
+// same file from the same server in the same run; and a downloaded packet copied into the
+// QWK directory as `wrenmail FILE` does (CopyPacketInto) against `cp`. Repetitions
+// interleaved.
 //
 // The packet, VERT.QWK of 100 MB, is bytes without pattern (a packet is compressed) served by
 // the pyftpdlib server of the tests on 127.0.0.1. Each iteration starts with an empty QWK
-// directory (emptied outside the timing). At the end the ratio to curl is printed; the
-// target is at most 1.2.
+// directory (emptied outside the timing). At the end the ratios are printed; the target for
+// the fetch is at most 1.2.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +27,9 @@
 #include <vector>
 
 #include "packets/board_transfer.h"
+#include "platform/headless/scripted_host.h"
+#include "resources/ids.h"
+#include "shell/main_window.h"
 #include "support/runs.h"
 
 namespace {
@@ -122,6 +128,66 @@ void FetchOurs(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPacketBytes));
 }
 
+// File|Fetch as the user waits for it, less the painting: the board of wr.brd, the password
+// typed (no keyring here), the fetch with its progress reports, the packet not opened.
+void FetchWindow(benchmark::State& state) {
+  const std::string home = server->dir + "/home";
+  fs::create_directories(home);
+  wm::headless::ScriptedHost host;
+  wm::MainWindow window(host, home);
+  host.answerAll = true;  // the first start's questions and boxes, answered as they come
+  window.SetUp();
+  host.answerAll = false;
+  window.Shared().settings.pathTable.qwkDir.set(server->dir + "/QWK");
+  wm::SaveBoards(window.Shared().fs, home, {{"Bench", "VERT", Url(), "sysop"}});
+  for (auto _ : state) {
+    host.ExpectPassword(std::string(kPassword));
+    host.ExpectProgress("Fetch");
+    host.ExpectMessageContaining("Open it now?", wm::ui::Answer::No);
+    window.Command(wm::menu::kFetch);
+    if (!host.Unused().empty() || !fs::exists(server->dir + "/QWK/VERT.QWK")) {
+      state.SkipWithError("the fetch through the window failed");
+      break;
+    }
+    state.PauseTiming();
+    EmptyQwk();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPacketBytes));
+}
+
+void CopyOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    wm::CopiedPacket copied =
+        wm::CopyPacketInto(server->dir + "/served/VERT.QWK", server->dir + "/QWK");
+    if (copied.name.empty()) {
+      state.SkipWithError(copied.message.c_str());
+      break;
+    }
+    state.PauseTiming();
+    EmptyQwk();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPacketBytes));
+}
+
+// cp as a user would copy the download, and sync so the copy is on the disk as ours is.
+void CopyCp(benchmark::State& state) {
+  const std::vector<std::string> command{"sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"",
+                                         server->dir + "/served/VERT.QWK",
+                                         server->dir + "/QWK/VERT.QWK"};
+  for (auto _ : state) {
+    if (!spawner->Run(command)) {
+      state.SkipWithError("cp failed");
+      break;
+    }
+    state.PauseTiming();
+    EmptyQwk();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPacketBytes));
+}
+
 void FetchCurl(benchmark::State& state) {
   const std::vector<std::string> command{"curl",
                                          "-s",
@@ -160,6 +226,11 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("fetch/curl", FetchCurl)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("fetch/window", FetchWindow)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("copy/ours", CopyOurs)->UseRealTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("copy/cp", CopyCp)->UseRealTime()->Unit(benchmark::kMillisecond);
   if (!wm::bench::Initialize(argc, argv,
                              {"--benchmark_repetitions=5", "--benchmark_min_time=0.5",
                               "--benchmark_enable_random_interleaving=true"}))
@@ -170,7 +241,13 @@ int main(int argc, char** argv) {
   const double curl = reporter.Time("fetch/curl");
   if (curl > 0)
     std::cout << "\nFetchBoardPacket as a ratio to the curl command (target at most 1.2): "
-              << reporter.Time("fetch/ours") / curl << '\n';
+              << reporter.Time("fetch/ours") / curl
+              << "\nFile|Fetch through the window as a ratio to the curl command: "
+              << reporter.Time("fetch/window") / curl << '\n';
+  const double cp = reporter.Time("copy/cp");
+  if (cp > 0)
+    std::cout << "CopyPacketInto as a ratio to cp and sync: " << reporter.Time("copy/ours") / cp
+              << '\n';
   benchmark::Shutdown();
   kill(s.pid, SIGTERM);
   waitpid(s.pid, nullptr, 0);

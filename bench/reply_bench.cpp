@@ -23,8 +23,10 @@
 #include <string_view>
 #include <vector>
 
+#include "packets/qwke.h"
 #include "packets/reply_writer.h"
 #include "store/message_scanner.h"
+#include "store/outbox.h"
 #include "support/qwk_text.h"
 #include "support/runs.h"
 
@@ -155,6 +157,76 @@ void BM_AppendReply(benchmark::State& state) {
   state.counters["written_B"] = (after.written - before.written) / n;
 }
 
+// A Send's whole append with HEADERS.DAT in replies: the OUTBOX's append and the reply's
+// section added to a HEADERS.DAT that already holds one for every reply, in a WORK folder of
+// its own. The section costs the same whatever the OUTBOX holds: neither file is read.
+struct Work {
+  std::string dir;
+  std::uint64_t outboxBytes = 0, headersBytes = 0;
+};
+
+const Work& WorkOf(int replies) {
+  static std::map<int, Work> made;
+  auto found = made.find(replies);
+  if (found != made.end()) return found->second;
+  const Outbox& outbox = OutboxOf(replies);
+  Work w;
+  w.dir = TempRoot() + "/work-" + std::to_string(replies);
+  fsys::create_directories(w.dir + "/REPLY");
+  fsys::copy_file(outbox.path, w.dir + "/MYBBS.MSG", fsys::copy_options::overwrite_existing);
+  std::string headers;
+  for (int i = 0; i < replies; ++i) {
+    wm::ReplySection section;
+    section.offset = static_cast<std::uint32_t>(128 + i * 128);  // one a reply; never read
+    section.conference = static_cast<std::uint16_t>(i % 40);
+    section.to = "ALICE ORTEGA";
+    section.subject = "Re: Door only below found and a subject that goes on";
+    section.inReplyTo = "<2013.general@mybbs>";
+    headers += wm::ReplyHeadersSection(section);
+  }
+  std::FILE* out = std::fopen((w.dir + "/REPLY/HEADERS.DAT").c_str(), "wb");
+  if (!out || std::fwrite(headers.data(), 1, headers.size(), out) != headers.size() ||
+      std::fclose(out) != 0)
+    throw std::runtime_error("cannot write " + w.dir);
+  w.outboxBytes = outbox.bytes;
+  w.headersBytes = headers.size();
+  return made.emplace(replies, w).first->second;
+}
+
+void BM_OutboxAppendWithSection(benchmark::State& state) {
+  const Work& work = WorkOf(static_cast<int>(state.range(0)));
+  std::mt19937 random(1);
+  wm::OutgoingReply reply;
+  reply.fields = Fields(1);
+  reply.lines = ReplyLines(random);
+  reply.to = "ALICE ORTEGA";
+  reply.subject = "Re: Door only below found and a subject that goes on";
+  reply.answersId = "<2013.general@mybbs>";
+  wm::dos::FileSystem fs(work.dir);
+  wm::OutboxFile outbox(fs, work.dir, "MYBBS.MSG", "MYBBS", true);
+  auto cutBack = [&] {
+    if (::truncate((work.dir + "/MYBBS.MSG").c_str(), static_cast<off_t>(work.outboxBytes)) != 0 ||
+        ::truncate((work.dir + "/REPLY/HEADERS.DAT").c_str(),
+                   static_cast<off_t>(work.headersBytes)) != 0)
+      throw std::runtime_error("cannot cut " + work.dir);
+  };
+  const IoBytes before = ProcessIo();
+  for (auto _ : state) {
+    wm::ReplyAppended out = outbox.Append(reply, kWhen);
+    if (out.message.status != wm::AppendOutcome::Status::Written || out.headersError) {
+      state.SkipWithError("append failed");
+      break;
+    }
+    state.PauseTiming();
+    cutBack();
+    state.ResumeTiming();
+  }
+  const IoBytes after = ProcessIo();
+  const auto n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["read_B"] = (after.read - before.read) / n;
+  state.counters["written_B"] = (after.written - before.written) / n;
+}
+
 // The floor: the same bytes appended by hand, synced, closed.
 void BM_PlainAppend(benchmark::State& state) {
   const Outbox& outbox = OutboxOf(static_cast<int>(state.range(0)));
@@ -180,6 +252,11 @@ void BM_PlainAppend(benchmark::State& state) {
 
 BENCHMARK(BM_AppendReply)->Arg(10)->Arg(10'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlainAppend)->Arg(10)->Arg(10'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OutboxAppendWithSection)
+    ->Arg(10)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // Keeps the medians (or the single runs), to print the ratios after the table.
 class RatioReporter : public wm::bench::RatioReporter {
@@ -198,6 +275,14 @@ class RatioReporter : public wm::bench::RatioReporter {
       std::printf("AppendReply on 10 against the plain append: %.3f\n", small / plain);
     if (plain > 0 && large > 0)
       std::printf("AppendReply on 10,000 against the plain append: %.3f\n", large / plain);
+    double withSmall = at("BM_OutboxAppendWithSection/10"),
+           withLarge = at("BM_OutboxAppendWithSection/10000");
+    if (withSmall > 0 && withLarge > 0)
+      std::printf("With its HEADERS.DAT section, 10,000 replies against 10: %.3f\n",
+                  withLarge / withSmall);
+    if (withLarge > 0 && large > 0)
+      std::printf("With its section against AppendReply alone, 10,000 replies: %.3f\n",
+                  withLarge / large);
   }
 };
 

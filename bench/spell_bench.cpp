@@ -7,11 +7,13 @@
 //   words found and selected, none looked up), and against the same words looked up by a
 //   scan of the list (from the place of the word's first letter, wrapping round) instead of
 //   the binary search.
-// - LoadSpeller: what start-up reads with the real dictionary: Hunspell's en_US and wr.spl
-//   as the user's word list, against LoadDictionary (wr.spl alone, as before);
+// - LoadSpeller: what start-up reads with the real dictionary (LoadDictionary given Hunspell's
+//   en_US): its files and wr.spl as the user's word list, against LoadDictionary (wr.spl
+//   alone, as before);
 // - CheckWithSpeller: the same reply walked by NextUnknownWord with Hunspell and wr.spl
 //   judging whole words, against CheckSpelling as before; CheckWordListAlone: the walk with
-//   the word list alone (no dictionary found).
+//   the word list alone (no dictionary found); CheckSpellingWithHunspell: the Spell button's
+//   CheckSpelling itself with Hunspell loaded, against CheckSpelling with the word list alone.
 // The words of the reply are drawn from the dictionary itself, in small letters, with commas
 // and full stops, in lines of up to 72 characters: many are rare words Hunspell does not know,
 // so wr.spl is asked too. At the end the medians, their ratios and the time per word are
@@ -134,8 +136,8 @@ void BM_PlainReadLines(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 
-void BM_CheckSpelling(benchmark::State& state) {
-  Window w;
+// The Spell button's check of the reply, through to its end.
+void CheckThrough(benchmark::State& state, Window& w) {
   w.window.Shared().edit.SetText(Reply());
   for (auto _ : state) {
     state.PauseTiming();
@@ -145,6 +147,11 @@ void BM_CheckSpelling(benchmark::State& state) {
   }
   if (!w.host.Unused().empty() || !w.host.dialogs.empty())
     state.SkipWithError("the check did not run through without a dialog");
+}
+
+void BM_CheckSpelling(benchmark::State& state) {
+  Window w;
+  CheckThrough(state, w);
   state.counters["words"] = static_cast<double>(WordCount(Reply()));
   state.counters["chars"] = static_cast<double>(w.window.Shared().edit.Length());
 }
@@ -201,17 +208,28 @@ void BM_CheckByScan(benchmark::State& state) {
   if (known != WordCount(text)) state.SkipWithError("the scan missed words");
 }
 
-// Start-up with the real dictionary: Hunspell's files and wr.spl.
+// Start-up with the real dictionary: LoadDictionary reading Hunspell's files and wr.spl.
 void BM_LoadSpeller(benchmark::State& state) {
   Window w;
-  bool loaded = false;
+  w.window.Shared().programPaths.spellDictionary = std::string(wm::kSystemDictionary);
   for (auto _ : state) {
-    wm::Speller speller;
-    loaded = speller.Load();
     w.window.Parts().compose.LoadDictionary();
-    benchmark::DoNotOptimize(speller.HasDictionary());
+    benchmark::DoNotOptimize(w.window.Parts().compose.State().speller.HasDictionary());
   }
-  if (!loaded) state.SkipWithError("no Hunspell dictionary: install hunspell-en-us");
+  if (!w.window.Parts().compose.State().speller.HasDictionary())
+    state.SkipWithError("no Hunspell dictionary: install hunspell-en-us");
+}
+
+// The Spell button with Hunspell loaded: the same reply checked through to its end.
+void BM_CheckSpellingWithHunspell(benchmark::State& state) {
+  Window w;
+  w.window.Shared().programPaths.spellDictionary = std::string(wm::kSystemDictionary);
+  w.window.Parts().compose.LoadDictionary();
+  if (!w.window.Parts().compose.State().speller.HasDictionary()) {
+    state.SkipWithError("no Hunspell dictionary: install hunspell-en-us");
+    return;
+  }
+  CheckThrough(state, w);
 }
 
 // Every word of the reply judged, through to the end (all are known).
@@ -248,6 +266,7 @@ BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckByScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSpeller)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckWithSpeller)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckSpellingWithHunspell)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckWordListAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class RatioReporter : public wm::bench::RatioReporter {
@@ -259,13 +278,14 @@ class RatioReporter : public wm::bench::RatioReporter {
     double load = Time("BM_LoadDictionary"), read = Time("BM_PlainReadLines"),
            check = Time("BM_CheckSpelling"), walk = Time("BM_WalkOnly"),
            scan = Time("BM_CheckByScan"), loadSpeller = Time("BM_LoadSpeller"),
-           speller = Time("BM_CheckWithSpeller"), alone = Time("BM_CheckWordListAlone");
+           speller = Time("BM_CheckWithSpeller"), alone = Time("BM_CheckWordListAlone"),
+           hunspellCheck = Time("BM_CheckSpellingWithHunspell");
     std::printf("\n");
     if (load > 0 && read > 0)
       std::printf("LoadDictionary %.2f ms, against the plain read of the lines: %.2f\n", load,
                   load / read);
     if (check > 0 && walk > 0) {
-      double words = static_cast<double>(WordCount(Reply()));
+      auto words = static_cast<double>(WordCount(Reply()));
       std::printf(
           "CheckSpelling %.3f ms for %zu characters, %.0f words: %.0f ns a word; "
           "against the walk alone: %.2f\n",
@@ -282,6 +302,9 @@ class RatioReporter : public wm::bench::RatioReporter {
     if (speller > 0 && check > 0)
       std::printf("CheckWithSpeller %.3f ms, against CheckSpelling: %.2f\n", speller,
                   speller / check);
+    if (hunspellCheck > 0 && check > 0)
+      std::printf("CheckSpelling with Hunspell loaded %.3f ms, against CheckSpelling: %.2f\n",
+                  hunspellCheck, hunspellCheck / check);
     if (alone > 0 && check > 0)
       std::printf("CheckWordListAlone %.3f ms, against CheckSpelling: %.2f\n", alone,
                   alone / check);

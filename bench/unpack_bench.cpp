@@ -5,9 +5,11 @@
 // Packets of 10,000, 50,000 and 100,000 messages of about 3 KB are made once per run in a
 // temporary folder (TMPDIR): CONTROL.DAT, MESSAGES.DAT in 128-byte blocks, index files and a
 // few small text files, zipped by `zip -q -j` (default level) or, without zip, by libarchive's
-// writer at its default level. Each iteration unpacks into an emptied folder. At the end the
+// writer at its default level. Each iteration unpacks into an emptied folder, the disk synced
+// before it (untimed). At the end the
 // ratios to unzip and the peak memory are printed. pkunzip is looked for where the build puts
-// it beside this benchmark (../lib/wrenmail/pkunzip).
+// it beside this benchmark (../lib/wrenmail/pkunzip). UNPACK_BENCH_EARLIER=PATH names another
+// pkunzip (an earlier build's) that is measured beside it in the same run.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -148,11 +151,14 @@ class Workspace {
     return packet;
   }
 
-  // An empty folder to unpack into.
+  // An empty folder to unpack into, on a disk that has written everything before: an
+  // unarchiver that leaves its files for the disk to write later would otherwise make the
+  // next one, which waits for its own to be written, wait for those too.
   fs::path EmptyOut() {
     const fs::path out = root_ / "out";
     fs::remove_all(out);
     fs::create_directories(out);
+    sync();
     return out;
   }
 
@@ -166,10 +172,17 @@ class Workspace {
 
 Workspace* workspace = nullptr;
 
-enum class Unpacker { kOurs, kOursLibarchiveOnly, kCommand, kUnzip };
+enum class Unpacker { kOurs, kOursLibarchiveOnly, kCommand, kEarlierCommand, kUnzip };
+
+// The pkunzip of an earlier build, when named.
+std::string EarlierCommand() {
+  const char* path = std::getenv("UNPACK_BENCH_EARLIER");
+  return path != nullptr ? path : "";
+}
 
 void Unpack(benchmark::State& state, Unpacker who, int count) {
   static const std::string command = wm::bench::BuiltCommand("pkunzip");
+  static const std::string earlier = EarlierCommand();
   if (who == Unpacker::kCommand && command.empty()) {
     state.SkipWithError("no pkunzip beside the benchmark");
     return;
@@ -184,8 +197,9 @@ void Unpack(benchmark::State& state, Unpacker who, int count) {
     long runPeakKb = 0;
     if (who == Unpacker::kUnzip) {
       ok = Spawn({"unzip", "-joq", packet.zip.string(), "-d", out.string()}, &runPeakKb);
-    } else if (who == Unpacker::kCommand) {
-      ok = Spawn({command, packet.zip.string(), out.string()}, &runPeakKb);
+    } else if (who == Unpacker::kCommand || who == Unpacker::kEarlierCommand) {
+      ok = Spawn({who == Unpacker::kCommand ? command : earlier, packet.zip.string(), out.string()},
+                 &runPeakKb);
     } else {
       std::ostringstream err;
       const auto result = ExtractFlat(packet.zip.string(), out.string(), err,
@@ -198,7 +212,7 @@ void Unpack(benchmark::State& state, Unpacker who, int count) {
     }
     peakKb = std::max(peakKb, runPeakKb);
   }
-  if (who == Unpacker::kCommand || who == Unpacker::kUnzip) {
+  if (who == Unpacker::kCommand || who == Unpacker::kEarlierCommand || who == Unpacker::kUnzip) {
     state.counters["peak_RSS_MB"] = static_cast<double>(peakKb) / 1024;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet.unpackedBytes));
@@ -214,6 +228,8 @@ const char* NameOf(Unpacker who) {
       return "ours_libarchive_only";
     case Unpacker::kCommand:
       return "pkunzip_command";
+    case Unpacker::kEarlierCommand:
+      return "pkunzip_earlier";
     case Unpacker::kUnzip:
       return "unzip";
   }
@@ -243,7 +259,12 @@ class RatioReporter : public wm::bench::RatioReporter {
       if (unzip == 0) continue;
       out << "  " << count << " messages: ours " << time(Unpacker::kOurs) / unzip
           << ", ours through libarchive only " << time(Unpacker::kOursLibarchiveOnly) / unzip
-          << ", the pkunzip command " << time(Unpacker::kCommand) / unzip << '\n';
+          << ", the pkunzip command " << time(Unpacker::kCommand) / unzip;
+      if (const double earlier = time(Unpacker::kEarlierCommand); earlier != 0) {
+        out << ", the earlier pkunzip " << earlier / unzip << " (this one takes "
+            << time(Unpacker::kCommand) / earlier << " of its time)";
+      }
+      out << '\n';
     }
     out << "peak memory (maximum resident set size, MB):\n";
     for (const int count : kSizes) {
@@ -252,8 +273,11 @@ class RatioReporter : public wm::bench::RatioReporter {
             peaks_.find(std::string("unpack/") + NameOf(who) + "/" + std::to_string(count));
         return it != peaks_.end() ? it->second : 0.0;
       };
-      out << "  " << count << " messages: pkunzip " << peak(Unpacker::kCommand) << ", unzip "
-          << peak(Unpacker::kUnzip) << '\n';
+      out << "  " << count << " messages: pkunzip " << peak(Unpacker::kCommand);
+      if (const double earlier = peak(Unpacker::kEarlierCommand); earlier != 0) {
+        out << ", the earlier pkunzip " << earlier;
+      }
+      out << ", unzip " << peak(Unpacker::kUnzip) << '\n';
     }
   }
 
@@ -268,9 +292,11 @@ int main(int argc, char** argv) {
   spawner = &commands;
   Workspace space;
   workspace = &space;
+  const bool withEarlier = !EarlierCommand().empty();
   for (const int count : kSizes) {
-    for (const Unpacker who :
-         {Unpacker::kOurs, Unpacker::kOursLibarchiveOnly, Unpacker::kCommand, Unpacker::kUnzip}) {
+    for (const Unpacker who : {Unpacker::kOurs, Unpacker::kOursLibarchiveOnly, Unpacker::kCommand,
+                               Unpacker::kEarlierCommand, Unpacker::kUnzip}) {
+      if (who == Unpacker::kEarlierCommand && !withEarlier) continue;
       const std::string name = std::string("unpack/") + NameOf(who) + "/" + std::to_string(count);
       benchmark::RegisterBenchmark(name.c_str(), Unpack, who, count)
           ->UseRealTime()

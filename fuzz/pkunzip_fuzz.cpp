@@ -1,7 +1,8 @@
 // Arbitrary bytes as a mail packet, unpacked by our ZIP reader and by libarchive into a fresh
 // folder that holds an old packet and an unsent reply. Nothing may appear outside the
-// folder, no temporary file may stay in it, the reply must stay byte for byte, and a run
-// that fails must leave the folder as it was. The run's folders are removed after each input.
+// folder, neither the stage nor a temporary file may stay in it (nothing but plain files),
+// the reply must stay byte for byte, and a run that fails must leave the folder as it was. The
+// run's folders are removed after each input.
 
 #include <stdlib.h>
 

@@ -123,6 +123,11 @@ write("pkunzip", "kinds.qwk", zip_bytes([("MAIL/", b"", S, stat.S_IFDIR | 0o755)
                                          ("PIPE", b"", S, stat.S_IFIFO | 0o644),
                                          ("MESSAGES.DAT", two, D, stat.S_IFREG | 0o644)]))
 write("pkunzip", "nothing.qwk", zip_bytes([]))
+# Cut off before the end of its central directory, as a download broken off leaves it.
+write("pkunzip", "cut.qwk", zip_bytes([("CONTROL.DAT", control_dat(), D, None),
+                                       ("MESSAGES.DAT", two, D, None)])[:-30])
+write("pkunzip", "long-name.qwk", zip_bytes([("CONTROL.DAT", control_dat(), D, None),
+                                             ("N" * 300 + ".TXT", b"no disk keeps it", S, None)]))
 write("pkunzip", "packet.tar.gz", tar_gz_bytes())
 
 # ---- walk: MESSAGES.DAT ------------------------------------------------------------------

@@ -5,8 +5,8 @@
 
 namespace wm {
 
-AppContext::AppContext(ui::Host& h, std::string startDir, ProgramPaths paths)
-    : host(h), fs(std::move(startDir)), programPaths(std::move(paths)) {}
+AppContext::AppContext(ui::Host& h, keyring::Keyring& k, std::string startDir, ProgramPaths paths)
+    : host(h), keyring(k), fs(std::move(startDir)), programPaths(std::move(paths)) {}
 
 bool AppContext::AskYesNo(std::string_view question) {
   return host.MessageBox(question, kCaption, ui::Buttons::YesNo, ui::Icon::Question) ==

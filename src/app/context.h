@@ -1,14 +1,15 @@
 #pragma once
 // What every subsystem may read and use: the host (message boxes, dialogs, sounds, the
-// clipboard), the file system, the program's own paths, the one settings record, the message
-// last read, the message lists and the edit box. Made once by the main window and handed to
-// each subsystem by reference.
+// clipboard), the desktop's keyring (the boards' passwords), the file system, the program's own
+// paths, the one settings record, the message last read, the message lists and the edit box. Made
+// once by the main window and handed to each subsystem by reference.
 
 #include <string>
 #include <string_view>
 
 #include "packets/settings.h"
 #include "platform/dos/dos.h"
+#include "platform/keyring/keyring.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/host.h"
 #include "resources/ids.h"
@@ -21,6 +22,9 @@ namespace wm {
 struct ProgramPaths {
   std::string commandDir;
   std::string dataDir;
+  // The spell checker's Hunspell dictionary: its two files are this with ".aff" and ".dic"
+  // added. Empty: the word list wr.spl alone judges.
+  std::string spellDictionary = {};
 };
 
 // The caption of the program's message boxes, and the main window's title.
@@ -29,11 +33,12 @@ inline constexpr const char* kTitle = "Wrenmail v1.10";
 
 class AppContext {
  public:
-  AppContext(ui::Host& h, std::string startDir, ProgramPaths paths);
+  AppContext(ui::Host& h, keyring::Keyring& k, std::string startDir, ProgramPaths paths);
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 
   ui::Host& host;
+  keyring::Keyring& keyring;
   dos::FileSystem fs;
   ProgramPaths programPaths;
   Settings settings;

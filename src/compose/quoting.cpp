@@ -5,6 +5,7 @@
 
 #include "packets/qwk.h"
 #include "packets/qwke.h"
+#include "platform/ui/cp437.h"
 
 namespace wm {
 
@@ -22,38 +23,120 @@ QuotePlan PlanQuote(const ui::EditControl& edit) {
   return plan;
 }
 
-std::string AuthorInitials(std::string_view from) {
+std::string AuthorInitials(std::string_view from, bool utf8) {
+  auto character = [&](std::size_t at) {
+    if (!utf8) return from.substr(at, 1);
+    const std::size_t n = static_cast<std::size_t>(std::max(1, ui::DecodeUtf8(from, at).length));
+    return from.substr(at, n);
+  };
   std::string initials;
   if (from.empty()) return initials;
-  initials += from.front();
+  initials += character(0);
   std::size_t blank = from.find(' ');
-  if (blank != std::string_view::npos && blank + 1 < from.size()) initials += from[blank + 1];
+  if (blank != std::string_view::npos && blank + 1 < from.size()) initials += character(blank + 1);
   return initials;
 }
 
 std::string PrefixQuotedLine(std::string_view initials, std::string_view line) {
   std::string out;
-  out.reserve(std::min(kMaxQuotedLine, initials.size() + 2 + line.size()));
+  out.reserve(initials.size() + 2 + line.size());
   out.append(initials).append("> ").append(line);
-  if (out.size() > kMaxQuotedLine) out.resize(kMaxQuotedLine);
   return out;
 }
 
-std::string QuotedReplyText(std::string_view quoted, std::string_view initials) {
-  std::string out;
-  out.reserve(quoted.size() + quoted.size() / 8 + 16);
-  // Every line of the quoted text, the empty one after a final line break included, gets
-  // the prefix; the two lines that "\r\n\r\n" adds do not.
+std::vector<std::string> QuotedPieces(std::string_view initials, std::string_view line,
+                                      std::size_t rightMargin) {
+  if (line.size() <= kReflowAbove) return {PrefixQuotedLine(initials, line)};
+  // The room a piece has beside the prefix; a margin too narrow for the prefix still leaves
+  // some, so words go one to a piece rather than nowhere.
+  const std::size_t prefix = initials.size() + 2;
+  const std::size_t room = rightMargin > prefix + 10 ? rightMargin - prefix : 10;
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t end = line.size();
+    if (end - at > room) {
+      // The last blank that leaves the piece within the room, else the word's end.
+      std::size_t cut = at + room;
+      while (cut > at && !blank(line[cut])) --cut;
+      if (cut == at) {
+        while (cut < line.size() && blank(line[cut])) ++cut;
+        while (cut < line.size() && !blank(line[cut])) ++cut;
+      }
+      end = cut;
+    }
+    std::size_t stop = end;
+    while (stop > at && blank(line[stop - 1])) --stop;
+    if (stop > at) pieces.push_back(PrefixQuotedLine(initials, line.substr(at, stop - at)));
+    at = end;
+    while (at < line.size() && blank(line[at])) ++at;
+  }
+  if (pieces.empty()) pieces.push_back(PrefixQuotedLine(initials, {}));
+  return pieces;
+}
+
+namespace {
+
+// Every line of the quoted text, the empty one after a final line break included, as its
+// prefixed pieces, in order.
+template <class Each>
+void ForEachQuotedPiece(std::string_view quoted, std::string_view initials, std::size_t rightMargin,
+                        Each each) {
   std::size_t start = 0;
   for (;;) {
     std::size_t end = quoted.find("\r\n", start);
-    out += PrefixQuotedLine(initials, quoted.substr(start, end - start));
+    for (const std::string& piece :
+         QuotedPieces(initials, quoted.substr(start, end - start), rightMargin))
+      if (!each(piece)) return;
     if (end == std::string_view::npos) break;
-    out += "\r\n";
     start = end + 2;
   }
+}
+
+}  // namespace
+
+std::string QuotedReplyText(std::string_view quoted, std::string_view initials,
+                            std::size_t rightMargin) {
+  std::string out;
+  out.reserve(quoted.size() + quoted.size() / 8 + 16);
+  // The two lines that "\r\n\r\n" adds get no prefix.
+  bool first = true;
+  ForEachQuotedPiece(quoted, initials, rightMargin, [&](const std::string& piece) {
+    if (!first) out += "\r\n";
+    first = false;
+    out += piece;
+    return true;
+  });
   out += "\r\n\r\n";
   return out;
+}
+
+FittedQuote QuoteForEditBox(std::string_view quoted, std::string_view initials,
+                            std::size_t rightMargin, std::size_t limit) {
+  FittedQuote fitted;
+  constexpr std::string_view kTail = "\r\n\r\n";
+  bool first = true, full = false;
+  ForEachQuotedPiece(quoted, initials, rightMargin, [&](const std::string& piece) {
+    const std::size_t grows = (first ? 0 : 2) + piece.size();
+    if (full || fitted.text.size() + grows + kTail.size() > limit) {
+      full = true;
+      ++fitted.linesLeftOut;
+      return true;
+    }
+    if (!first) fitted.text += "\r\n";
+    first = false;
+    fitted.text += piece;
+    return true;
+  });
+  fitted.text += kTail;
+  return fitted;
+}
+
+std::string QuoteCutMessage(std::size_t linesLeftOut) {
+  return "The quote is longer than the edit box holds (19,199 characters):\r\nits last " +
+         std::to_string(linesLeftOut) + (linesLeftOut == 1 ? " line was" : " lines were") +
+         " left out.";
 }
 
 void AddressReplyToAuthor(CurrentHeaderRecord& header, std::string_view userName,
@@ -73,7 +156,7 @@ void AddressNewMessage(CurrentHeaderRecord& header, std::string_view userName) {
 
 std::string TaglineLine(std::string_view tagline) {
   std::string line = " \xFE WR 1.10  \xFE ";
-  line.append(tagline.substr(0, kMaxQuotedLine - line.size()));
+  line.append(tagline.substr(0, kMaxTaglineLine - line.size()));
   return line;
 }
 

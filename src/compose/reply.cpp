@@ -1,9 +1,7 @@
 #include "compose/reply.h"
 
-#include <string_view>
-
 #include "packets/qwk.h"
-#include "packets/qwke.h"
+#include "platform/ui/cp437.h"
 
 namespace wm {
 
@@ -11,24 +9,43 @@ namespace {
 
 constexpr std::size_t kNameWidth = 25;
 
-// The long form when the header's field still holds its cut form, else none.
-std::string Whole(const std::string& longForm, std::string_view field) {
-  std::string_view cut = TrimRightView(field);
-  const std::string_view head = std::string_view(longForm).substr(0, kNameWidth);
-  return longForm.size() > kNameWidth && TrimRightView(head) == cut ? longForm : std::string();
+}  // namespace
+
+std::string WholeField(std::string_view typed, std::string_view shown, std::string_view longForm,
+                       bool utf8) {
+  if (!longForm.empty() && typed == shown) return std::string(longForm);
+  return utf8 ? DosTextAsUtf8(typed) : std::string(typed);
 }
 
-}  // namespace
+std::string DosTextAsUtf8(std::string_view dos) {
+  std::string out;
+  out.reserve(dos.size() + dos.size() / 4);
+  for (char c : dos) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80 && (b >= 0x20 || b == '\t' || b == '\r' || b == '\n' || b == 0x01))
+      out += c;
+    else
+      ui::AppendUtf8(out, ui::Cp437Glyph(b));
+  }
+  return out;
+}
 
 OutgoingReply ComposeReply(const ReplyInput& input) {
   OutgoingReply reply;
   reply.fields = FieldsOfHeader(input.header, input.conference);
   reply.answersId = input.answersId;
-  reply.longTo = Whole(input.answeredFrom, input.header.to.view());
-  reply.longSubject = Whole(input.answeredSubject, input.header.subject.view());
-  reply.lines = ReplyTopLines(reply.answersId, reply.longTo, reply.longSubject);
+  reply.utf8 = input.utf8;
+  // What the board reads of the addressee and subject: whole where it reads a long form,
+  // else the header's own.
+  const bool whole = input.reads.LongFields();
+  reply.to = whole && !input.to.empty() ? input.to : TrimRight(input.header.to.view());
+  reply.subject =
+      whole && !input.subject.empty() ? input.subject : TrimRight(input.header.subject.view());
+  const bool qwke = input.reads.qwkeLines;
+  reply.lines = ReplyTopLines(reply.answersId, qwke && reply.to.size() > kNameWidth ? reply.to : "",
+                              qwke && reply.subject.size() > kNameWidth ? reply.subject : "", qwke);
   for (std::string& line : InternetHeaderLines(input.internet))
-    reply.lines.push_back(std::move(line));
+    reply.lines.push_back(input.utf8 ? DosTextAsUtf8(line) : std::move(line));
   reply.lines.insert(reply.lines.end(), input.textLines.begin(), input.textLines.end());
   return reply;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The Send Message dialog (MESSAGE): addressee, conference and subject of a reply, public
-// or private, and its tagline.
+// or private, and its tagline. The addressee and subject are taken whole as far as the
+// board reads them; what it would not see is shown before sending.
+
+#include <string>
+#include <string_view>
 
 #include "platform/ui/dialog.h"
 
@@ -13,6 +17,10 @@ constexpr int kTo = 586, kConference = 585, kSubject = 587, kPublic = 581, kPriv
               kTagline = 588, kNext = 4, kTaglines = 584;
 }
 
+// The question OK asks of an addressee or subject longer than the board reads: the part it
+// will see ("the subject", its first 25 characters), and whether to send it so.
+std::string FieldCutQuestion(std::string_view what, std::size_t most, std::string_view seen);
+
 class SendDialog : public ui::Dialog {
  public:
   explicit SendDialog(Compose& owner);
@@ -21,6 +29,10 @@ class SendDialog : public ui::Dialog {
   void Ok() override;
 
  private:
+  // The text as the board will see it: whole when it fits, else cut once the user says Yes
+  // to the cut shown; No leaves the dialog open.
+  bool FitsTheBoard(std::string& text, std::string_view what);
+
   Compose& owner_;
   ui::ListControl& to_;
   ui::ListControl& conference_;

@@ -10,6 +10,7 @@
 #include "packets/qwk.h"
 #include "packets/qwke.h"
 #include "packets/reply_writer.h"
+#include "platform/ui/cp437.h"
 #include "store/outbox.h"
 #include "viewer/message_text.h"
 
@@ -37,6 +38,9 @@ void Compose::SendReply() {
         kCaption, ui::Buttons::Ok);
     return;
   }
+  // Sent without Quote or Clear, the reply answers the message shown (the dialog shows its
+  // long fields and its privacy).
+  if (!state_.replyStarted) AnswerMessageShown();
   taglines.PickTagline();
   SendDialog dialog(*this);
   if (host.RunDialog(dialog) != ui::kDialogOk) return;
@@ -44,39 +48,52 @@ void Compose::SendReply() {
   auto& h = settings.currentHeader;
   h.status.set(state_.replyIsPublic ? " " : "+");
   h.from.set(Padded(settings.controlInfo.userName.view()));
-  h.to.set(Padded(settings.entryTo.view()));
-  h.subject.set(Padded(settings.entrySubject.view()));
+  // A field left as the dialog showed it keeps the header's own bytes: the cut form of the
+  // message answered, as its board wrote it.
+  if (state_.typedTo != state_.shownTo) h.to.set(Padded(settings.entryTo.view()));
+  h.to.set(Padded(h.to.view()));
+  if (state_.typedSubject != state_.shownSubject)
+    h.subject.set(Padded(settings.entrySubject.view()));
+  h.subject.set(Padded(h.subject.view()));
   std::string_view to = h.to.view(), from = h.from.view();
   if ((to.find(from) != std::string_view::npos || from.find(to) != std::string_view::npos) &&
       !AskYesNo("Send a message to yourself??"))
     return;
   // No conference chosen: the reply goes to the conference of the message read.
   if (!settings.entryConference.empty()) store.ConferenceNumberOf(settings.entryConference.view());
-  // Sent without Quote or Clear, the reply answers the message shown.
-  if (!state_.replyStarted) {
+  if (!state_.replyStarted)
     h.reference.set(TrimRight(HeaderField(settings.headerBlock, header::Number)));
-    state_.replyLongTo = currentMessage.longFields.from;
-    state_.replyLongSubject = currentMessage.longFields.subject;
-    state_.replyAnswersId = currentMessage.longFields.id;
-  }
   std::string before = edit.Text();
+  const bool utf8 = state_.replyUtf8;
   {
     EditBusy busy(ctx);
-    AppendTearline(edit, settings.currentTagline.view());
+    const std::string closing = ClosingBlock(settings.currentTagline.view());
+    edit.AppendText(utf8 ? DosTextAsUtf8(closing) : closing);
   }
   ReplyInput input;
   input.header = h;
   input.conference = static_cast<std::uint16_t>(currentMessage.currentConferenceNumber);
   input.answersId = state_.replyAnswersId;
-  input.answeredFrom = state_.replyLongTo;
-  input.answeredSubject = state_.replyLongSubject;
+  input.reads = BoardReadsNow();
+  input.utf8 = utf8;
+  // The long forms of the message answered, in the reply's character set.
+  const ui::TextEncoding answered =
+      state_.replyAnswersUtf8 ? ui::TextEncoding::Utf8 : ui::TextEncoding::Cp437;
+  auto inReply = [&](const std::string& longForm) {
+    if (utf8) return answered == ui::TextEncoding::Utf8 ? longForm : DosTextAsUtf8(longForm);
+    return ui::AsCp437(longForm, answered);
+  };
+  input.to = WholeField(state_.typedTo, state_.shownTo, inReply(state_.replyLongTo), utf8);
+  input.subject =
+      WholeField(state_.typedSubject, state_.shownSubject, inReply(state_.replyLongSubject), utf8);
   input.internet = internet_;
   input.textLines = SplitEditBoxText(edit.Text());
   const std::string workDir = settings.pathTable.workDir.str();
   fs.ChangeDir(workDir);
   OutboxFile outbox(fs, workDir, packets.State().outboxName,
-                    BBSID(settings.controlInfo.packetId.view()), display.Switches().replyHeaders);
-  const ReplyAppended appended = outbox.Append(ComposeReply(input), host.Now());
+                    BBSID(settings.controlInfo.packetId.view()), input.reads.headersDat);
+  const OutgoingReply reply = ComposeReply(input);
+  const ReplyAppended appended = outbox.Append(reply, host.Now());
   const AppendOutcome& outcome = appended.message;
   if (outcome.status != AppendOutcome::Status::Written) {
     // The OUTBOX is as it was; the reply stays in the edit box to be sent again.
@@ -96,17 +113,27 @@ void Compose::SendReply() {
   h.time.set(outcome.header.time);
   h.blocks.set(outcome.header.blocks);
   h.netTag.set(outcome.header.netTag);
+  // Kept as the OUTBOX holds it, for Mess+ while the edit box still shows it.
+  state_.sentMessage = outcome.header.Write() + WriteMessageText(reply.lines, reply.LineEnd());
+  state_.sentEditText = edit.Text();
   if (!outcome.validSize) {
     PlayWave("ohgodamn.wav");
     host.MessageBox(kInvalidSizeMessage, kCaption, ui::Buttons::Ok);
   }
   packets.ReplyWritten();
-  // The reply is in the OUTBOX; the board reads its QWKE lines all the same.
+  // The reply is in the OUTBOX; a board that reads HEADERS.DAT finds it damaged until the
+  // section is there, which the reply packet's making puts right.
   if (appended.headersError)
     host.MessageBox("The reply's HEADERS.DAT section could not be written: " +
-                        std::string(std::strerror(appended.headersError->code)) + ".",
+                        std::string(std::strerror(appended.headersError->code)) +
+                        ".\r\nIt is written when the reply packet is made.",
                     kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
   display.ShowColorText();
+}
+
+std::optional<std::string_view> Compose::SentReplyShown() const {
+  if (state_.sentMessage.empty() || edit.Text() != state_.sentEditText) return std::nullopt;
+  return std::string_view(state_.sentMessage);
 }
 
 }  // namespace wm

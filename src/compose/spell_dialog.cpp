@@ -2,6 +2,7 @@
 #include "compose/spell_dialog.h"
 
 #include "app/subsystems.h"
+#include "compose/speller.h"
 #include "compose/spelling.h"
 #include "resources/dialogs.h"
 
@@ -25,15 +26,17 @@ std::string FieldWord(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-SpellDialog::SpellDialog(Compose& owner, std::string unknownWord)
+// The suggestions stand nearest first, as the speller gives them: the list keeps that order.
+SpellDialog::SpellDialog(Compose& owner, std::string unknownWord, std::string written)
     : ui::Dialog(resources::SpellDialog()),
       owner_(owner),
       unknown_(std::move(unknownWord)),
+      written_(written.empty() ? unknown_ : std::move(written)),
       suggestions_(AddList({spell_dialog::kSuggestions,
                             ui::ControlKind::ListBox,
                             "",
                             {16, 78, 134, 152},
-                            ui::style::kPixels | ui::style::kSorted | ui::style::kVScroll})) {}
+                            ui::style::kPixels | ui::style::kVScroll})) {}
 
 void SpellDialog::SetUp() {
   Text(spell_dialog::kWord).SetText(unknown_);
@@ -41,8 +44,14 @@ void SpellDialog::SetUp() {
   Button(spell_dialog::kWhenSending).SetChecked(owner_.settings.spellWhenSending == 1);
   ShowWordCount();
   suggestions_.Clear();
-  for (const std::string& s : Suggestions(owner_.state_.dictionary, unknown_)) suggestions_.Add(s);
+  if (!written_.empty())
+    for (const std::string& s : owner_.state_.speller.Suggest(owner_.state_.dictionary, written_))
+      suggestions_.Append(s);
   if (suggestions_.Count() > 0) suggestions_.Select(0);
+}
+
+void SpellDialog::ListSelected(int id) {
+  if (id == spell_dialog::kSuggestions) Text(spell_dialog::kReplacement).SetText({});
 }
 
 void SpellDialog::Command(int id) {
@@ -76,11 +85,11 @@ void SpellDialog::ShowWordCount() {
 void SpellDialog::Add() {
   std::string typed = FieldWord(Text(spell_dialog::kWord).Text(), kMaxAddedWord);
   if (typed.empty()) return Tell("Nothing to add!");
-  std::string word = ToCapitals(typed);
-  ui::ListControl& dictionary = owner_.state_.dictionary;
-  if (dictionary.FindPrefix(word) >= 0) return Tell(typed + " is already in the dictionary!");
-  dictionary.Add(word);
-  suggestions_.Select(suggestions_.Add(word));
+  // A word counts as in the dictionary when the speller knows it: with Hunspell, TEH goes in
+  // though TEHRAN is listed.
+  const int added = owner_.state_.speller.AddWord(owner_.state_.dictionary, typed);
+  if (added < 0) return Tell(typed + " is already in the dictionary!");
+  suggestions_.Select(suggestions_.Append(owner_.state_.dictionary.Text(added)));
   ShowWordCount();
   owner_.SaveDictionary();
 }
@@ -89,7 +98,8 @@ void SpellDialog::Erase() {
   std::string typed = FieldWord(Text(spell_dialog::kWord).Text(), kMaxErasedWord);
   if (typed.empty()) return Tell("Nothing to delete!");
   ui::ListControl& dictionary = owner_.state_.dictionary;
-  int found = dictionary.FindPrefix(typed);
+  // The word itself, never a longer one it begins: "bea" erases no BEAR.
+  int found = FindWholeWord(dictionary, typed);
   if (found < 0) return Tell("Not found in dictionary!");
   dictionary.Delete(found);
   ShowWordCount();
@@ -97,14 +107,22 @@ void SpellDialog::Erase() {
 }
 
 // The check selects the word it stopped at in the edit box, in either view, so Use puts
-// the suggestion in place of that word.
+// the replacement typed, else the suggestion chosen, in place of that word. Hunspell's
+// suggestion goes in as it gives it ("The" for "Teh"); the word list's, in capitals, in
+// small letters.
 void SpellDialog::Use() {
   ui::EditControl& edit = owner_.edit;
   if (edit.SelectionStart() == edit.SelectionEnd())
     return Tell("No text selected in edit window to replace!");
-  int chosen = suggestions_.Selection();
-  if (chosen < 0) return;
-  std::string word = ToSmallLetters(suggestions_.Text(chosen).substr(0, kMaxUsedWord));
+  std::string word = FieldWord(Text(spell_dialog::kReplacement).Text(), kMaxCheckedLine);
+  if (word.empty()) {
+    int chosen = suggestions_.Selection();
+    if (chosen < 0) return;
+    std::string_view suggestion = suggestions_.Text(chosen);
+    word = owner_.state_.speller.HasDictionary()
+               ? std::string(suggestion)
+               : ToSmallLetters(suggestion.substr(0, kMaxUsedWord));
+  }
   // The word's own place in its line: word wrap stays out of the change.
   EditBusy busy(owner_.ctx);
   edit.ReplaceSelection(word);

@@ -2,16 +2,22 @@
 // check of the edit box word by word, and the Setup SpellCheck dialog.
 #include "app/subsystems.h"
 #include "compose/line_file.h"
+#include "compose/quoting.h"
 #include "compose/spell_dialog.h"
 #include "compose/spelling.h"
 #include "packets/qwke.h"
+#include "platform/ui/cp437.h"
 #include "viewer/painters.h"
 
 namespace wm {
 
-// A missing wr.spl leaves the dictionary empty, and every word of a check then opens the
-// dialog; the first Add makes the file.
+// Hunspell's dictionary is read first, where the program was given one and it is installed;
+// without it wr.spl alone judges. A missing wr.spl leaves the word list empty: with Hunspell
+// only the words it knows pass, without it every word of a check opens the dialog; the first
+// Add makes the file.
 void Compose::LoadDictionary() {
+  if (programPaths.spellDictionary.empty() || !state_.speller.Load(programPaths.spellDictionary))
+    state_.speller = Speller();
   std::string home = settings.homeDir.str();
   std::string path = dos::FileSystem::Join(home, kDictionaryFile);
   if (!fs.FileExists(path)) {
@@ -26,8 +32,8 @@ void Compose::SaveDictionary() {
   SaveLineFile(fs, settings.homeDir.view(), kDictionaryFile, state_.dictionary);
 }
 
-void Compose::RunSpellDialog(std::string unknownWord) {
-  SpellDialog dialog(*this, std::move(unknownWord));
+void Compose::RunSpellDialog(std::string unknownWord, std::string written) {
+  SpellDialog dialog(*this, std::move(unknownWord), std::move(written));
   host.RunDialog(dialog);
 }
 
@@ -36,68 +42,76 @@ void Compose::SetupSpelling() {
   RunSpellDialog({});
 }
 
-// Every word is selected in the edit box while it is looked up, in the colour view too, so
-// Use in the dialog acts on that word. What the user sees of an unknown word: the edit box
-// shows its selection; the colour view inverts the word's cells (the spell mark).
+// The lines Quote took begin with the author's initials and "> ". After Quote the reply is
+// addressed to the author, so the header's To gives them again; a new message quotes nobody.
+std::string Compose::ReplyQuotePrefix() const {
+  if (!state_.replyStarted) return {};
+  std::string_view to = settings.currentHeader.to.view();
+  if (to == kNewMessageAddressee) return {};
+  const ui::TextEncoding written =
+      currentMessage.longFields.utf8 ? ui::TextEncoding::Utf8 : ui::TextEncoding::Cp437;
+  return QuotePrefix(AuthorInitials(ui::AsCp437(to, written)));
+}
+
+// The check walks the user's own lines only: quoted lines, taglines, tear and origin lines
+// and kludge lines are other people's or the program's. An unknown word is selected in the
+// edit box in either view, so Use in the dialog acts on it; the edit box shows its selection,
+// and the colour view inverts the word's cells (the spell mark).
 void Compose::CheckSpelling() {
   if (!AskYesNo(kCheckQuestion)) return;
-  int caret = -1;  // after the last word looked at
-  // The colour view leaves hidden kludge lines out: its rows are the edit box's lines less
-  // those above. A hidden line is no text the user can see or mend there, so it is passed.
-  int hiddenAbove = 0;
+  const std::string prefix = ReplyQuotePrefix();
   const bool utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !state_.replyStarted;
-  for (int k = 0; k < edit.LineCount(); ++k) {
-    if (display.State().colorTextView && !display.Switches().kludgeLines &&
-        IsKludgeLine(edit.Line(k))) {
-      ++hiddenAbove;
-      continue;
+  SpellPlace from;
+  std::optional<SpellPlace> caret;  // after the last word looked at
+  for (;;) {
+    SpellWalk walk = NextUnknownWord(edit, from, state_.speller, state_.dictionary, prefix);
+    if (walk.after) caret = walk.after;
+    if (!walk.unknown) break;
+    const UnknownWord& word = *walk.unknown;
+    const int start = edit.LineIndex(word.line) + static_cast<int>(word.word.start);
+    edit.SetSelection(start, start + static_cast<int>(word.word.length));
+    const int lengthBefore = edit.Length();
+    if (display.State().colorTextView) {
+      MarkInColorView(word, utf8);
+    } else {
+      host.FocusEditBox();
     }
-    const int row = k - hiddenAbove;
-    std::string line = edit.Line(k).substr(0, kMaxCheckedLine);
-    // Colour codes are no words ("@X1FHello" holds the word "Hello"): read where they are
-    // blanked, at the same places.
-    std::string words = WithoutCodes(line);
-    std::size_t at = 0;
-    while (std::optional<WordSpan> word = NextWord(words, at)) {
-      int start = edit.LineIndex(k) + static_cast<int>(word->start);
-      int end = start + static_cast<int>(word->length);
-      edit.SetSelection(start, end);
-      caret = end;
-      at = word->start + word->length;
-      std::string_view text = std::string_view(words).substr(word->start, word->length);
-      if (IsKnownWord(state_.dictionary, text)) continue;
-
-      int lengthBefore = edit.Length();
-      if (display.State().colorTextView) {
-        // The word's cells as the colour view draws the line, wrapped or not: codes take
-        // none, a UTF-8 character one.
-        const ShownPlace place = display.PlaceOfShown(static_cast<std::size_t>(row), word->start);
-        const auto cells = static_cast<int>(CellCount(text, utf8));
-        Display::MessageScroll scroll = display.MessageScrollRange();
-        if (place.row < scroll.first || place.row >= scroll.first + scroll.page)
-          display.ScrollMessageArea(place.row);
-        state_.spellMark = ComposeState::SpellMark{place.row, place.column, cells};
-        host.RepaintMainWindow();
-      } else {
-        host.FocusEditBox();
-      }
-      RunSpellDialog(LookupKey(text));
-      state_.spellMark.reset();
-      display.RefreshMessageArea();
-      // Use put a word of another length in place of this one: the rest of the line moved
-      // by the difference, so it is read again and the walk goes on after the new word.
-      int moved = edit.Length() - lengthBefore;
-      if (moved != 0 && k < edit.LineCount()) {
-        line = edit.Line(k).substr(0, kMaxCheckedLine);
-        words = WithoutCodes(line);
-        long after = static_cast<long>(at) + moved;
-        at = static_cast<std::size_t>(
-            std::clamp(after, static_cast<long>(word->start), static_cast<long>(line.size())));
-        caret = edit.LineIndex(k) + static_cast<int>(at);
-      }
-    }
+    RunSpellDialog(LookupKey(word.text), word.text);
+    state_.spellMark.reset();
+    display.RefreshMessageArea();
+    // Use put other text in place of the word: the walk goes on after it.
+    const long moved = static_cast<long>(edit.Length()) - lengthBefore;
+    const long after = static_cast<long>(word.word.start + word.word.length) + moved;
+    from = {word.line,
+            static_cast<std::size_t>(std::max(after, static_cast<long>(word.word.start)))};
+    caret = from;
   }
-  if (caret >= 0) edit.SetSelection(caret, caret);
+  if (caret && caret->line < edit.LineCount()) {
+    const int at = edit.LineIndex(caret->line) +
+                   static_cast<int>(std::min<std::size_t>(
+                       caret->column, static_cast<std::size_t>(edit.LineLength(caret->line))));
+    edit.SetSelection(at, at);
+  }
+}
+
+// The colour view leaves hidden kludge lines out: its rows are the edit box's lines less
+// those above. The word's cells are where the view draws the line: codes take none, a UTF-8
+// character one.
+void Compose::MarkInColorView(const UnknownWord& word, bool utf8) {
+  int row = word.line;
+  if (!display.Switches().kludgeLines)
+    for (int k = 0; k < word.line; ++k)
+      if (IsKludgeLine(edit.Line(k))) --row;
+  // Wrapped or not: the place of the word's first byte, its row counted from the top.
+  const ShownPlace place = display.PlaceOfShown(static_cast<std::size_t>(row), word.word.start);
+  Display::MessageScroll scroll = display.MessageScrollRange();
+  if (place.row < scroll.first || place.row >= scroll.first + scroll.page)
+    display.ScrollMessageArea(place.row);
+  const std::string line = edit.Line(word.line).substr(0, kMaxCheckedLine);
+  const auto cells = static_cast<int>(
+      CellCount(std::string_view(line).substr(word.word.start, word.word.length), utf8));
+  state_.spellMark = ComposeState::SpellMark{place.row, place.column, cells};
+  host.RepaintMainWindow();
 }
 
 // The word the check stopped at, inverted cell by cell where the colour view paints its line.

@@ -60,13 +60,16 @@ bool HasTagline(dos::FileSystem& fs, std::string_view home, std::string_view lin
 
 }  // namespace
 
+// Only a line that looks like a tagline line is offered (no time of day, tear, origin or
+// board's program line), and each tagline once a run: the same one met again under every
+// message of its author is passed over, whatever the user answered the first time.
 void Taglines::AutoGrabTagline() {
   std::vector<std::string> lines;
   const int count = edit.LineCount();
   lines.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) lines.push_back(ui::AsCp437(edit.Line(i), edit.Encoding()));
-  std::string stolen = TaglineOneLine(GrabbedTagline(lines));
-  if (stolen.empty()) return;
+  std::string stolen = TaglineOneLine(OfferedTagline(lines));
+  if (stolen.empty() || !offered_.insert(TaglineOfferKey(stolen)).second) return;
   const bool ask = settings.noTaglineAsk == 0;
   if (ask) {
     StealTagDialog dialog(*this, stolen);

@@ -3,6 +3,8 @@
 // taglines taken from messages (Steal, and the grab after a message is shown).
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "app/subsystem.h"
 #include "compose/taglines.h"
@@ -24,6 +26,8 @@ class Taglines : public Subsystem {
   friend class TaglinesDialog;
   friend class StealTagDialog;
   PseudoRandom random_{0};
+  // The taglines the grab offered in this run, by TaglineOfferKey.
+  std::set<std::string, std::less<>> offered_;
 };
 
 }  // namespace wm

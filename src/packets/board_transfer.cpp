@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +73,24 @@ void SyncDirectory(const std::string& dir) {
   close(fd);
 }
 
+// "1,234,567"
+std::string Grouped(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string Rate(double bytesPerSecond) {
+  char text[32];
+  if (bytesPerSecond >= 1024.0 * 1024.0)
+    std::snprintf(text, sizeof text, "%.1f MB/s", bytesPerSecond / (1024.0 * 1024.0));
+  else if (bytesPerSecond >= 1024.0)
+    std::snprintf(text, sizeof text, "%.0f KB/s", bytesPerSecond / 1024.0);
+  else
+    std::snprintf(text, sizeof text, "%.0f bytes/s", bytesPerSecond);
+  return text;
+}
+
 }  // namespace
 
 FetchedPacket FetchBoardPacket(const Board& board, const std::string& password,
@@ -133,6 +152,77 @@ net::Outcome SendBoardReplyPacket(const Board& board, const std::string& passwor
     outcome.message = "The reply packet was sent, but it could not be moved into " + backupsDir +
                       " (" + error.message() + "). Do not send it again.";
   return outcome;
+}
+
+}  // namespace wm
+
+namespace wm {
+
+CopiedPacket CopyPacketInto(const std::string& source, const std::string& qwkDir) {
+  CopiedPacket copied;
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    copied.message = "The packet " + source + " cannot be read: " + std::strerror(errno);
+    return copied;
+  }
+  std::string temp = qwkDir + "/wrenmail-copy-XXXXXX.part";
+  const int out = mkstemps(temp.data(), 5);
+  if (out < 0) {
+    copied.message = "The packet cannot be copied into " + qwkDir + ": " + std::strerror(errno);
+    close(in);
+    return copied;
+  }
+  int error = 0;
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const ssize_t got = read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < got && error == 0;) {
+      const ssize_t put = write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) error = put < 0 ? errno : ENOSPC;
+      if (put > 0) done += put;
+    }
+    if (error != 0) break;
+  }
+  close(in);
+  if (error == 0 && fsync(out) != 0) error = errno;
+  if (close(out) != 0 && error == 0) error = errno;
+  std::optional<std::string> name;
+  if (error == 0) {
+    std::string leaf = fs::path(source).filename().string();
+    const std::size_t dot = leaf.rfind('.');
+    name = NameWithoutReplacing(
+        temp, qwkDir, dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot), error);
+  }
+  if (!name) {
+    unlink(temp.c_str());
+    copied.message =
+        error == EEXIST
+            ? "Ten packets of that name wait in " + qwkDir + " already: please open them first."
+            : "The packet cannot be copied into " + qwkDir + ": " + std::strerror(error);
+    return copied;
+  }
+  SyncDirectory(qwkDir);
+  copied.name = *name;
+  return copied;
+}
+
+std::string ProgressText(const net::Progress& progress) {
+  std::string line = Grouped(progress.bytes);
+  if (progress.total > 0) line += " of " + Grouped(progress.total);
+  line += " bytes";
+  if (progress.bytesPerSecond > 0) line += ", " + Rate(progress.bytesPerSecond);
+  return line;
+}
+
+int ProgressPercent(const net::Progress& progress) {
+  if (progress.total == 0) return -1;
+  return static_cast<int>(std::min<std::uint64_t>(100, progress.bytes * 100 / progress.total));
 }
 
 }  // namespace wm

@@ -30,4 +30,19 @@ net::Outcome SendBoardReplyPacket(const Board& board, const std::string& passwor
                                   const std::string& replyPacket, const std::string& backupsDir,
                                   const net::Options& options);
 
+// A packet from elsewhere (a download the file manager opened) copied into `qwkDir` as a
+// fetched one is: under a temporary name, then named after its own name's stem as
+// FetchedPacketName gives it (never over a packet waiting there). The source stays as it
+// is. The name it took, or the message of why it could not be copied.
+struct CopiedPacket {
+  std::string name;
+  std::string message;
+};
+CopiedPacket CopyPacketInto(const std::string& source, const std::string& qwkDir);
+
+// The progress dialog's line for a transfer: "1,234,567 of 3,000,000 bytes, 812 KB/s"
+// ("1,234,567 bytes" while the size is not known), and how far in percent (-1: not known).
+std::string ProgressText(const net::Progress& progress);
+int ProgressPercent(const net::Progress& progress);
+
 }  // namespace wm

@@ -1,7 +1,10 @@
 // Opening a packet: the Open QWK command, CONTROL.DAT, LoadPacket and the Packet Info dialog.
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 
 #include "app/subsystems.h"
+#include "packets/board_transfer.h"
 #include "packets/control_dat.h"
 #include "packets/packet_dialogs.h"
 #include "packets/qwk.h"
@@ -9,9 +12,57 @@
 namespace wm {
 
 void Packets::OpenQwk() {
-  std::optional<ChosenPacket> chosen = RunPacketManager();
+  if (std::optional<ChosenPacket> chosen = RunPacketManager()) OpenChosenPacket(*chosen);
+}
+
+void Packets::OpenPacketFile(const std::string& path) {
+  if (std::optional<ChosenPacket> chosen = PlacePacketFile(path)) OpenChosenPacket(*chosen);
+}
+
+std::optional<ChosenPacket> Packets::PlacePacketFile(const std::string& path) {
+  namespace sfs = std::filesystem;
+  auto tell = [&](const std::string& text) {
+    host.MessageBox(text, kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+    return std::nullopt;
+  };
+  std::error_code error;
+  if (!sfs::is_regular_file(path, error))
+    return tell("The packet " + path + " cannot be opened: " +
+                (error ? error.message() : std::string(std::strerror(ENOENT))) + ".");
+  const std::string qwkDir = settings.pathTable.qwkDir.str();
+  const std::string leaf = sfs::path(path).filename().string();
+  // One already in the QWK directory is opened where it lies.
+  if (sfs::equivalent(sfs::path(path).parent_path(), fs.Resolve(qwkDir), error))
+    return ChosenPacket{qwkDir, leaf};
+  if (dos::MatchWildcard("*.re?", leaf)) {
+    // A reply packet is for the board: it waits in REP for Send, never over one there.
+    const std::string rep = dos::FileSystem::Join(settings.pathTable.repDir.view(), leaf);
+    if (fs.FileExists(rep))
+      return tell("The REP directory holds a reply packet " + leaf +
+                  " already, so the one named was not put there.");
+    std::optional<std::string> bytes = fs.ReadAll(path);
+    if (!bytes) return tell("The reply packet " + path + " cannot be read.");
+    try {
+      fs.WriteReplacing(rep, *bytes);
+    } catch (const dos::IoError& e) {
+      ReportFileProblem(e.path, "written", e);
+      return std::nullopt;
+    }
+    state_.replyPacketPresent = true;
+    host.MessageBox("The reply packet " + leaf +
+                        " is in the REP directory now: File|Send uploads it to its board.",
+                    kCaption, ui::Buttons::Ok, ui::Icon::Information);
+    return std::nullopt;
+  }
+  CopiedPacket copied = CopyPacketInto(path, fs.Resolve(qwkDir));
+  if (copied.name.empty()) return tell(copied.message);
+  state_.packetPresent = true;
+  return ChosenPacket{qwkDir, copied.name};
+}
+
+void Packets::OpenChosenPacket(const ChosenPacket& chosen) {
   // A packet that did not unpack leaves the database shown as it was.
-  if (!chosen || !UnpackPacket(*chosen, settings.pathTable.workDir.str())) return;
+  if (!UnpackPacket(chosen, settings.pathTable.workDir.str())) return;
   store.ResetLists();
   settings.SetKind(DatabaseKind::Inbox);
   settings.databaseFile.set("MESSAGES.DAT");

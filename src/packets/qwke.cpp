@@ -14,6 +14,10 @@ namespace {
 
 constexpr char kTerminator = '\xE3';
 constexpr std::size_t kHeaderField = 25;
+// What QWKE readers take of a "To:" or "Subject:" line, and a sane bound for HEADERS.DAT's
+// values (boards read lines of a kilobyte and more).
+constexpr std::size_t kLongestQwkeValue = 71;
+constexpr std::size_t kLongestHeadersValue = 255;
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -38,10 +42,6 @@ void KludgeParts(std::string_view line, std::string_view& key, std::string_view&
 bool NamesUtf8(std::string_view value) {
   return StartsNoCase(value, "UTF-8") || StartsNoCase(value, "UTF8");
 }
-
-}  // namespace
-
-namespace {
 
 bool IsCapital(char c) {
   return c >= 'A' && c <= 'Z';
@@ -117,33 +117,51 @@ TextTop ReadTextTop(std::string_view text, std::string_view headerTo, std::strin
   return top;
 }
 
+std::size_t LongestFieldBoardReads(const BoardReads& reads) {
+  return reads.headersDat  ? kLongestHeadersValue
+         : reads.qwkeLines ? kLongestQwkeValue
+                           : kHeaderField;
+}
+
 std::vector<std::string> ReplyTopLines(std::string_view replyTo, std::string_view longTo,
-                                       std::string_view longSubject) {
+                                       std::string_view longSubject, bool qwkeLines) {
   std::vector<std::string> lines;
-  if (!replyTo.empty()) lines.push_back("@REPLY: " + std::string(replyTo));
   bool qwke = false;
-  if (longTo.size() > kHeaderField) {
+  if (qwkeLines && longTo.size() > kHeaderField) {
     lines.push_back("To: " + std::string(longTo));
     qwke = true;
   }
-  if (longSubject.size() > kHeaderField) {
+  if (qwkeLines && longSubject.size() > kHeaderField) {
     lines.push_back("Subject: " + std::string(longSubject));
     qwke = true;
   }
+  if (!replyTo.empty()) lines.push_back("@REPLY: " + std::string(replyTo));
   if (qwke) lines.emplace_back();
   return lines;
 }
 
-std::string ReplyHeadersSection(std::uint32_t offset, std::string_view replyTo,
-                                std::string_view longTo, std::string_view longSubject) {
-  std::string fields;
-  if (longTo.size() > kHeaderField) fields += "To: " + std::string(longTo) + "\r\n";
-  if (longSubject.size() > kHeaderField) fields += "Subject: " + std::string(longSubject) + "\r\n";
-  if (!replyTo.empty()) fields += "In-Reply-To: " + std::string(replyTo) + "\r\n";
-  if (fields.empty()) return {};
+namespace {
+
+// "Key: value" and its CR LF, the value on one line.
+void AppendHeadersLine(std::string& out, std::string_view key, std::string_view value) {
+  out.append(key).append(": ");
+  for (char c : value) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string ReplyHeadersSection(const ReplySection& section) {
   char name[16];
-  std::snprintf(name, sizeof name, "[%x]\r\n", offset);
-  return name + fields + "\r\n";
+  std::snprintf(name, sizeof name, "[%x]\r\n", section.offset);
+  std::string out = name;
+  AppendHeadersLine(out, "Utf8", section.utf8 ? "true" : "false");
+  AppendHeadersLine(out, "Conference", std::to_string(section.conference));
+  AppendHeadersLine(out, "To", section.to);
+  AppendHeadersLine(out, "Subject", section.subject);
+  if (!section.inReplyTo.empty()) AppendHeadersLine(out, "In-Reply-To", section.inReplyTo);
+  out += "\r\n";
+  return out;
 }
 
 }  // namespace wm

@@ -39,16 +39,40 @@ struct TextTop {
 TextTop ReadTextTop(std::string_view text, std::string_view headerTo, std::string_view headerFrom,
                     std::string_view headerSubject);
 
-// What a reply says at its top, in the order a board reads it: "@REPLY: id" when it answers
-// a message with an id; "To: " and "Subject: " lines for an addressee or subject longer than
-// the header's 25 characters; then, after QWKE lines, an empty line. Nothing at all for a
-// reply with neither, so a board that knows none of this sees the reply as before.
-std::vector<std::string> ReplyTopLines(std::string_view replyTo, std::string_view longTo,
-                                       std::string_view longSubject);
+// What the board a reply goes to reads beside the header's 25-character fields.
+struct BoardReads {
+  bool headersDat = false;  // a HEADERS.DAT section beside each reply (boards read it for all)
+  bool qwkeLines = false;   // QWKE lines at the top of a text (read only for QWKE users)
+  bool LongFields() const { return headersDat || qwkeLines; }
+};
 
-// The HEADERS.DAT section of a reply whose header lies at `offset` in the OUTBOX: its long
-// addressee and subject and the id it answers, those it has; empty when it has none of them.
-std::string ReplyHeadersSection(std::uint32_t offset, std::string_view replyTo,
-                                std::string_view longTo, std::string_view longSubject);
+// The longest addressee or subject the board is sure to read whole: 25 characters where it
+// reads neither extension, 71 where only QWKE lines carry them (what QWKE readers take), and
+// more where HEADERS.DAT does.
+std::size_t LongestFieldBoardReads(const BoardReads& reads);
+
+// What a reply says at its top, in the order boards read it: with `qwkeLines`, "To: " and
+// "Subject: " lines for an addressee or subject longer than the header's 25 characters, at the
+// very top (readers take them from the first lines only); then "@REPLY: id" when it answers a
+// message with an id; then, after QWKE lines, one empty line. Nothing at all for a reply with
+// neither, so a board that knows none of this sees the reply as before. Without `qwkeLines`
+// there are no "To:" or "Subject:" lines: a board that does not read them posts them as text.
+std::vector<std::string> ReplyTopLines(std::string_view replyTo, std::string_view longTo,
+                                       std::string_view longSubject, bool qwkeLines);
+
+// The HEADERS.DAT section of a reply whose header lies at `offset` in the OUTBOX. Every reply
+// gets one, whatever its fields, so a reader finds each message's character set: a board that
+// reads HEADERS.DAT takes a message without a section for a damaged packet.
+struct ReplySection {
+  std::uint32_t offset = 0;
+  std::uint16_t conference = 0;
+  bool utf8 = false;             // the values and the text are UTF-8, its lines end in LF
+  std::string_view to, subject;  // whole
+  std::string_view inReplyTo;    // the id answered; none for a new message
+};
+// "[80]", then "Utf8: false", "Conference: 1", "To: ...", "Subject: ...", "In-Reply-To: ..."
+// (where known), each ended by CR LF, and an empty line. A value holds no line break: a CR,
+// LF or other control byte in it is a blank.
+std::string ReplyHeadersSection(const ReplySection& section);
 
 }  // namespace wm

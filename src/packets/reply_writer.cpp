@@ -71,12 +71,12 @@ std::string WriteMessageHeader(const MessageFields& fields, const ui::DateTime& 
   return MakeMessageHeader(fields, when, textLength).Write();
 }
 
-std::string WriteMessageText(std::span<const std::string> lines) {
+std::string WriteMessageText(std::span<const std::string> lines, char lineEnd) {
   std::string text;
   text.reserve(MessageTextLength(lines) + kBlockSize);
   for (const std::string& line : lines) {
     text += line;
-    text += TextTerminator;
+    text += lineEnd;
   }
   if (std::size_t rest = text.size() % kBlockSize) text.append(kBlockSize - rest, ' ');
   return text;
@@ -151,14 +151,15 @@ void AppendBlocks(const dos::FileSystem& fs, std::string_view path, std::string_
 
 AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
                             std::string_view title, const MessageFields& fields,
-                            const ui::DateTime& when, std::span<const std::string> lines) {
+                            const ui::DateTime& when, std::span<const std::string> lines,
+                            char lineEnd) {
   AppendOutcome out;
   if (path.empty()) {
     out.status = AppendOutcome::Status::NoFileName;
     return out;
   }
   out.header = MakeMessageHeader(fields, when, MessageTextLength(lines));
-  AppendBlocks(fs, path, title, out.header.Write() + WriteMessageText(lines), out);
+  AppendBlocks(fs, path, title, out.header.Write() + WriteMessageText(lines, lineEnd), out);
   return out;
 }
 

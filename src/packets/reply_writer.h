@@ -31,13 +31,16 @@ struct MessageFields {
 };
 
 // A reply as it goes into the reply packet: its header's fields, the lines of its text
-// blocks, and what a board may read beside the header (the replies' HEADERS.DAT): the id
-// of the message answered, and the addressee and subject whole where the 25 characters of
-// the header cut them (empty where they do not).
+// blocks, and what a board reads beside the header (the replies' HEADERS.DAT): the id of the
+// message answered (empty for a new message), and the addressee and subject whole.
 struct OutgoingReply {
   MessageFields fields;
   std::vector<std::string> lines;
-  std::string answersId, longTo, longSubject;
+  std::string answersId, to, subject;
+  // Written in UTF-8: its section says so, and its lines end in LF, as a board that reads
+  // UTF-8 takes them (0xE3 begins characters there); else code page 437 and 0xE3.
+  bool utf8 = false;
+  char LineEnd() const { return utf8 ? '\n' : TextTerminator; }
 };
 
 // The fields of the message the CurrentHeader record holds, in `conference` (the
@@ -67,9 +70,9 @@ MessageHeader MakeMessageHeader(const MessageFields& fields, const ui::DateTime&
 std::string WriteMessageHeader(const MessageFields& fields, const ui::DateTime& when,
                                std::size_t textLength);
 
-// The text blocks: every line followed by 0xE3, then blanks to the end of the last block
-// (none when the text fills it). No lines give no text block.
-std::string WriteMessageText(std::span<const std::string> lines);
+// The text blocks: every line followed by 0xE3 (or `lineEnd`), then blanks to the end of the
+// last block (none when the text fills it). No lines give no text block.
+std::string WriteMessageText(std::span<const std::string> lines, char lineEnd = TextTerminator);
 
 // Block 0 of an OUTBOX (the board's identifier) or of a folder (its display name): the
 // title up to its first zero byte, cut to 128 and filled with blanks.
@@ -106,7 +109,8 @@ struct AppendOutcome {
 // reports the error and keeps the reply (the edit box) for another try.
 AppendOutcome AppendMessage(const dos::FileSystem& fs, std::string_view path,
                             std::string_view title, const MessageFields& fields,
-                            const ui::DateTime& when, std::span<const std::string> lines);
+                            const ui::DateTime& when, std::span<const std::string> lines,
+                            char lineEnd = TextTerminator);
 
 // A message kept as it came, header and text blocks byte for byte (a message read, saved
 // to a folder), appended as AppendMessage appends. `message` shorter than a header block
@@ -118,8 +122,9 @@ AppendOutcome AppendMessageCopy(const dos::FileSystem& fs, std::string_view path
 // as block 0, when it is not there.
 inline AppendOutcome AppendReply(const dos::FileSystem& fs, std::string_view outboxPath,
                                  std::string_view bbsid, const MessageFields& fields,
-                                 const ui::DateTime& when, std::span<const std::string> lines) {
-  return AppendMessage(fs, outboxPath, bbsid, fields, when, lines);
+                                 const ui::DateTime& when, std::span<const std::string> lines,
+                                 char lineEnd = TextTerminator) {
+  return AppendMessage(fs, outboxPath, bbsid, fields, when, lines, lineEnd);
 }
 
 // A message saved to a folder: a folder file that does not exist yet is made with the

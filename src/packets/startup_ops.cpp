@@ -7,6 +7,7 @@
 #include "compose/spelling.h"
 #include "packets/settings_defaults.h"
 #include "packets/unpack_check.h"
+#include "packets/work_commit.h"
 #include "setup/sound_table.h"
 #include "store/folders.h"
 
@@ -42,7 +43,7 @@ void CopySoundsIfMissing(dos::FileSystem& fs, const std::string& dataDir, const 
 
 }  // namespace
 
-void Packets::SetUp() {
+void Packets::SetUp(const std::string& packetFile) {
   Guarded([&] {
     taglines.SeedRandom(host.RandomSeed());
     host.StartTimer(ids::kTimerClock, 10000);
@@ -75,13 +76,20 @@ void Packets::SetUp() {
     CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), FolderFileName(kTutorialTitle));
     CopyIfMissing(fs, programPaths.dataDir, settings.homeDir.str(), std::string(kDictionaryFile));
     CopySoundsIfMissing(fs, programPaths.dataDir, settings.homeDir.str());
-    RunStartUp();
+    RunStartUp(packetFile);
   });
 }
 
-void Packets::RunStartUp() {
+void Packets::RunStartUp(const std::string& packetFile) {
   host.ShowMainWindow();
   MakeWorkDirectories();
+  // An unpack or a rewrite of the INBOX or the OUTBOX that a crash cut off is finished or
+  // undone before anything reads WORK.
+  RecoverWorkAtStart();
+  FinishInterruptedRewrite(fs, settings.pathTable.workDir.str());
+  // A packet named at start is in the QWK directory before the scan, as a download is.
+  std::optional<ChosenPacket> named;
+  if (!packetFile.empty()) named = PlacePacketFile(packetFile);
   ScanDirectories();
   if (!state_.inboxPresent && !state_.packetPresent) {
     {
@@ -95,17 +103,19 @@ void Packets::RunStartUp() {
       AskYesNo("Both the INBOX and the QWK dir\r\ncontain files.\r\nMove INBOX messages to backup "
                "dir?")) {
     // The INBOX replaces the last INBOX backup whole, so one board's CONTROL.DAT never
-    // lies there beside another board's MESSAGES.DAT.
+    // lies there beside another board's MESSAGES.DAT; every file of the packet goes with it
+    // (its HEADERS.DAT, DOOR.ID, screens and indexes), the OUTBOXes stay.
     for (const char* name : {"messages.dat", "control.dat"}) {
       std::string old = dos::FileSystem::Join(settings.pathTable.backupsDir.view(), name);
       if (fs.FileExists(old)) fs.Delete(old);
     }
-    MoveToBackups(settings.pathTable.workDir.str(), "messages.dat");
-    MoveToBackups(settings.pathTable.workDir.str(), "control.dat");
+    for (const std::string& name : PacketFilesIn(WorkEntries()))
+      MoveToBackups(settings.pathTable.workDir.str(), name);
     ScanDirectories();
   }
-  if (!state_.inboxPresent && state_.packetPresent) {
-    if (std::optional<ChosenPacket> chosen = RunPacketManager()) {
+  // The packet named takes the packet manager's place, whatever else waits in QWK.
+  if (named || (!state_.inboxPresent && state_.packetPresent)) {
+    if (std::optional<ChosenPacket> chosen = named ? named : RunPacketManager()) {
       // Whether it unpacked or not, the scan below tells whether an INBOX stands in WORK.
       UnpackPacket(*chosen, settings.pathTable.workDir.str());
       store.ResetLists();
@@ -133,14 +143,13 @@ void Packets::RunStartUp() {
   if (state_.replyPacketPresent &&
       ctx.AskYesNoDefaultNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
     if (auto moved = MoveToBackups(settings.pathTable.repDir.str(), state_.repName))
-      host.MessageBox("The reply packet " + state_.repName + " is now in the backup dir:\r\n" +
-                          *moved,
-                      kCaption, ui::Buttons::Ok);
+      host.MessageBox(
+          "The reply packet " + state_.repName + " is now in the backup dir:\r\n" + *moved,
+          kCaption, ui::Buttons::Ok);
   if (state_.outboxPresent &&
       ctx.AskYesNoDefaultNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
     if (auto moved = MoveToBackups(settings.pathTable.workDir.str(), state_.outboxName))
-      host.MessageBox("The OUTBOX " + state_.outboxName + " is now in the backup dir:\r\n" +
-                          *moved,
+      host.MessageBox("The OUTBOX " + state_.outboxName + " is now in the backup dir:\r\n" + *moved,
                       kCaption, ui::Buttons::Ok);
 }
 
@@ -197,6 +206,10 @@ bool Packets::UnpackPacket(const ChosenPacket& chosen, const std::string& workDi
   // An OK given before the unarchiver has ended waits for it: a packet read while it is
   // still being written would be read in part.
   ui::ProgramEnd end = host.WaitForProgram(program);
+  // An unarchiver stopped after its commit left the new packet whole once the rest is done;
+  // one stopped before it left the earlier packet as it was.
+  const WorkRecoveryResult recovered = RecoverWork(workDir);
+  if (recovered.what == WorkRecovery::kFinished) end = {true, 0, {}};
   WorkFiles work;
   std::string control = dos::FileSystem::Join(workDir, "control.dat");
   work.control = fs.FileExists(control);
@@ -208,11 +221,45 @@ bool Packets::UnpackPacket(const ChosenPacket& chosen, const std::string& workDi
     file.Close();
     work.controlEmpty = got == 0 || first[0] == '\r' || first[0] == '\n' || first[0] == '\x1A';
   }
-  UnpackOutcome outcome = JudgeUnpack(end, work);
+  UnpackOutcome outcome = JudgeUnpack(end, work, chosen.name);
   if (!outcome.message.empty())
     host.MessageBox(outcome.message, kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+  if (outcome.readable) MoveLeftoversToBackups(workDir);
   store.PacketUnpacked(outcome.readable);  // the router copies each packet's messages once
   return outcome.readable;
+}
+
+void Packets::RecoverWorkAtStart() {
+  const std::string workDir = settings.pathTable.workDir.str();
+  const WorkRecoveryResult r = RecoverWork(workDir);
+  if (r.what == WorkRecovery::kFailed)
+    host.MessageBox("The WORK directory " + workDir +
+                        " holds an unpack that was cut off, and it could not be put right: " +
+                        std::strerror(r.error) + ".\r\nIts files are left as they are.",
+                    kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+std::vector<WorkEntry> Packets::WorkEntries() const {
+  std::vector<WorkEntry> entries;
+  const std::string workDir = settings.pathTable.workDir.str();
+  if (workDir.empty() || !fs.Exists(workDir)) return entries;
+  for (const dos::DirEntry& e : fs.Search(dos::FileSystem::Join(workDir, "*.*"), true))
+    if (e.name != "." && e.name != "..") entries.push_back({e.name, (e.attribute & 0x10) != 0});
+  return entries;
+}
+
+// WORK holds one packet: what an unpack by an earlier version left beside the packet just
+// unpacked (the files the unarchiver did not record as its own) goes to BACKUPS. Moved, not
+// deleted, and never where WORK is also a directory of the user's own files.
+void Packets::MoveLeftoversToBackups(const std::string& workDir) {
+  const auto& p = settings.pathTable;
+  for (std::string_view other :
+       {settings.homeDir.view(), p.qwkDir.view(), p.repDir.view(), p.backupsDir.view()})
+    if (dos::EqualNoCase(TrimRightView(other), TrimRightView(workDir))) return;
+  std::optional<std::vector<std::string>> unpacked = UnpackedNames(workDir);
+  if (!unpacked) return;  // another unarchiver: what is the packet's is not known
+  for (const std::string& name : PacketFilesIn(WorkEntries(), *unpacked))
+    MoveToBackups(workDir, name);
 }
 
 std::optional<std::string> Packets::MoveToBackups(const std::string& directory,

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "packets/packet_state.h"
@@ -23,9 +26,8 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::string_view kJournalTemp = ".pkunzip-journal.tmp";
 constexpr std::string_view kJournalMagic = "pkunzip journal 1\n";
 constexpr std::string_view kJournalEnd = "end\n";
-// Beyond this many files, the rest are made to last by one sync of the file system: one
-// wait for the disk each would make a packet of 20,000 bulletins take minutes.
-constexpr int kFilesKeptOneByOne = 64;
+// Up to this many files, each is made to last by its own sync.
+constexpr size_t kFilesSyncedOneByOne = 64;
 // A list of 65,535 names of 255 bytes.
 constexpr off_t kMaxJournalBytes = off_t{20} << 20;
 // The stage holds files only; anything deeper was not put there by us.
@@ -103,6 +105,12 @@ bool RemoveTree(int dirFd, const std::string& name, int depth = 0) {
   return unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
+// Makes a folder's entries last. Some file systems cannot sync a folder and say EINVAL; their
+// entries last as the file system keeps them.
+bool SyncFolder(int fd) {
+  return fsync(fd) == 0 || errno == EINVAL;
+}
+
 void Step(const UnpackStep& step) {
   if (step) step();
 }
@@ -159,9 +167,10 @@ std::optional<std::vector<std::string>> ParseJournal(std::string_view text) {
   return names;
 }
 
-std::optional<std::vector<std::string>> ReadJournal(int stageFd, int& error) {
-  const int fd =
-      openat(stageFd, std::string(kJournalFile).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// The names in a journal, or in the record of the last packet unpacked, which is the journal
+// kept.
+std::optional<std::vector<std::string>> ReadNames(int dirFd, std::string_view file, int& error) {
+  const int fd = openat(dirFd, std::string(file).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return std::nullopt;
@@ -187,10 +196,58 @@ std::optional<std::vector<std::string>> ReadJournal(int stageFd, int& error) {
   return names;
 }
 
-// The steps after the commit point, each of which may be run again: the earlier packet's
-// files go (a file of the new packet's name is the earlier one's while the stage still holds
-// the new), the new ones are renamed into WORK, and the journal and the stage go last. The
-// old files go first so that a full disk has their room for WORK's new names.
+// Syncs files (their data) or folders (their entries), all at the same time, so that the
+// file system and the disk take them as one commit and one flush rather than one each.
+bool SyncAtOnce(const std::vector<int>& fds, bool folders) {
+  std::atomic<int> failure{0};
+  std::vector<std::thread> syncs;
+  syncs.reserve(fds.size());
+  for (const int fd : fds) {
+    syncs.emplace_back([fd, folders, &failure] {
+      if (!(folders ? SyncFolder(fd) : fdatasync(fd) == 0)) failure = errno;
+    });
+  }
+  for (std::thread& t : syncs) t.join();
+  errno = failure;
+  return failure == 0;
+}
+
+// Makes the staged files and the journal written beside them last. The disk was given each
+// file to write as it was finished; all of that is waited for first, so that each sync finds
+// its blocks written. A packet of many small files is made to last by one sync of its file
+// system instead.
+bool SyncFiles(int stageFd, const std::vector<std::string>& names, int journalFd) {
+  if (names.size() > kFilesSyncedOneByOne) return syncfs(stageFd) == 0;
+  std::vector<int> fds;
+  const auto closeAll = [&] {
+    for (size_t i = 1; i < fds.size(); ++i) close(fds[i]);
+  };
+  fds.push_back(journalFd);
+  for (const std::string& name : names) {
+    const int fd = openat(stageFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      const int error = errno;
+      closeAll();
+      errno = error;
+      return false;
+    }
+    fds.push_back(fd);
+    // Only a wait: the sync is what makes the file last.
+    sync_file_range(
+        fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  }
+  const bool synced = SyncAtOnce(fds, false);
+  const int error = errno;
+  closeAll();
+  errno = error;
+  return synced;
+}
+
+// The steps after the commit point, each of which may be run again. The earlier packet's
+// files go: those the record of the last unpack names, and any of a new file's name in some
+// case (while the stage still holds the new one); a file the unarchiver did not put there
+// stays. The new files are renamed into WORK, and the journal becomes the record as the stage
+// goes. The old files go first so that a full disk has their room for WORK's new names.
 bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names,
                   const UnpackStep& step, int& error) {
   std::vector<WorkEntry> entries;
@@ -198,6 +255,12 @@ bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names
   std::set<std::string> kept;
   for (const std::string& name : KeptNames(entries)) kept.insert(Folded(name));
   const std::set<std::string> incoming(names.begin(), names.end());
+  std::set<std::string> incomingFolded;
+  for (const std::string& name : names) incomingFolded.insert(Folded(name));
+  int unread = 0;
+  const auto earlier = ReadNames(workFd, kRecordFile, unread);
+  const std::set<std::string> earlierNames =
+      earlier ? std::set<std::string>(earlier->begin(), earlier->end()) : std::set<std::string>();
   const auto fail = [&] {
     error = errno;
     return false;
@@ -205,6 +268,7 @@ bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names
   for (const WorkEntry& e : entries) {
     if (e.folder || IsUnpackerName(e.name) || kept.contains(Folded(e.name))) continue;
     if (incoming.contains(e.name) && !Exists(stageFd, e.name)) continue;
+    if (!earlierNames.contains(e.name) && !incomingFolded.contains(Folded(e.name))) continue;
     if (unlinkat(workFd, e.name.c_str(), 0) != 0 && errno != ENOENT) return fail();
     Step(step);
   }
@@ -217,12 +281,17 @@ bool FinishCommit(int workFd, int stageFd, const std::vector<std::string>& names
     }
     Step(step);
   }
-  if (fsync(stageFd) != 0 || fsync(workFd) != 0) return fail();
+  if (!SyncAtOnce({stageFd, workFd}, true)) return fail();
   Step(step);
+  // Should the power cut before the stage's removal is on the disk, the next run finds the
+  // journal, or the stage without it, and either way finishes or removes nothing more. A
+  // record lost so leaves the next unpack to replace files of its own names only.
   const std::string stage(kStageFolder);
-  if (unlinkat(stageFd, std::string(kJournalFile).c_str(), 0) != 0 && errno != ENOENT)
+  if (renameat(stageFd, std::string(kJournalFile).c_str(), workFd,
+               std::string(kRecordFile).c_str()) != 0 &&
+      errno != ENOENT)
     return fail();
-  if (!RemoveTree(workFd, stage) || fsync(workFd) != 0) return fail();
+  if (!RemoveTree(workFd, stage)) return fail();
   Step(step);
   return true;
 }
@@ -252,7 +321,7 @@ WorkRecoveryResult Recover(int workFd) {
     if (stageFd < 0) return failed();
     const Descriptor owner(stageFd);
     if (Exists(stageFd, std::string(kJournalFile))) {
-      const auto names = ReadJournal(stageFd, error);
+      const auto names = ReadNames(stageFd, kJournalFile, error);
       // A journal that is there but cannot be read: which files are the new packet's is not
       // known, so nothing is guessed.
       if (!names) return {WorkRecovery::kFailed, error};
@@ -260,7 +329,7 @@ WorkRecoveryResult Recover(int workFd) {
       return {WorkRecovery::kFinished, 0};
     }
   }
-  if (!RemoveTree(workFd, stage) || fsync(workFd) != 0) return failed();
+  if (!RemoveTree(workFd, stage) || !SyncFolder(workFd)) return failed();
   return {WorkRecovery::kUndone, 0};
 }
 
@@ -294,6 +363,26 @@ std::vector<std::string> KeptNames(const std::vector<WorkEntry>& entries) {
       kept.push_back(e.name);
   }
   return kept;
+}
+
+std::vector<std::string> PacketFilesIn(const std::vector<WorkEntry>& entries,
+                                       const std::vector<std::string>& except) {
+  std::set<std::string> skipped;
+  for (const std::string& name : KeptNames(entries)) skipped.insert(Folded(name));
+  for (const std::string& name : except) skipped.insert(Folded(name));
+  std::vector<std::string> files;
+  for (const WorkEntry& e : entries)
+    if (!e.folder && !IsUnpackerName(e.name) && !skipped.contains(Folded(e.name)))
+      files.push_back(e.name);
+  return files;
+}
+
+std::optional<std::vector<std::string>> UnpackedNames(const std::string& workDir) {
+  const int fd = open(workDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const Descriptor work(fd);
+  int error = 0;
+  return ReadNames(fd, kRecordFile, error);
 }
 
 WorkRecoveryResult RecoverWork(const std::string& workDir) {
@@ -352,8 +441,6 @@ WorkStage::WorkStage(WorkStage&& other) noexcept
     : workFd_(std::exchange(other.workFd_, -1)),
       stageFd_(std::exchange(other.stageFd_, -1)),
       entries_(std::move(other.entries_)),
-      filesKept_(other.filesKept_),
-      syncAtCommit_(other.syncAtCommit_),
       committed_(other.committed_) {}
 
 WorkStage::~WorkStage() {
@@ -363,36 +450,23 @@ WorkStage::~WorkStage() {
   close(workFd_);
 }
 
-bool WorkStage::Keep(int fd, int& error) {
-  if (filesKept_ >= kFilesKeptOneByOne) {
-    syncAtCommit_ = true;
-    return true;
-  }
-  ++filesKept_;
-  if (fdatasync(fd) == 0) return true;
-  error = errno;
-  return false;
-}
-
 CommitOutcome WorkStage::Commit(const std::vector<std::string>& names, int& error,
                                 const UnpackStep& step) {
   const auto notCommitted = [&] {
     error = errno;
     return CommitOutcome::kNotCommitted;
   };
-  if ((syncAtCommit_ && syncfs(stageFd_) != 0) || fsync(stageFd_) != 0) return notCommitted();
-  Step(step);
   const std::string temp(kJournalTemp);
   const int fd =
       openat(stageFd_, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return notCommitted();
   {
     const Descriptor journal(fd);
-    if (!WriteAll(fd, JournalText(names)) || fdatasync(fd) != 0) return notCommitted();
+    if (!WriteAll(fd, JournalText(names)) || !SyncFiles(stageFd_, names, fd)) return notCommitted();
   }
   Step(step);
   if (renameat(stageFd_, temp.c_str(), stageFd_, std::string(kJournalFile).c_str()) != 0 ||
-      fsync(stageFd_) != 0) {
+      !SyncFolder(stageFd_)) {
     return notCommitted();
   }
   committed_ = true;

@@ -4,7 +4,9 @@
 // commit point, made to last before anything else changes), the earlier packet's files leave
 // WORK and the new ones take their places. An unpack stopped before that point is undone,
 // one stopped after it is finished, by the next unpack or by RecoverWork, which the program
-// runs before it reads WORK. The OUTBOXes and what belongs to them are never touched.
+// runs before it reads WORK. The OUTBOXes and what belongs to them are never touched, nor is
+// a file the unarchiver did not put there (a WORK set to a folder of other files loses none
+// of them), unless the new packet brings one of its name.
 
 #include <functional>
 #include <optional>
@@ -14,9 +16,11 @@
 
 namespace wm {
 
-// The stage folder in WORK, and the journal in the stage.
+// The stage folder in WORK, the journal in the stage, and the journal kept in WORK once the
+// packet is in place: the record of the files it put there.
 inline constexpr std::string_view kStageFolder = ".pkunzip-stage";
 inline constexpr std::string_view kJournalFile = ".pkunzip-journal";
+inline constexpr std::string_view kRecordFile = ".pkunzip-packet";
 
 // Whether a name is the unarchiver's own in WORK (".pkunzip-" in any case): no file of a
 // packet takes such a name.
@@ -39,6 +43,15 @@ struct WorkEntry {
 // HEADERS.DAT folder among them; the unarchiver makes none), the OUTBOXes and the backups
 // that deleting a reply left of them ("MYBBS.bak" beside "MYBBS.MSG").
 std::vector<std::string> KeptNames(const std::vector<WorkEntry>& entries);
+
+// The plain files of WORK that belong to a packet: all but the kept entries, the
+// unarchiver's own and those of `except` (letter case aside).
+std::vector<std::string> PacketFilesIn(const std::vector<WorkEntry>& entries,
+                                       const std::vector<std::string>& except = {});
+
+// The files the last unpack put in WORK (the earlier packet, for the one to come), by name;
+// nullopt when none is recorded.
+std::optional<std::vector<std::string>> UnpackedNames(const std::string& workDir);
 
 enum class WorkRecovery {
   kClean,     // nothing was left to finish or undo
@@ -85,11 +98,10 @@ class WorkStage {
   // WORK's entries once an interrupted unpack was dealt with, without the unarchiver's own.
   const std::vector<WorkEntry>& Entries() const { return entries_; }
 
-  // Makes a file just written into the stage last across a power cut: each of the first
-  // files at once, the rest of a packet of many small files all together at the commit.
-  bool Keep(int fd, int& error);
-
-  // Puts the stage's files `names` in place of every entry of WORK but the kept ones.
+  // Puts the stage's files `names` in place of the earlier packet's: the files the record
+  // names and those of the new names in some case, never the kept ones. They are made to
+  // last across a power cut first (the writer hands each to the disk as soon as it is
+  // written, so that this waits for little), then the journal is.
   CommitOutcome Commit(const std::vector<std::string>& names, int& error,
                        const UnpackStep& step = {});
 
@@ -99,8 +111,6 @@ class WorkStage {
   int workFd_;
   int stageFd_;
   std::vector<WorkEntry> entries_;
-  int filesKept_ = 0;
-  bool syncAtCommit_ = false;
   bool committed_ = false;
 };
 

@@ -3,7 +3,8 @@
 namespace wm::resources {
 
 // The suggestion list (460) is made by the dialog at pixels (16, 78), inside the frame
-// "Unknown Word".
+// "Unknown Word". The replacement field (462) takes a word to put in place of the unknown
+// one when no suggestion is right.
 const ui::DialogTemplate& SpellDialog() {
   using ui::ControlKind;
   static const ui::DialogTemplate t{
@@ -22,6 +23,8 @@ const ui::DialogTemplate& SpellDialog() {
           {452, ControlKind::CheckBox, "Check when sending", {140, 31, 74, 12}, 0},
           {103, ControlKind::GroupFrame, "Words in dictionary:", {136, 54, 80, 28}, 0},
           {450, ControlKind::StaticText, "", {140, 67, 70, 10}, ui::style::kRightAligned},
+          {-1, ControlKind::StaticText, "Replace with:", {92, 88, 124, 9}, 0},
+          {462, ControlKind::EditField, "", {92, 98, 124, 12}, 0},
           {102, ControlKind::Divider, "", {4, 126, 212, 1}, 0},
           {1, ControlKind::DefaultButton, "OK", {4, 133, 36, 18}, 0},
           {206, ControlKind::PushButton, "Help", {44, 133, 36, 18}, 0},

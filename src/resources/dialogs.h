@@ -37,6 +37,10 @@ const ui::DialogTemplate& HelpDialog();       // "WRHELP", the five lines behind
 const ui::DialogTemplate& AboutDialog();      // "ABOUT", the About box
 const ui::DialogTemplate& SupportDialog();    // "BBSINFO", about the support board
 
+// The boards packets are fetched from and reply packets sent to.
+const ui::DialogTemplate& BoardsDialog();  // "BOARDS", the boards of wr.brd
+const ui::DialogTemplate& BoardDialog();   // "BOARD", one board's fields
+
 // The pack of a database, repair and sort.
 const ui::DialogTemplate& PackingDialog();  // "PACKING", the progress of a pack
 

@@ -26,6 +26,8 @@ namespace menu {
 // File
 constexpr int kOpenQwk = 101, kSaveRep = 106, kImportAscii = 102, kExportAscii = 103,
               kPrintBuffer = 104, kExit = 105;
+// File: the boards packets are fetched from and reply packets sent to
+constexpr int kBoards = 107, kFetch = 108, kSendReplies = 109;
 // Edit
 constexpr int kUndo = 203, kCut = 204, kCopy = 205, kPaste = 206, kSelectAll = 207;
 // View
@@ -52,12 +54,14 @@ constexpr int kDatabaseManager = 601, kPack = 605, kFirstDatabase = 602, kLastDa
 // Setup
 constexpr int kPaths = 701, kSystem = 702, kSounds = 703, kTaglines = 704, kTwits = 705,
               kSpelling = 706, kColors = 707;
+// Setup: replies to a UTF-8 message written in UTF-8 (kept in wrview.cfg)
+constexpr int kUtf8Replies = 708;
 // Run
 constexpr int kCalendar = 801, kFileManager = 802, kProgramManager = 803, kNotepad = 804,
               kCalculator = 805, kTaskManager = 806, kControlPanel = 807, kUserTelecom = 810,
               kUserEditor = 811, kItem3 = 812;
-// Help
-constexpr int kHelpIndex = 901, kWriteHelp = 903, kAbout = 902;
+// Help (Manual: the manual in the help window, at the section of what is shown)
+constexpr int kHelpIndex = 901, kWriteHelp = 903, kAbout = 902, kManual = 904;
 }  // namespace menu
 
 }  // namespace wm

@@ -29,7 +29,9 @@ const ui::MenuTemplate& MainMenu() {
       {
           Popup("&File",
                 {Item(menu::kOpenQwk, "&Open QWK..."), Item(menu::kSaveRep, "&Save REP..."),
-                 Separator(), Item(menu::kImportAscii, "&Import Ascii..."),
+                 Separator(), Item(menu::kBoards, "&Boards..."), Item(menu::kFetch, "&Fetch"),
+                 Item(menu::kSendReplies, "Sen&d"), Separator(),
+                 Item(menu::kImportAscii, "&Import Ascii..."),
                  Item(menu::kExportAscii, "&Export Ascii..."), Separator(),
                  Item(menu::kPrintBuffer, "&Print Buffer..."), Separator(),
                  Item(menu::kExit, "E&xit")}),
@@ -76,7 +78,8 @@ const ui::MenuTemplate& MainMenu() {
           Popup("&Setup", {Item(menu::kPaths, "&Paths..."), Item(menu::kSystem, "&System..."),
                            Item(menu::kSounds, "S&ounds..."), Item(menu::kTaglines, "&Taglines..."),
                            Item(menu::kTwits, "T&wits..."), Item(menu::kSpelling, "&Spelling..."),
-                           Item(menu::kColors, "C&olors...")}),
+                           Item(menu::kColors, "C&olors..."), Separator(),
+                           Switch(menu::kUtf8Replies, "&UTF-8 Replies")}),
           Popup("&Run",
                 {Item(menu::kCalendar, "C&alendar"), Item(menu::kFileManager, "&File Manager"),
                  Item(menu::kProgramManager, "&Program Manager"), Item(menu::kNotepad, "&Notepad"),
@@ -86,7 +89,7 @@ const ui::MenuTemplate& MainMenu() {
                  Item(menu::kItem3, "Item 3")}),
           Popup("&Help",
                 {Item(menu::kHelpIndex, "&Index"), Item(menu::kWriteHelp, "&Write Help"),
-                 Separator(), Item(menu::kAbout, "&About...")},
+                 Item(menu::kManual, "&Manual"), Separator(), Item(menu::kAbout, "&About...")},
                 true),
       }};
   return menu;

@@ -11,6 +11,10 @@
 
 namespace wm {
 
+// The help index's first line: where the help of this desktop is.
+inline constexpr std::string_view kHelpIndexFirstLine =
+    "Help! below, or F1 in the main window, opens the manual in a help window.";
+
 class Files : public Subsystem {
  public:
   Files(AppContext& context, Subsystems& parts) : Subsystem(context, parts) {}
@@ -35,6 +39,8 @@ class Files : public Subsystem {
   void AskItem3();
   void HelpIndex();
   void WriteHelp();
+  // The manual in the help window, at the section about what the main window shows.
+  void ShowManual();
   void ShowAbout();
   // The help dialog with its five lines.
   void ShowHelp(const std::vector<std::string>& helpLines);
@@ -46,8 +52,9 @@ class Files : public Subsystem {
   // is missing (when `sayMissing`).
   void ShowScreen(const TextFileKind& kind, bool sayMissing = true);
   // Starts a command line in the home directory, shown normally; the failure message when it
-  // could not be started.
-  void Run(std::string_view commandLine, const char* failure);
+  // could not be started, with the Setup Paths field that holds the command (-1: none).
+  void Run(std::string_view commandLine, const char* failure, int pathField = -1);
+  void SayRunFailed(const char* failure, int pathField);
   friend class BulletinsDialog;
   friend class PrintDialog;
   friend class HelpDialog;

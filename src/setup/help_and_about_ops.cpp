@@ -1,6 +1,8 @@
 // The Run menu, the help dialog, Help Index and Write Help, and the About box.
 #include "app/subsystems.h"
 #include "setup/help_dialogs.h"
+#include "setup/help_topic.h"
+#include "setup/run_failure.h"
 #include "setup/text_files.h"
 
 namespace wm {
@@ -22,11 +24,17 @@ void Files::ShowHelp(const std::vector<std::string>& helpLines) {
 
 void Files::HelpIndex() {
   PlayWave("kaboom.wav");
-  ShowHelp({"Windows help is not yet available, but will be soon.",
+  // The first line says where this desktop's help is: the manual in a help window.
+  ShowHelp({std::string(kHelpIndexFirstLine),
             "Quick new user tip: To quote and reply to a message you see,",
             "click the blue header to go to edit mode. Drag text to be",
             "quoted with mouse. Click on Reply button. Add your new text.",
             "To send message to outbox, click on Send."});
+}
+
+void Files::ShowManual() {
+  const ShownNow shown{store.State().messageCount > 0, compose.State().replyStarted};
+  host.OpenHelpFile(ManualPath(), ManualSection(shown));
 }
 
 void Files::ShowAbout() {
@@ -37,11 +45,18 @@ void Files::ShowAbout() {
 
 // ---- the Run menu ----
 
-void Files::Run(std::string_view commandLine, const char* failure) {
+void Files::Run(std::string_view commandLine, const char* failure, int pathField) {
   sounds.PlayEventSound("Run Apps");  // silent unless Setup Sounds gives it a file
   ui::ProgramLaunch launch{
       std::string(commandLine), {}, std::string(settings.homeDir.view()), false};
-  if (!host.StartProgram(launch)) host.MessageBox(failure, kCaption, ui::Buttons::Ok);
+  if (!host.StartProgram(launch)) SayRunFailed(failure, pathField);
+}
+
+// The menu's own text, and where the launcher said what it looked for, a second line naming
+// those programs and how to get one.
+void Files::SayRunFailed(const char* failure, int pathField) {
+  host.MessageBox(RunFailureText(failure, host.LastStartReport(), pathField), kCaption,
+                  ui::Buttons::Ok);
 }
 
 void Files::RunCalendar() {
@@ -66,7 +81,7 @@ void Files::RunControlPanel() {
   Run("control.exe", "Control Panel failed");
 }
 void Files::RunUserTelecom() {
-  Run(settings.pathTable.terminal.view(), "User telecom failed");
+  Run(settings.pathTable.terminal.view(), "User telecom failed", kTerminalPathField);
 }
 void Files::WriteHelp() {
   Run("write wr.wri", "Write failed");
@@ -94,7 +109,7 @@ void Files::RunUserEditor() {
   ui::ProgramLaunch launch{settings.pathTable.editor.str(), {}, fs.CurrentDir(), false};
   if (!host.StartProgram(launch)) {
     // Nothing was edited: the box stays as it is.
-    host.MessageBox("User editor failed", kCaption, ui::Buttons::Ok);
+    SayRunFailed("User editor failed", kEditorPathField);
     return;
   }
   host.MessageBox("When editor finishes click on OK", kCaption, ui::Buttons::Ok);

@@ -21,7 +21,7 @@ void HelpDialog::SetUp() {
 
 void HelpDialog::Command(int id) {
   if (id == help_dialog::kHelpFile) {
-    owner_.host.OpenHelpFile(owner_.ManualPath());  // the dialog stays open
+    owner_.host.OpenHelpFile(owner_.ManualPath(), {});  // the dialog stays open
     return;
   }
   ui::Dialog::Command(id);

@@ -12,18 +12,11 @@ namespace {
 
 constexpr const char* kPrintHint = "Point to Print Manager icon with mouse.";
 
-// The first file of WORK that matches; none when WORK has none (or is not set).
-std::optional<std::string> FindInWork(const dos::FileSystem& fs, const Settings& settings,
-                                      const char* pattern) {
-  auto found = fs.FindFirst(dos::FileSystem::Join(settings.pathTable.workDir.view(), pattern));
-  if (!found) return std::nullopt;
-  return found->name;
-}
-
 }  // namespace
 
 void Files::ShowScreen(const TextFileKind& kind, bool sayMissing) {
-  if (auto name = FindInWork(fs, settings, kind.pattern))
+  // By the name CONTROL.DAT gives it, else by its pattern.
+  if (auto name = FindBoardScreen(fs, settings.pathTable.workDir.str(), kind))
     display.ShowTextFile(*name);
   else if (sayMissing)
     host.MessageBox(kind.missing, kCaption, ui::Buttons::Ok);

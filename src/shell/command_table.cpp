@@ -1,6 +1,8 @@
 // The command table: every menu command, button and combo-box choice, and the operation
 // it runs.
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -32,6 +34,9 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       // File
       {N::Menu, menu::kOpenQwk, To<&Subsystems::packets, &Packets::OpenQwk>},
       {N::Menu, menu::kSaveRep, Own<&W::SaveRepNotice>},
+      {N::Menu, menu::kBoards, To<&Subsystems::packets, &Packets::Boards>},
+      {N::Menu, menu::kFetch, To<&Subsystems::packets, &Packets::FetchPacket>},
+      {N::Menu, menu::kSendReplies, To<&Subsystems::packets, &Packets::SendReplyPacket>},
       {N::Menu, menu::kExit, Own<&W::ClosingSequence>},
       // Edit
       {N::Menu, menu::kCut, Own<&W::Cut>},
@@ -49,6 +54,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kWrapLines, To<&Subsystems::display, &Display::WrapLongLines>},
       {N::Menu, menu::kHeartCodes, To<&Subsystems::display, &Display::HeartCodes>},
       {N::Menu, menu::kPipeCodes, To<&Subsystems::display, &Display::PipeCodes>},
+      {N::Menu, menu::kUtf8Replies, To<&Subsystems::display, &Display::Utf8Replies>},
       // Messages, Conferences, Database
       {N::Menu, menu::kPersonal, To<&Subsystems::display, &Display::PersonalView>},
       {N::Menu, menu::kAll, To<&Subsystems::display, &Display::ToAllView>},
@@ -109,6 +115,7 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kItem3, To<&Subsystems::files, &Files::AskItem3>},
       {N::Menu, menu::kHelpIndex, To<&Subsystems::files, &Files::HelpIndex>},
       {N::Menu, menu::kWriteHelp, To<&Subsystems::files, &Files::WriteHelp>},
+      {N::Menu, menu::kManual, To<&Subsystems::files, &Files::ShowManual>},
 
       // The button bar: its own actions, or a menu command's.
       {N::Button, ids::kNextButton, To<&Subsystems::display, &Display::NextMessage>},
@@ -182,6 +189,24 @@ void MainWindow::ButtonClicked(int id) {
     else
       r->action(*this);
   });
+}
+
+bool MainWindow::KeyPressed(keys::Chord chord, keys::Focus focus, bool dialogOpen) {
+  const Display::MessageScroll scroll = parts_.display.MessageScrollRange();
+  const keys::KeyState state{dialogOpen, focus, parts_.display.State().colorTextView,
+                             scroll.first >= scroll.last};
+  std::optional<keys::Target> target = keys::RouteKey(chord, state);
+  if (!target) return false;
+  if (target->button)
+    ButtonClicked(target->id);
+  else
+    Command(target->id);
+  return true;
+}
+
+std::string MainWindow::ButtonTooltip(int id) {
+  const Route* r = FindRoute(Notice::Button, id);
+  return keys::ButtonTooltip(id, r ? r->sameAsMenu : 0);
 }
 
 void MainWindow::ComboSelected(int id) {

@@ -2,7 +2,10 @@
 // the closing sequence.
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <string>
+
+#include "viewer/painters.h"
 
 namespace wm {
 
@@ -20,8 +23,10 @@ constexpr ChildPlace kShownCombos[] = {{ids::kDatabaseList, {2, 414, 164, 430}},
 
 }  // namespace
 
-MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
-    : context_(h, std::move(startDir), std::move(paths)) {
+MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths,
+                       keyring::Keyring* keyring)
+    : context_(h, keyring ? *keyring : keyring::NoKeyring(), std::move(startDir),
+               std::move(paths)) {
   Settings& settings = context_.settings;
   MessageLists& lists = context_.lists;
   ui::Size screen = h.ScreenSize();
@@ -66,13 +71,19 @@ MainWindow::MainWindow(ui::Host& h, std::string startDir, ProgramPaths paths)
 
 // ---- the notifications that are not commands ----
 
-void MainWindow::SetUp() {
+void MainWindow::SetUp(const std::string& packetFile) {
   if (window_.alreadyRunning) {
-    context_.host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
+    // A packet named at a second start is for the one running, which opens it.
+    if (packetFile.empty() || !context_.host.HandToRunningInstance(packetFile))
+      context_.host.MessageBox("Wrenmail is already running!", kCaption, ui::Buttons::Ok);
     context_.End();
     return;
   }
-  context_.Guarded([&] { parts_.packets.SetUp(); });
+  context_.Guarded([&] { parts_.packets.SetUp(packetFile); });
+}
+
+void MainWindow::OpenPacketFile(const std::string& path) {
+  context_.Guarded([&] { parts_.packets.OpenPacketFile(path); });
 }
 
 // Word wrap hangs here; it stays out of the program's own changes (EditBusy).
@@ -125,6 +136,19 @@ void MainWindow::Resized(int cx, int cy, bool minimised) {
   LayoutStep(cx, cy);
 }
 
+// The button bar keeps its 30-pixel buttons where the window is tall enough for them above
+// the combo boxes (a client height of 435 and more); a shorter window gets shorter buttons,
+// down to the minimum height at which every button still shows whole.
+int MainWindow::ButtonHeight(int cy) {
+  return std::clamp((cy - kCombosHeight - kViewButtonsHeight + 1) / kBarButtons, kMinButtonHeight,
+                    kButtonHeight);
+}
+
+ui::Size MainWindow::MinimumClientSize() {
+  return {HeaderPanelFullWidth() + kButtonBarWidth,
+          kBarButtons * kMinButtonHeight - 1 + kViewButtonsHeight + kCombosHeight};
+}
+
 void MainWindow::LayoutStep(int cx, int cy) {
   if (ui::Size{cx, cy} == parts_.display.ClientSize()) return;
   Settings& settings = context_.settings;
@@ -132,18 +156,19 @@ void MainWindow::LayoutStep(int cx, int cy) {
   settings.windowWidth.set(cx + 8);
   settings.windowHeight.set(cy + 46);
   parts_.display.Resized({cx, cy});
-  lists.databaseList.Move({0, cy - 24, 175, 430});
-  lists.dbConferenceList.Move({175, cy - 24, 175, 430});
-  lists.summaryList.Move({350, cy - 24, cx - 350, 430});
+  lists.databaseList.Move({0, cy - kCombosHeight, 175, 430});
+  lists.dbConferenceList.Move({175, cy - kCombosHeight, 175, 430});
+  lists.summaryList.Move({350, cy - kCombosHeight, cx - 350, 430});
+  const int h = ButtonHeight(cy);
   int y = -1;
   for (int id : ids::kButtonBar) {
-    buttons_[id]->Move({cx - 64, y, 64, 30});
-    y += 30;
+    buttons_[id]->Move({cx - kButtonBarWidth, y, kButtonBarWidth, h});
+    y += h;
   }
-  buttons_[ids::kPersonalButton]->Move({cx - 64, 389, 16, 16});
-  buttons_[ids::kAllButton]->Move({cx - 43, 389, 22, 22});
-  buttons_[ids::kOtherButton]->Move({cx - 22, 389, 22, 22});
-  context_.edit.Move({0, 67, cx - 64, cy - 90});
+  buttons_[ids::kPersonalButton]->Move({cx - 64, y, 16, 16});
+  buttons_[ids::kAllButton]->Move({cx - 43, y, 22, 22});
+  buttons_[ids::kOtherButton]->Move({cx - 22, y, 22, 22});
+  context_.edit.Move({0, 67, cx - kButtonBarWidth, cy - 90});
   context_.host.RepaintMainWindow();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/host.h"
 #include "resources/ids.h"
+#include "resources/shortcuts.h"
 #include "shell/window_state.h"
 
 namespace wm {
@@ -31,16 +32,26 @@ constexpr std::array<int, 3> kViewButtons = {kPersonalButton, kAllButton, kOther
 
 class MainWindow {
  public:
-  MainWindow(ui::Host& host, std::string startDir, ProgramPaths paths = {});
+  // Without a keyring, the boards' passwords are asked at each connection.
+  MainWindow(ui::Host& host, std::string startDir, ProgramPaths paths = {},
+             keyring::Keyring* keyring = nullptr);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
   // ---- what the platform calls ----
-  void SetUp();                // the main window's set-up, once, before it is shown
+  // The main window's set-up, once, before it is shown; with a packet file named at start,
+  // which is opened (or handed to the instance already running).
+  void SetUp(const std::string& packetFile = {});
+  // A packet file a second start handed over: opened as if chosen in the packet manager.
+  void OpenPacketFile(const std::string& path);
   void Command(int id);        // a menu command
   void ButtonClicked(int id);  // a button of the button bar or a view button
   void ComboSelected(int id);  // the user chose an entry in combo box 539, 532 or 534
-  void EditChanged();          // the edit box changed (any notification)
+  // A key pressed in the main window: runs the command of its shortcut (resources/
+  // shortcuts.h) unless a dialog is open or the control with the keyboard needs the key;
+  // true when a command ran.
+  bool KeyPressed(keys::Chord chord, keys::Focus focus, bool dialogOpen);
+  void EditChanged();  // the edit box changed (any notification)
   void Timer(int id);
   void Resized(int cx, int cy, bool minimised);
   void Moved(int x, int y, bool normalState);
@@ -68,6 +79,18 @@ class MainWindow {
     int sameAsMenu = 0;  // a button that acts as this menu command
   };
   static const std::vector<Route>& Routes();
+
+  // ---- the layout ----
+  // The smallest client area at which every button of the button bar and the view buttons
+  // show whole above the combo boxes, and the header panel whole beside them.
+  static ui::Size MinimumClientSize();
+  // The height of the button bar's buttons at a client height.
+  static int ButtonHeight(int cy);
+  static constexpr int kButtonBarWidth = 64, kButtonHeight = 30, kMinButtonHeight = 24,
+                       kViewButtonsHeight = 22, kCombosHeight = 24;
+  static constexpr int kBarButtons = static_cast<int>(ids::kButtonBar.size());
+  // A button's tooltip: what it does, and its shortcuts or those of the menu command it is.
+  static std::string ButtonTooltip(int id);
   // Menu items whose feature is not built yet: accepted and ignored until it is.
   static const std::vector<int>& NotBuiltYet();
   // Menu items that have no action at all (greyed, or doing nothing when chosen).

@@ -16,72 +16,24 @@
 
 namespace wm {
 
-namespace {
-
-// The messages after a removed one moved up in MESSAGES.DAT: their HEADERS.DAT sections
-// follow them, and the removed one's goes. The messages are copied in order, so the k-th
-// message before (the removed one left out) is the k-th after. Should the counts differ, the
-// file is put aside as HEADERS.BAK rather than give messages another's fields.
-void MoveHeadersDat(dos::FileSystem& fs, const std::string& dir, const std::string& messages,
-                    std::vector<std::uint32_t> before) {
-  const std::string headers = dos::FileSystem::Join(dir, "HEADERS.DAT");
-  std::sort(before.begin(), before.end());
-  std::vector<std::uint32_t> after;
-  {
-    dos::File file = fs.Open(messages);
-    FileSource source(file);
-    ScanCallbacks callbacks;
-    callbacks.message = [&](const ScannedMessage& m) {
-      after.push_back(static_cast<std::uint32_t>(m.headerOffset));
-    };
-    ScanMessages(source, true, callbacks);
-    file.Close();
-  }
-  std::optional<std::string> bytes = fs.ReadAll(headers);
-  if (!bytes) return;
-  if (after.size() != before.size()) {
-    fs.Rename(headers, dos::FileSystem::Join(dir, "HEADERS.BAK"));
-    return;
-  }
-  fs.WriteReplacing(headers, RenumberHeadersDat(*bytes, [&](std::uint32_t offset) {
-                      auto it = std::lower_bound(before.begin(), before.end(), offset);
-                      return it != before.end() && *it == offset
-                                 ? std::optional<std::uint32_t>(
-                                       after[static_cast<std::size_t>(it - before.begin())])
-                                 : std::nullopt;
-                    }));
-}
-
-}  // namespace
-
 RemoveResult Store::RemoveMessage(std::uint64_t headerOffset) {
-  // The offsets of the INBOX's messages before, for its HEADERS.DAT.
-  std::vector<std::uint32_t> before;
   const bool inbox = settings.Kind() == DatabaseKind::Inbox;
   const std::string dir = DatabaseDirectory();
-  const std::string headers = dos::FileSystem::Join(dir, "HEADERS.DAT");
-  if (inbox && fs.FileExists(headers))
-    for (int i = 0; i < lists.offsetList.Count(); ++i)
-      if (long o = 0; ParseDecimal(lists.offsetList.Text(i), o) && o >= 0 &&
-                      static_cast<std::uint64_t>(o) != headerOffset)
-        before.push_back(static_cast<std::uint32_t>(o));
   auto badBlocks = [&](std::uint64_t) {
     PlayWave("ohgodamn.wav");
     host.MessageBox("Message header size error in database.\r\nThis message will be deleted also.",
                     kCaption, ui::Buttons::Ok);
   };
-  // A reply leaves the OUTBOX with its records (the replies' HEADERS.DAT).
-  RemoveResult result = settings.Kind() == DatabaseKind::Outbox
-                            ? Replies().Remove(headerOffset, badBlocks)
-                            : wm::RemoveMessage(fs, DatabaseDirectory(), DatabaseFileName(), inbox,
-                                                headerOffset, badBlocks);
-  if (result == RemoveResult::Removed && inbox && fs.FileExists(headers))
-    MoveHeadersDat(fs, dir, dos::FileSystem::Join(dir, DatabaseFileName()), std::move(before));
-  return result;
+  // A message leaves with its records: the INBOX's HEADERS.DAT and indexes, the replies'
+  // HEADERS.DAT beside the OUTBOX.
+  if (settings.Kind() == DatabaseKind::Outbox) return Replies().Remove(headerOffset, badBlocks);
+  return wm::RemoveMessage(fs, dir, DatabaseFileName(), inbox, headerOffset, badBlocks,
+                           inbox ? InboxRecords(fs, dir) : std::vector<KeptInStep>{});
 }
 
 // The message read is kept as it came, its own date, time and number included, while the
-// edit box still shows it as it was read; once the user changed it, the folder gets the
+// edit box still shows it as it was read; a reply just sent is kept as the OUTBOX holds it,
+// its time and kludge lines included; once the user changed either, the folder gets the
 // edit box's lines under the message's header texts, as a reply is written.
 bool Store::SaveShownMessage(const std::string& fileName, std::string_view displayName) {
   const std::string home = settings.homeDir.str();
@@ -91,11 +43,14 @@ bool Store::SaveShownMessage(const std::string& fileName, std::string_view displ
   std::string_view text(
       currentMessage.text.data(),
       static_cast<std::size_t>(std::min<std::uint64_t>(textBytes, currentMessage.text.size())));
-  const bool asRead = state_.messageCount > 0 && currentMessage.blockCount >= 1 &&
-                      textBytes <= currentMessage.text.size() &&
-                      edit.Text() == EditBoxText(SplitMessageText(text).lines);
+  const bool asRead =
+      state_.messageCount > 0 && currentMessage.blockCount >= 1 &&
+      textBytes <= currentMessage.text.size() &&
+      edit.Text() == EditBoxText(SplitMessageText(text, currentMessage.longFields.utf8).lines);
   AppendOutcome outcome;
-  if (asRead) {
+  if (std::optional<std::string_view> sent = compose.SentReplyShown()) {
+    outcome = AppendMessageCopy(fs, path, displayName, *sent);
+  } else if (asRead) {
     std::string message(reinterpret_cast<const char*>(settings.headerBlock), kBlockSize);
     message.append(text);
     outcome = AppendMessageCopy(fs, path, displayName, message);

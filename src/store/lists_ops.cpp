@@ -214,7 +214,7 @@ void Store::GoTo(ViewMode view, long number) {
 
 OutboxFile Store::Replies() const {
   return OutboxFile(fs, settings.pathTable.workDir.str(), packets.State().outboxName,
-                    BBSID(settings.controlInfo.packetId.view()), display.Switches().replyHeaders);
+                    BBSID(settings.controlInfo.packetId.view()), display.ReplyHeadersInForce());
 }
 
 std::string Store::TitleText() const {

@@ -164,4 +164,13 @@ std::string ConferenceNameOf(const MessageLists& lists, int number) {
   return ConferenceName(lists, number).substr(0, 25);
 }
 
+std::size_t ConferenceNumberAt(std::string_view entry) {
+  std::size_t digits = entry.size();
+  while (digits > 0 && entry[digits - 1] >= '0' && entry[digits - 1] <= '9') --digits;
+  if (digits == entry.size()) return entry.size();
+  if (digits == 0) return 0;
+  constexpr std::string_view kDash = " - ";
+  return entry.substr(0, digits).ends_with(kDash) ? digits - kDash.size() : entry.size();
+}
+
 }  // namespace wm

@@ -90,6 +90,10 @@ int FindExact(const ui::ListControl& list, std::string_view text);
 std::string ConferenceName(const MessageLists& lists, int number);
 // The same as the header panel shows it: at most 25 characters.
 std::string ConferenceNameOf(const MessageLists& lists, int number);
+// Where the number of a conference list entry begins, " - " included ("Chat - 10" gives 4):
+// the part kept whole when the entry must be cut to fit. The entry's length when it ends in
+// no " - " and digits (a bare number is kept whole too: 0).
+std::size_t ConferenceNumberAt(std::string_view entry);
 
 // Holds lists in one update while a big fill runs, so each view gets a single reset instead
 // of a row insert per message; ends the update even when the fill throws.

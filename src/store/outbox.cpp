@@ -1,6 +1,11 @@
 #include "store/outbox.h"
 
+#include <set>
+#include <span>
+
+#include "packets/headers_dat.h"
 #include "packets/packet_state.h"
+#include "packets/qwk.h"
 #include "packets/qwke.h"
 #include "store/message_scanner.h"
 
@@ -40,23 +45,81 @@ void OutboxFile::AppendSection(const std::string& path, std::string_view section
   file.Close();
 }
 
+namespace {
+
+// The section of a reply that was written without one (before HEADERS.DAT was asked for, or
+// by a version that wrote sections only for long fields): what its header and the top of its
+// text say.
+std::string SectionOf(const ScannedMessage& m) {
+  const std::string_view to = HeaderFieldText(m.header, header::To);
+  const std::string_view subject = HeaderFieldText(m.header, header::Subject);
+  const TextTop top = ReadTextTop(m.text, to, HeaderFieldText(m.header, header::From), subject);
+  ReplySection section;
+  section.offset = static_cast<std::uint32_t>(m.headerOffset);
+  section.conference = HeaderConference(m.header);
+  section.to = top.to.empty() ? TrimRightView(to) : top.to;
+  section.subject = top.subject.empty() ? TrimRightView(subject) : top.subject;
+  section.inReplyTo = top.replyTo;
+  return ReplyHeadersSection(section);
+}
+
+}  // namespace
+
+std::string OutboxFile::MissingSections(std::uint64_t except) {
+  std::set<std::uint32_t> have;
+  if (std::optional<std::string> bytes = fs_.ReadAll(HeadersPath()))
+    ForEachHeadersSection(
+        *bytes, [&](std::uint32_t offset, std::span<const HeadersField>) { have.insert(offset); });
+  std::string missing;
+  if (!fs_.FileExists(Path())) return missing;
+  dos::File file = fs_.Open(Path());
+  FileSource source(file);
+  ScanCallbacks callbacks;
+  callbacks.readText = true;
+  callbacks.message = [&](const ScannedMessage& m) {
+    if (m.headerOffset != except && !have.contains(static_cast<std::uint32_t>(m.headerOffset)))
+      missing += SectionOf(m);
+  };
+  ScanMessages(source, false, callbacks);
+  file.Close();
+  return missing;
+}
+
+void OutboxFile::AppendSections(std::string_view sections) {
+  if (!sections.empty()) AppendSection(HeadersPath(), sections);
+}
+
 ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime& when) {
   ReplyAppended out;
+  bool sections = withHeaders_, backfill = false;
   try {
+    const bool outbox = fs_.FileExists(Path());
     ForgetOldRecords();
+    // Once the replies have a HEADERS.DAT, every reply gets its section: a board that reads
+    // the file takes a message without one for a damaged packet. The replies before the
+    // file was made get theirs with the first one; the file is read no further, so a Send
+    // costs the same whatever the OUTBOX holds.
+    const bool headers = fs_.FileExists(HeadersPath());
+    backfill = sections && !headers && outbox;
+    sections = sections || headers;
   } catch (const dos::IoError& e) {
     out.message.error = e;
     return out;
   }
-  out.message = AppendReply(fs_, Path(), bbsid_, reply.fields, when, reply.lines);
-  if (out.message.status != AppendOutcome::Status::Written || !withHeaders_) return out;
-  // Keyed by where the append put the header, which a file of an invalid size moves on.
-  const std::string section =
-      ReplyHeadersSection(static_cast<std::uint32_t>(out.message.headerOffset), reply.answersId,
-                          reply.longTo, reply.longSubject);
-  if (section.empty()) return out;
+  out.message = AppendReply(fs_, Path(), bbsid_, reply.fields, when, reply.lines, reply.LineEnd());
+  if (out.message.status != AppendOutcome::Status::Written || !sections) return out;
   try {
-    AppendSection(HeadersPath(), section);
+    // Keyed by where the append put the header, which a file of an invalid size moves on;
+    // replies written before the file was asked for get theirs first.
+    ReplySection section;
+    section.offset = static_cast<std::uint32_t>(out.message.headerOffset);
+    section.conference = reply.fields.conference;
+    section.utf8 = reply.utf8;
+    section.to = reply.to;
+    section.subject = reply.subject;
+    section.inReplyTo = reply.answersId;
+    AppendSections((backfill ? MissingSections(out.message.headerOffset) : std::string()) +
+                   ReplyHeadersSection(section));
   } catch (const dos::IoError& e) {
     out.headersError = e;
   }
@@ -87,6 +150,15 @@ AppendOutcome OutboxFile::AppendVote(const OutgoingVote& vote) {
     out.error = e;
   }
   return out;
+}
+
+std::optional<dos::IoError> OutboxFile::CompleteHeaders() {
+  try {
+    if (fs_.FileExists(HeadersPath())) AppendSections(MissingSections(kNoOffset));
+  } catch (const dos::IoError& e) {
+    return e;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::uint64_t> OutboxFile::List() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "packets/reply_writer.h"
@@ -37,7 +38,8 @@ class ReplyPacket {
 
 class OutboxFile final : public ReplyPacket {
  public:
-  // `withHeaders`: the replies get a HEADERS.DAT section (View|HEADERS.DAT in Replies).
+  // `withHeaders`: the replies get a HEADERS.DAT section (View|HEADERS.DAT in Replies in
+  // force); once they have one, each later reply gets its section whatever the switch says.
   OutboxFile(dos::FileSystem& fs, std::string workDir, std::string outboxName, std::string bbsid,
              bool withHeaders);
 
@@ -46,16 +48,27 @@ class OutboxFile final : public ReplyPacket {
   RemoveResult Remove(std::uint64_t headerOffset, const BadBlocksFound& badBlocks) override;
   PackResult Rewrite(PackOptions options, const BadBlocksFound& badBlocks,
                      const PackProgress& progress) override;
+
+  std::string Path() const;
   // A ballot or a vote: its record of one block (VoteRecordFields) and its two sections in
   // VOTING.DAT (VotingSection), keyed by where the record went. Both or neither: a section
   // that cannot be written takes the record out again, and the failure is returned.
   AppendOutcome AppendVote(const OutgoingVote& vote);
 
-  std::string Path() const;
   std::string HeadersPath() const;  // the replies' HEADERS.DAT
   std::string VotingPath() const;   // the votes' VOTING.DAT
 
+  // Gives every reply in the OUTBOX a section when the replies have a HEADERS.DAT, as the
+  // reply packet is made: an OUTBOX kept from before (sections only for long fields) is
+  // whole again. Returns the failed file step, if any; the file is then as it was or holds
+  // some of the sections, each whole.
+  std::optional<dos::IoError> CompleteHeaders();
+
  private:
+  static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
+  // The sections of the replies that have none in HEADERS.DAT, but the one at `except`.
+  std::string MissingSections(std::uint64_t except);
+  void AppendSections(std::string_view sections);
   // A new OUTBOX starts the records beside it anew: the old ones' offsets were another
   // OUTBOX's. Throws dos::IoError.
   void ForgetOldRecords();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/subsystems.h"
+#include "packets/packet_state.h"
 #include "packets/qwk.h"
 #include "store/message_scanner.h"
 #include "store/paruse_dialog.h"
@@ -41,11 +42,15 @@ void Store::WalkDatabase(ParuseDialog& progress) {
   state_.longFields.Clear();
   std::string path = ExistingDatabaseFile();
   if (!path.empty()) {
-    // HEADERS.DAT and VOTING.DAT speak of MESSAGES.DAT's offsets only.
+    // HEADERS.DAT and VOTING.DAT speak of MESSAGES.DAT's offsets only; the replies' own
+    // HEADERS.DAT, of the OUTBOX's.
     if (inbox) {
       ReadHeadersDatIn(fs, DatabaseDirectory(), state_.longFields);
       ReadVotingDatIn(fs, DatabaseDirectory(), state_.votes);
       BeginMarks();
+    } else if (settings.Kind() == DatabaseKind::Outbox) {
+      ReadHeadersDatIn(fs, dos::FileSystem::Join(DatabaseDirectory(), kReplyHeadersDir),
+                       state_.longFields);
     }
     dos::File file = fs.Open(path);
     FileSource source(file);

@@ -27,7 +27,8 @@ void Display::PrepareText() {
   EditBusy busy(ctx);
   auto length = static_cast<std::size_t>(
       std::min<std::uint64_t>(TextLength(currentMessage.blockCount), currentMessage.text.size()));
-  MessageLines split = SplitMessageText(std::string_view(currentMessage.text.data(), length));
+  MessageLines split = SplitMessageText(std::string_view(currentMessage.text.data(), length),
+                                        currentMessage.longFields.utf8);
   state_.hasAtCodes = split.hasAtCodes;
   state_.hasAnsiCodes = split.hasAnsiCodes;
   if (split.warnZeroByte) {

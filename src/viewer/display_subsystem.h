@@ -85,6 +85,9 @@ class Display : public Subsystem {
   void WrapLongLines();    // long lines wrapped in the colour view and the edit box, or cut
   void HeartCodes();       // heart codes (0x03 and a digit) are colours, or text
   void PipeCodes();        // pipe codes ("|" and two digits) are colours, or text
+  void Utf8Replies();      // replies to a UTF-8 message in UTF-8, or in the DOS set
+  // View|HEADERS.DAT in Replies as it holds now: the user's choice, else the packet's.
+  bool ReplyHeadersInForce() const;
   void LoadViewSwitches();
   void SaveViewSwitches();
   const ViewSwitches& Switches() const { return switches_; }

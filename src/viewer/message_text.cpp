@@ -35,12 +35,34 @@ bool ContainsAnsiCode(std::string_view line) {
   return line.find("\x1b[") != std::string_view::npos;
 }
 
-MessageLines SplitMessageText(std::string_view text) {
+namespace {
+
+bool Continuation(std::string_view text, std::size_t at) {
+  return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// Where the line that begins at `from` ends in a UTF-8 text; npos for none.
+std::size_t Utf8LineEnd(std::string_view text, std::size_t from) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '\n') return at;
+    if (text[at] == TextTerminator && !(Continuation(text, at + 1) && Continuation(text, at + 2)))
+      return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+MessageLines SplitMessageText(std::string_view text, bool utf8) {
   MessageLines out;
   std::size_t start = 0;
-  for (std::size_t end = text.find(TextTerminator); end != std::string_view::npos;
-       end = text.find(TextTerminator, start)) {
-    AddLine(out, text.substr(start, end - start));
+  auto next = [&](std::size_t from) {
+    return utf8 ? Utf8LineEnd(text, from) : text.find(TextTerminator, from);
+  };
+  for (std::size_t end = next(0); end != std::string_view::npos; end = next(start)) {
+    std::string_view line = text.substr(start, end - start);
+    if (utf8 && text[end] == '\n' && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    AddLine(out, line);
     start = end + 1;
   }
   std::string_view tail = text.substr(start);

@@ -29,7 +29,10 @@ struct MessageLines {
 // - a zero byte inside a line becomes a blank and asks for the warning; the lines after it
 //   are all kept;
 // - an empty text (a message of one block) gives no line.
-MessageLines SplitMessageText(std::string_view text);
+// A text written in UTF-8 (`utf8`) ends its lines in LF, as boards that read it as UTF-8
+// write them, a CR before it dropped; a 0xE3 there ends a line only where it begins no
+// UTF-8 character (as a lead byte it begins many: "\xE3\x81\x82").
+MessageLines SplitMessageText(std::string_view text, bool utf8 = false);
 
 // The lines as the edit box holds them: each followed by "\r\n".
 std::string EditBoxText(const std::vector<std::string>& lines);

@@ -349,6 +349,10 @@ int HeaderRightColumn(const HeaderPanelValues& values) {
   return std::max(kRightLabelX, std::min(wanted, room));
 }
 
+int HeaderPanelFullWidth() {
+  return kRightLabelX + kRightValueGap + kCellWidth * kRightValueCells;
+}
+
 void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values) {
   canvas.FillRect({0, 0, std::max(0, values.width - 64), 66}, values.colors.panel,
                   values.colors.panel, 3);

@@ -197,6 +197,8 @@ struct HeaderPanelValues {
 // the value needs and the panel allows, keeping the right column's 26 cells of values (a conference
 // name is at most 25).
 int HeaderRightColumn(const HeaderPanelValues& values);
+// The panel's width with its right column at x 300 and all 26 cells of its values shown.
+int HeaderPanelFullWidth();
 
 // "Public, Read" for "-", "Private, Unread" for "+", "Private, Read" for "*", otherwise
 // "Public, Unread".

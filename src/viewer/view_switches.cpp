@@ -26,9 +26,9 @@ ViewSwitches ParseViewSwitches(std::string_view bytes) {
     bool ViewSwitches::*flag;
   };
   const Named names[] = {
-      {"KludgeLines", &ViewSwitches::kludgeLines},   {"ThreadView", &ViewSwitches::threadView},
-      {"ReplyHeaders", &ViewSwitches::replyHeaders}, {"WrapLines", &ViewSwitches::wrapLines},
-      {"HeartCodes", &ViewSwitches::heartCodes},     {"PipeCodes", &ViewSwitches::pipeCodes}};
+      {"KludgeLines", &ViewSwitches::kludgeLines}, {"ThreadView", &ViewSwitches::threadView},
+      {"Utf8Replies", &ViewSwitches::utf8Replies}, {"WrapLines", &ViewSwitches::wrapLines},
+      {"HeartCodes", &ViewSwitches::heartCodes},   {"PipeCodes", &ViewSwitches::pipeCodes}};
   while (!bytes.empty()) {
     std::size_t end = bytes.find_first_of("\r\n");
     std::string_view line = bytes.substr(0, end);
@@ -40,6 +40,7 @@ ViewSwitches ParseViewSwitches(std::string_view bytes) {
     if (!value) continue;
     for (const Named& n : names)
       if (ui::CompareNoCase(name, n.name) == 0) s.*n.flag = *value;
+    if (ui::CompareNoCase(name, "ReplyHeaders") == 0) s.replyHeaders = *value;
   }
   return s;
 }
@@ -48,9 +49,11 @@ std::string FormatViewSwitches(const ViewSwitches& s) {
   auto line = [](std::string_view name, bool on) {
     return std::string(name) + (on ? "=on\r\n" : "=off\r\n");
   };
-  return line("KludgeLines", s.kludgeLines) + line("ThreadView", s.threadView) +
-         line("ReplyHeaders", s.replyHeaders) + line("WrapLines", s.wrapLines) +
-         line("HeartCodes", s.heartCodes) + line("PipeCodes", s.pipeCodes);
+  std::string out = line("KludgeLines", s.kludgeLines) + line("ThreadView", s.threadView);
+  if (s.replyHeaders) out += line("ReplyHeaders", *s.replyHeaders);
+  if (s.utf8Replies) out += line("Utf8Replies", true);
+  return out + line("WrapLines", s.wrapLines) + line("HeartCodes", s.heartCodes) +
+         line("PipeCodes", s.pipeCodes);
 }
 
 }  // namespace wm

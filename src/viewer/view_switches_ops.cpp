@@ -52,7 +52,9 @@ bool Display::MenuItemChecked(int id) const {
     case menu::kThreadView:
       return switches_.threadView;
     case menu::kReplyHeaders:
-      return switches_.replyHeaders;
+      return ReplyHeadersInForce();
+    case menu::kUtf8Replies:
+      return switches_.utf8Replies;
     case menu::kWrapLines:
       return switches_.wrapLines;
     case menu::kHeartCodes:
@@ -91,13 +93,31 @@ void Display::PipeCodes() {
   CodesSwitched();
 }
 
-void Display::ReplyHeaders() {
-  switches_.replyHeaders = !switches_.replyHeaders;
+// The packet answered is the one in WORK: its HEADERS.DAT says its board reads one back.
+bool Display::ReplyHeadersInForce() const {
+  return switches_.ReplyHeadersFor(
+      fs.FileExists(dos::FileSystem::Join(settings.pathTable.workDir.view(), "HEADERS.DAT")));
+}
+
+void Display::Utf8Replies() {
+  switches_.utf8Replies = !switches_.utf8Replies;
   SaveViewSwitches();
-  host.MessageBox(switches_.replyHeaders
-                      ? "Replies get a HEADERS.DAT section in the reply packet too, for boards "
+  host.MessageBox(switches_.utf8Replies
+                      ? "A reply to a message written in UTF-8 is written in UTF-8 too, where "
+                        "the board reads HEADERS.DAT (its section says so); every other reply "
+                        "in the DOS character set."
+                      : "Every reply is written in the DOS character set.",
+                  kCaption, ui::Buttons::Ok);
+}
+
+void Display::ReplyHeaders() {
+  switches_.replyHeaders = !ReplyHeadersInForce();
+  SaveViewSwitches();
+  host.MessageBox(*switches_.replyHeaders
+                      ? "Replies get a HEADERS.DAT section in the reply packet, for boards "
                         "that read one."
-                      : "Replies carry their long fields in QWKE lines only.",
+                      : "Replies get no HEADERS.DAT: a board that reads none sees their "
+                        "25-character fields only.",
                   kCaption, ui::Buttons::Ok);
 }
 

@@ -93,6 +93,40 @@ TEST_F(ComposeFlow, KludgeLinesAreQuotedOnlyWhenShown) {
   }
 }
 
+// Today's paragraphs of one long line come back whole, re-flowed to the right margin in
+// force; a line begun with a colour code is text (quoted without the code: the author's
+// words, not his colours); the box's limit holds and is told.
+TEST_F(ComposeFlow, QuoteReflowsLongLinesKeepsColourLinesAndSaysWhatDidNotFit) {
+  std::string paragraph;
+  while (paragraph.size() < 330) paragraph += "word" + std::to_string(paragraph.size()) + " ";
+  paragraph.pop_back();
+  W().Shared().settings.rightMargin = 60;
+  ShowMessage({"\x01hHello in bright", "\x01MSGID: 1:2/3 4", paragraph, "Short line."});
+  W().ButtonClicked(ids::kQuoteButton);
+  const auto& edit = W().Shared().edit;
+  ASSERT_GE(edit.LineCount(), 8);
+  EXPECT_EQ(edit.Line(0), "JS> Hello in bright");
+  std::string words;
+  int line = 1;
+  for (; edit.Line(line) != "JS> Short line."; ++line) {
+    ASSERT_LT(line, edit.LineCount()) << edit.Text();
+    EXPECT_LE(edit.Line(line).size(), 60u) << edit.Line(line);
+    words += (words.empty() ? "" : " ") + edit.Line(line).substr(4);
+  }
+  EXPECT_EQ(words, paragraph);
+  EXPECT_GT(line, 6);
+
+  // A message far longer than the box: the box holds 19,199 characters at the most, and the
+  // lines left out are told.
+  std::vector<std::string> many(400, std::string(70, 'x'));
+  ShowMessage(many);
+  host.ExpectMessage(std::string(kQuoteWholeQuestion), ui::Answer::Ok);
+  host.ExpectMessage(QuoteCutMessage(149));  // 148 lines and the last break's prefix
+  W().ButtonClicked(ids::kQuoteButton);
+  EXPECT_LE(edit.Length(), ui::EditControl::kUserLimit);
+  EXPECT_EQ(edit.LineCount(), 252 + 2);
+}
+
 TEST_F(ComposeFlow, QuoteWholeLongMessageAsksFirst) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 15; ++i) lines.push_back("Line " + std::to_string(i));

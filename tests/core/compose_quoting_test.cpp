@@ -62,13 +62,73 @@ TEST(Quoting, QuotedTextEndsWithTwoUnprefixedLines) {
   }
 }
 
-TEST(Quoting, PrefixedLineIsCutTo256Characters) {
-  std::string longLine(300, 'q');
-  std::string prefixed = PrefixQuotedLine("JS", longLine);
-  EXPECT_EQ(prefixed.size(), 256u);
-  EXPECT_EQ(prefixed, "JS> " + std::string(252, 'q'));
-  EXPECT_EQ(PrefixQuotedLine("JS", std::string(252, 'q')).size(), 256u);
-  EXPECT_EQ(PrefixQuotedLine("JS", std::string(251, 'q')).size(), 255u);
+TEST(Quoting, APrefixedLineIsNeverCut) {
+  EXPECT_EQ(PrefixQuotedLine("JS", std::string(300, 'q')), "JS> " + std::string(300, 'q'));
+  EXPECT_EQ(PrefixQuotedLine("", "x"), "> x");
+}
+
+// The pieces of one quoted line, each with the prefix, at the default margin of 70.
+TEST(Quoting, LongLinesAreReflowedAtBlanksShortOnesStandAsTheyAre) {
+  using Pieces = std::vector<std::string>;
+  const std::string word9 = "abcdefgh ";  // nine characters a word with its blank
+  std::string paragraph;
+  for (int i = 0; i < 37; ++i) paragraph += word9;  // 333 characters, the last blank too
+  paragraph.pop_back();
+  struct Case {
+    const char* name;
+    std::string line;
+    Pieces pieces;
+  } cases[] = {
+      {"79-characters-stand-even-past-the-margin",
+       std::string(79, 'x'),
+       {"JS> " + std::string(79, 'x')}},
+      {"classic-quote-of-a-quote",
+       "MS> Quoted before, kept as it was.",
+       {"JS> MS> Quoted before, kept as it was."}},
+      {"80-characters-break-at-the-last-blank-within-the-margin",
+       std::string(60, 'a') + " " + std::string(19, 'b'),
+       {"JS> " + std::string(60, 'a'), "JS> " + std::string(19, 'b')}},
+      {"a-word-longer-than-the-room-stands-whole",
+       "short " + std::string(90, 'w') + " tail",
+       {"JS> short", "JS> " + std::string(90, 'w'), "JS> tail"}},
+      {"blanks-at-a-break-go-the-indent-stays",
+       "   " + std::string(62, 'a') + "     " + std::string(20, 'b'),
+       {"JS>    " + std::string(62, 'a'), "JS> " + std::string(20, 'b')}},
+      {"colour-codes-are-bytes-of-their-words",
+       "@X0FRed words " + std::string(60, 'c') + " \x01hbright " + std::string(10, 'd'),
+       {"JS> @X0FRed words", "JS> " + std::string(60, 'c'),
+        "JS> \x01hbright " + std::string(10, 'd')}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedPieces("JS", c.line), c.pieces) << c.name;
+
+  // A paragraph of 333 characters: every word is kept, in order, each piece within 70.
+  const Pieces pieces = QuotedPieces("JS", paragraph);
+  ASSERT_EQ(pieces.size(), 6u);
+  std::string words;
+  for (const std::string& p : pieces) {
+    EXPECT_LE(p.size(), 70u) << p;
+    ASSERT_TRUE(p.starts_with("JS> ")) << p;
+    words += (words.empty() ? "" : " ") + p.substr(4);
+  }
+  EXPECT_EQ(words, paragraph);
+  // Another right margin, another width.
+  for (const std::string& p : QuotedPieces("JS", paragraph, 40)) EXPECT_LE(p.size(), 40u) << p;
+}
+
+TEST(Quoting, AQuoteTooLongForTheEditBoxLosesWholeLinesFromTheEndAndSaysSo) {
+  std::string quoted;
+  for (int i = 0; i < 10; ++i) quoted += std::string(10, static_cast<char>('a' + i)) + "\r\n";
+  // Each prefixed line is 14 characters and 2 for its break; the tail takes 4.
+  FittedQuote all = QuoteForEditBox(quoted, "JS", 70, 1000);
+  EXPECT_EQ(all.text, QuotedReplyText(quoted, "JS"));
+  EXPECT_EQ(all.linesLeftOut, 0u);
+  FittedQuote cut = QuoteForEditBox(quoted, "JS", 70, 50);
+  EXPECT_EQ(cut.text, "JS> aaaaaaaaaa\r\nJS> bbbbbbbbbb\r\nJS> cccccccccc\r\n\r\n");
+  EXPECT_EQ(cut.linesLeftOut, 8u);  // seven lines of text and the prefix of the last break
+  EXPECT_LE(cut.text.size(), 50u);
+  EXPECT_EQ(QuoteCutMessage(8),
+            "The quote is longer than the edit box holds (19,199 characters):\r\nits last 8 "
+            "lines were left out.");
 }
 
 TEST(Quoting, SelectionEndingMidLineAndWithALineBreak) {
@@ -147,11 +207,12 @@ TEST(Quoting, NothingSelectedInABoxWithoutAFinalBreakQuotesItsLastLineToo) {
   EXPECT_EQ(edit.Text(), "JS> line one\r\nJS> line two\r\n\r\n");
 }
 
-TEST(Quoting, QuotedLongLinesAreCutAndEveryLineIsReachedOnce) {
-  ui::EditControl edit(601);
-  std::string quoted = std::string(300, 'a') + "\r\n" + std::string(10, 'b');
-  EXPECT_EQ(QuotedReplyText(quoted, "JS"),
-            "JS> " + std::string(252, 'a') + "\r\nJS> " + std::string(10, 'b') + "\r\n\r\n");
+TEST(Quoting, QuotedLongLinesAreReflowedAndEveryLineIsReachedOnce) {
+  std::string quoted =
+      std::string(50, 'a') + " " + std::string(40, 'a') + "\r\n" + std::string(10, 'b');
+  EXPECT_EQ(QuotedReplyText(quoted, "JS"), "JS> " + std::string(50, 'a') + "\r\nJS> " +
+                                               std::string(40, 'a') + "\r\nJS> " +
+                                               std::string(10, 'b') + "\r\n\r\n");
 }
 
 TEST(Quoting, ReplyGoesToTheAuthorAndAnswersTheMessageShown) {

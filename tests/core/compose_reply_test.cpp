@@ -2,7 +2,9 @@
 // in step with their messages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <optional>
 
 #include "compose/reply.h"
 #include "packets/headers_dat.h"
@@ -22,49 +24,106 @@ CurrentHeaderRecord Header(std::string_view to, std::string_view subject) {
   return h;
 }
 
-TEST(ComposeReply, CarriesTheLongFormsOnlyWhileTheHeaderKeepsTheirCut) {
+TEST(ComposeReply, LongFieldsGoWhereTheBoardReadsThem) {
   const std::string longFrom = "Marianne Longfellow-Smythe of Somewhere";
   const std::string longSubject = "A subject line much longer than twenty-five characters";
+  const BoardReads neither{}, headers{true, false}, qwke{false, true}, both{true, true};
   struct Case {
     const char* name;
-    std::string to, subject, id;
+    BoardReads reads;
+    std::string id;
     std::vector<std::string> top;  // the QWKE and kludge lines the text starts with
-    std::string longTo, longSubject;
+    std::string to, subject;       // what the section says
   } cases[] = {
-      {"new-message: nothing on top", "ALL", "Hello", "", {}, "", ""},
-      {"reply-with-id",
-       longFrom.substr(0, 25),
-       "Short one",
+      {"neither: the header's fields, no QWKE lines",
+       neither,
        "<1@bbs>",
-       {"@REPLY: <1@bbs>", "To: " + longFrom, ""},
+       {"@REPLY: <1@bbs>"},
+       longFrom.substr(0, 25),
+       longSubject.substr(0, 25)},
+      {"headers-only: whole in the section, no QWKE lines",
+       headers,
+       "<1@bbs>",
+       {"@REPLY: <1@bbs>"},
        longFrom,
-       ""},
-      {"long-subject-kept",
-       "SYSOP",
-       longSubject.substr(0, 25),
-       "",
-       {"Subject: " + longSubject, ""},
-       "",
        longSubject},
-      {"subject-typed-anew: the user's words", "SYSOP", "Something else", "", {}, "", ""},
+      {"qwke: QWKE lines first, then the kludge, then an empty line",
+       qwke,
+       "<1@bbs>",
+       {"To: " + longFrom, "Subject: " + longSubject, "@REPLY: <1@bbs>", ""},
+       longFrom,
+       longSubject},
+      {"both-new-message",
+       both,
+       "",
+       {"To: " + longFrom, "Subject: " + longSubject, ""},
+       longFrom,
+       longSubject},
   };
   for (const Case& c : cases) {
     ReplyInput input;
-    input.header = Header(c.to, c.subject);
+    input.header = Header(longFrom.substr(0, 25), longSubject.substr(0, 25));
     input.conference = 513;
     input.answersId = c.id;
-    input.answeredFrom = longFrom;
-    input.answeredSubject = longSubject;
+    input.to = longFrom;
+    input.subject = longSubject;
+    input.reads = c.reads;
     input.textLines = {"Hi.", "---"};
     const OutgoingReply reply = ComposeReply(input);
     std::vector<std::string> expected = c.top;
     expected.insert(expected.end(), {"Hi.", "---"});
     EXPECT_EQ(reply.lines, expected) << c.name;
-    EXPECT_EQ(reply.longTo, c.longTo) << c.name;
-    EXPECT_EQ(reply.longSubject, c.longSubject) << c.name;
+    EXPECT_EQ(reply.to, c.to) << c.name;
+    EXPECT_EQ(reply.subject, c.subject) << c.name;
+    EXPECT_EQ(reply.answersId, c.id) << c.name;
     EXPECT_EQ(reply.fields.conference, 513) << c.name;
-    EXPECT_EQ(reply.fields.to, c.to) << c.name;
+    EXPECT_EQ(reply.fields.to, longFrom.substr(0, 25)) << c.name;
+    EXPECT_EQ(reply.LineEnd(), '\xE3') << c.name;
   }
+  // Short fields need no QWKE line, even for a board that reads them.
+  ReplyInput shortOnes;
+  shortOnes.header = Header("SYSOP", "Hello");
+  shortOnes.to = "SYSOP";
+  shortOnes.subject = "Hello";
+  shortOnes.reads = both;
+  shortOnes.textLines = {"Hi."};
+  EXPECT_EQ(ComposeReply(shortOnes).lines, std::vector<std::string>{"Hi."});
+}
+
+TEST(ComposeReply, TheDialogsTextOrTheLongFormItShowed) {
+  struct Case {
+    const char* name;
+    std::string typed, shown, longForm;
+    bool utf8;
+    std::string whole;
+  } cases[] = {
+      {"left-as-shown: the long form", "Ren\x82 Dupont", "Ren\x82 Dupont", "Ren\xC3\xA9 Dupont",
+       true, "Ren\xC3\xA9 Dupont"},
+      {"typed-anew: the user's words", "SYSOP", "Ren\x82 Dupont", "Ren\xC3\xA9 Dupont", false,
+       "SYSOP"},
+      {"typed-long: whole", "A new long subject for conference two thousand one", "Hello", "",
+       false, "A new long subject for conference two thousand one"},
+      {"typed-in-a-utf8-reply: made UTF-8", "Caf\x82", "Hello", "", true, "Caf\xC3\xA9"},
+      {"no-long-form: the text", "Hello", "Hello", "", false, "Hello"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WholeField(c.typed, c.shown, c.longForm, c.utf8), c.whole) << c.name;
+  EXPECT_EQ(DosTextAsUtf8(" \xFE WR \x01PID\tx\r\n\xE3"),
+            " \xE2\x96\xA0 WR \x01PID\tx\r\n\xCF\x80");
+}
+
+TEST(ComposeReply, AUtf8ReplyEndsItsLinesInLfAndItsInternetFieldsAreUtf8) {
+  ReplyInput input;
+  input.header = Header("SYSOP", "Hi");
+  input.reads = {true, false};
+  input.utf8 = true;
+  input.internet[0] = {true, "caf\x82@example.org"};
+  input.textLines = {"Caf\xC3\xA9"};
+  const OutgoingReply reply = ComposeReply(input);
+  EXPECT_TRUE(reply.utf8);
+  EXPECT_EQ(reply.LineEnd(), '\n');
+  EXPECT_EQ(reply.lines,
+            (std::vector<std::string>{"To: caf\xC3\xA9@example.org", "", "Caf\xC3\xA9"}));
 }
 
 TEST(ComposeReply, InternetFieldsStandAfterTheQwkeLinesAndBeforeTheText) {
@@ -95,7 +154,8 @@ class Outbox : public ::testing::Test {
     r.fields.to = "SYSOP";
     r.fields.from = "JOHN DOE";
     r.fields.subject = subject.substr(0, 25);
-    r.longSubject = subject;
+    r.to = "SYSOP";
+    r.subject = subject;
     r.lines = {"Text of " + subject};
     return r;
   }
@@ -139,12 +199,57 @@ TEST_F(Outbox, EachReplyGetsItsSectionWhereItsHeaderWentAndTrashAndSortKeepThemI
             (std::map<std::uint32_t, std::string>{{at(0), c}, {at(1), a}}));
 }
 
-TEST_F(Outbox, ANewOutboxStartsANewHeadersFileAndAReplyWithoutLongFormsHasNoSection) {
+TEST_F(Outbox, ANewOutboxStartsANewHeadersFileAndEveryReplyHasItsSection) {
   MakeDirs(work / "REPLY");
   WriteFile(outbox.HeadersPath(), "[80]\r\nSubject: of another OUTBOX\r\n");
   OutgoingReply plain = Reply("Short");
   ASSERT_EQ(outbox.Append(plain, when).message.status, AppendOutcome::Status::Written);
-  EXPECT_FALSE(FileExists(outbox.HeadersPath()));
+  EXPECT_EQ(ReadFile(outbox.HeadersPath()),
+            "[80]\r\nUtf8: false\r\nConference: 0\r\nTo: SYSOP\r\nSubject: Short\r\n\r\n");
+}
+
+// Replies written before HEADERS.DAT was asked for (or by a version that gave sections only
+// to long fields) get theirs from what their header and text say, so no reply goes without.
+TEST_F(Outbox, RepliesWithoutASectionGetOneFromTheirHeaderAndText) {
+  OutboxFile without{fs, work.Path(), "MYBBS.MSG", "MYBBS", false};
+  OutgoingReply old = Reply("The old one whole, as its QWKE line said");
+  old.fields.conference = 7;
+  old.lines = {"Subject: The old one whole, as its QWKE line said", "@REPLY: <5@b>", "", "Text"};
+  ASSERT_EQ(without.Append(old, when).message.status, AppendOutcome::Status::Written);
+  ASSERT_EQ(without.Append(Reply("Plain"), when).message.status, AppendOutcome::Status::Written);
+  EXPECT_FALSE(FileExists(outbox.HeadersPath())) << "none asked for, none made";
+  EXPECT_EQ(without.CompleteHeaders(), std::nullopt);
+  EXPECT_FALSE(FileExists(outbox.HeadersPath())) << "an OUTBOX without the file stays without";
+
+  // Asked for now: the earlier replies' sections come first, the new one's last.
+  ASSERT_EQ(outbox.Append(Reply("Third reply, asked for"), when).message.status,
+            AppendOutcome::Status::Written);
+  const std::vector<std::uint64_t> offsets = outbox.List();
+  ASSERT_EQ(offsets.size(), 3u);
+  char names[3][16];
+  for (int k = 0; k < 3; ++k)
+    std::snprintf(names[k], sizeof names[k], "[%x]", static_cast<unsigned>(offsets[k]));
+  EXPECT_EQ(ReadFile(outbox.HeadersPath()),
+            std::string(names[0]) +
+                "\r\nUtf8: false\r\nConference: 7\r\nTo: SYSOP\r\nSubject: The old one whole, "
+                "as its QWKE line said\r\nIn-Reply-To: <5@b>\r\n\r\n" +
+                names[1] +
+                "\r\nUtf8: false\r\nConference: 0\r\nTo: SYSOP\r\nSubject: Plain\r\n\r\n" +
+                names[2] +
+                "\r\nUtf8: false\r\nConference: 0\r\nTo: SYSOP\r\nSubject: Third reply, asked "
+                "for\r\n\r\n");
+  // Once the file is there, a reply gets its section even with the switch off again.
+  ASSERT_EQ(without.Append(Reply("Fourth"), when).message.status, AppendOutcome::Status::Written);
+  EXPECT_EQ(Sections(ReadFile(outbox.HeadersPath())).size(), 4u);
+
+  // A HEADERS.DAT of sections for long fields only, as an older OUTBOX has it, is made whole
+  // when the reply packet is made.
+  const std::string uneven = std::string(names[2]) + "\r\nSubject: Third reply, asked for\r\n\r\n";
+  WriteFile(outbox.HeadersPath(), uneven);
+  EXPECT_EQ(outbox.CompleteHeaders(), std::nullopt);
+  const auto sections = Sections(ReadFile(outbox.HeadersPath()));
+  EXPECT_EQ(sections.size(), 4u);
+  EXPECT_TRUE(ReadFile(outbox.HeadersPath()).starts_with(uneven));
 }
 
 }  // namespace

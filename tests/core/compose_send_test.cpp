@@ -56,14 +56,15 @@ class Send : public StoreTest {
   }
 
   // Shows message 42 of MARY SMITH to the user, in conference 1.
-  void ShowMessage() {
+  void ShowMessage(char status = ' ', std::vector<std::string> lines = {"Do you ride?"}) {
     TestMessage m;
+    m.status = status;
     m.from = "MARY SMITH";
     m.to = "JOHN DOE";
     m.number = "42";
     m.subject = "Bikes";
     m.conference = 1;
-    m.lines = {"Do you ride?"};
+    m.lines = std::move(lines);
     LoadInbox(MessageFile({m}));
     Show(1);
   }
@@ -222,6 +223,115 @@ TEST_F(Send, RepliesOfTwoRunsAreReadBackAsTheOutbox) {
                                       "JOHN DOE > SYSOP  : Another" + std::string(18, ' ')}));
 }
 
+// A long subject typed for a new message: whole where the board reads long fields, and where
+// it reads neither the cut it will see is shown before anything is sent.
+TEST_F(Send, ALongTypedSubjectIsKeptWhereTheBoardReadsItAndItsCutShownWhereNot) {
+  const std::string typed = "A new long subject for conference two thousand one";
+  auto newMessage = [&] {
+    ShowMessage();
+    host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
+    W().ButtonClicked(ids::kClearButton);
+    W().Shared().edit.ReplaceSelection("Hello.", true);
+  };
+  // Reads neither: No goes back to the dialog, whose text the user then shortens; a second
+  // try sends the cut with Yes.
+  newMessage();
+  const std::string question = FieldCutQuestion("subject", 25, typed.substr(0, 25));
+  EXPECT_EQ(question,
+            "This board reads the first 25 characters of the subject:\r\n\"A new long subject "
+            "for co\"\r\nSend it so?");
+  host.ExpectDialog("MESSAGE", [&](ui::Dialog& d) {
+    d.List(sd::kSubject).SetEditText(typed);
+    d.Command(ui::kDialogOk);
+    EXPECT_FALSE(d.Ended()) << "No keeps the dialog open";
+    d.List(sd::kSubject).SetEditText("Short one");
+    d.Command(ui::kDialogOk);
+  });
+  host.ExpectMessage(question, ui::Answer::No);
+  W().ButtonClicked(ids::kSendButton);
+  newMessage();
+  host.ExpectDialog("MESSAGE", [&](ui::Dialog& d) {
+    d.List(sd::kSubject).SetEditText(typed);
+    d.Command(ui::kDialogOk);
+  });
+  host.ExpectMessage(question, ui::Answer::Yes);
+  W().ButtonClicked(ids::kSendButton);
+  auto messages = Messages(Outbox());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].header.subject, "Short one" + std::string(16, ' '));
+  EXPECT_EQ(messages[1].header.subject, typed.substr(0, 25));
+  EXPECT_EQ(messages[1].text.find("Subject:"), std::string::npos);
+  EXPECT_FALSE(FileExists(Work("REPLY/HEADERS.DAT")));
+
+  // The packet came with HEADERS.DAT: its board reads the subject whole there, no question.
+  WriteFile(Work("HEADERS.DAT"), "[80]\r\nUtf8: false\r\n");
+  newMessage();
+  host.ExpectDialog("MESSAGE", [&](ui::Dialog& d) {
+    d.List(sd::kSubject).SetEditText(typed);
+    d.Command(ui::kDialogOk);
+  });
+  W().ButtonClicked(ids::kSendButton);
+  messages = Messages(Outbox());
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2].header.subject, typed.substr(0, 25));
+  const std::string headers = ReadFile(Work("REPLY/HEADERS.DAT"));
+  EXPECT_NE(headers.find("\r\nSubject: " + typed + "\r\n"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("\r\nSubject: Short one\r\n"), std::string::npos)
+      << "the replies sent before get their sections too";
+}
+
+TEST_F(Send, APrivateMessageIsAnsweredPrivatelyANewMessagePublicly) {
+  ShowMessage('*', {"Just between us."});
+  W().ButtonClicked(ids::kQuoteButton);
+  host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
+    EXPECT_TRUE(d.Button(sd::kPrivate).Checked());
+    EXPECT_FALSE(d.Button(sd::kPublic).Checked());
+    d.Command(ui::kDialogOk);
+  });
+  W().ButtonClicked(ids::kSendButton);
+  // Sent without Quote, the reply answers the message shown: private too.
+  Show(1);
+  host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
+    EXPECT_TRUE(d.Button(sd::kPrivate).Checked());
+    d.List(sd::kTo).SetEditText("MARY SMITH");
+    d.Command(ui::kDialogOk);
+  });
+  W().ButtonClicked(ids::kSendButton);
+  host.ExpectMessage(std::string(kClearQuestion), ui::Answer::Yes);
+  W().ButtonClicked(ids::kClearButton);
+  W().Shared().edit.ReplaceSelection("To all.", true);
+  host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
+    EXPECT_TRUE(d.Button(sd::kPublic).Checked());
+    d.Command(ui::kDialogOk);
+  });
+  W().ButtonClicked(ids::kSendButton);
+  auto messages = Messages(Outbox());
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].header.status, "+");
+  EXPECT_EQ(messages[1].header.status, "+");
+  EXPECT_EQ(messages[2].header.status, " ");
+}
+
+// Mess+ right after Send keeps the reply as the OUTBOX holds it, its time and kludge lines
+// included; once the user changes the edit box, the box's lines go as before.
+TEST_F(Send, MessPlusAfterSendKeepsTheReplyAsSent) {
+  ShowMessage(' ', {"@MSGID: <42@mybbs>", "Do you ride?"});
+  W().ButtonClicked(ids::kQuoteButton);
+  ExpectSendDialog();
+  W().ButtonClicked(ids::kSendButton);
+  const std::string sent = Outbox().substr(kBlockSize);
+  ASSERT_NE(sent.find("@REPLY: <42@mybbs>"), std::string::npos);
+  host.now.minute += 1;  // a minute later
+  ASSERT_TRUE(W().Parts().store.SaveShownMessage("KEPT.DB", "Kept"));
+  EXPECT_EQ(ReadFile(Home("KEPT.DB")).substr(kBlockSize), sent);
+
+  W().Shared().edit.ReplaceSelection("!", true);
+  ASSERT_TRUE(W().Parts().store.SaveShownMessage("KEPT.DB", "Kept"));
+  auto kept = Messages(ReadFile(Home("KEPT.DB")));
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[1].text.find("@REPLY:"), std::string::npos) << "the box's lines, as before";
+}
+
 // ---- the reply packet ----
 
 class Export : public Send {
@@ -293,6 +403,33 @@ TEST_F(Export, AnArchiverThatFailsIsReportedAndNoIsQuiet) {
   W().Parts().packets.ExportOutbox();
   EXPECT_EQ(host.programs.size(), 2u);
   EXPECT_TRUE(FileExists(Work("MYBBS.MSG")));
+}
+
+// Replies to a board read before this one are offered too, after the board's own, each to
+// its own board's reply packet; an OUTBOX of block 0 alone holds none.
+TEST_F(Export, EveryOutboxWithRepliesIsOfferedWhicheverPacketItCameWith) {
+  if (!UseRealArchiver()) GTEST_SKIP() << "the pkzip command is not built";
+  if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  WriteOutbox();
+  const std::string other = Outbox();
+  WriteFile(Work("OTHERBBS.MSG"), other);
+  WriteFile(Work("EMPTY.MSG"), std::string(kBlockSize, ' '));
+  host.ExpectMessage(kExportQuestion, ui::Answer::No);
+  host.ExpectMessage(
+      "The OUTBOX of OTHERBBS (OTHERBBS.MSG) contains messages.\r\nExport them to a reply "
+      "packet?",
+      ui::Answer::Yes);
+  W().Parts().packets.ExportOutbox();
+  ASSERT_EQ(host.programs.size(), 1u);
+  EXPECT_EQ(host.programs[0].extraArguments,
+            (std::vector<std::string>{Home("REP/OTHERBBS.REP"), Work("OTHERBBS.MSG")}));
+  const std::string out = Home("unzipped.msg");
+  const std::string command =
+      "unzip -p '" + Home("REP/OTHERBBS.REP") + "' OTHERBBS.MSG > '" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(out), other);
+  EXPECT_FALSE(FileExists(Home("REP/MYBBS.REP")));
+  EXPECT_TRUE(host.Unused().empty());
 }
 
 }  // namespace

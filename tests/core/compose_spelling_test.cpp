@@ -288,7 +288,7 @@ TEST_F(Spelling, TheColourViewInvertsTheWordAndUseStillReplacesIt) {
 // With kludge lines hidden, the colour view's rows are the edit box's lines less the hidden
 // ones: the mark stands on the word's row as painted, at the word's cells as the view draws
 // the line (a UTF-8 character one cell, colour codes none, the coded views' own origins).
-// The hidden lines are passed over there; the edit box view checks them as every line.
+// Kludge lines are passed over in either view.
 TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
   // The letters of the codes ("@X1E", ESC "[0m") are no words: the check passes them.
   Start("GOOD\r\nLINE\r\n");
@@ -336,11 +336,11 @@ TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
   }
   W().Shared().currentMessage.longFields.utf8 = false;
   W().Parts().display.ShowingCodes(false, false);
-  // The edit box view shows the kludge lines, and the check reads them.
+  // The edit box view shows the kludge lines; they are the board's, and the check passes
+  // them there too.
   W().Parts().display.ShowEditBox();
-  Check("good line\r\n@VIA: zzq\r\n");
-  ExpectStop("VIA");
-  ExpectStop("ZZQ");
+  Check("good line\r\n@VIA: zzq\r\nbda line\r\n");
+  ExpectStop("BDA");
   W().ButtonClicked(ids::kSpellButton);
 }
 
@@ -368,7 +368,8 @@ TEST_F(Spelling, AddPutsTheWordInCapitalsIntoTheDictionaryAndTheFile) {
   EXPECT_EQ(ListDir(Home()), std::vector<std::string>{"wr.spl"}) << "no temporary file left";
 }
 
-TEST_F(Spelling, EraseTakesTheFirstEntryThatBeginsWithTheText) {
+// Erase takes the word typed itself, letter case aside: never a longer word it begins.
+TEST_F(Spelling, EraseTakesTheWholeWordOnly) {
   Start("BEAR\r\nBEAST\r\nCAT\r\n");
   host.ExpectDialog("SPELL", [](ui::Dialog& d) {
     d.Command(sd::kErase);
@@ -376,18 +377,22 @@ TEST_F(Spelling, EraseTakesTheFirstEntryThatBeginsWithTheText) {
     d.Command(sd::kErase);
     d.Text(sd::kWord).SetText("bea");
     d.Command(sd::kErase);
+    EXPECT_EQ(d.Text(sd::kWordCount).Text(), "3");
+    d.Text(sd::kWord).SetText("beast");
+    d.Command(sd::kErase);
     EXPECT_EQ(d.Text(sd::kWordCount).Text(), "2");
-    d.Text(sd::kWord).SetText("cat");
+    d.Text(sd::kWord).SetText("Cat");
     d.Command(sd::kErase);
     d.Command(ui::kDialogOk);
   });
   host.ExpectMessage("Nothing to delete!");
   host.ExpectMessage("Not found in dictionary!");
+  host.ExpectMessage("Not found in dictionary!");
   W().Command(menu::kSpelling);
-  EXPECT_EQ(ReadFile(Home("wr.spl")), "BEAST\r\n");
+  EXPECT_EQ(ReadFile(Home("wr.spl")), "BEAR\r\n");
   // The dictionary shrank below the size it was read at: words of every letter are still
   // looked up within it.
-  Check("zebra beast 'tis");
+  Check("zebra bear 'tis");
   ExpectStop("ZEBRA");
   ExpectStop("TIS");
   W().ButtonClicked(ids::kSpellButton);

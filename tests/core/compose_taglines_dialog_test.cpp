@@ -468,17 +468,60 @@ TEST_F(GrabTest, SwitchedOffCancelledOrEmptied) {
   W().Shared().settings.noTaglineGrab = 0;
   host.ExpectDialog("STEALTAG", PressCancel());
   Show(2);
+  Show(1);  // offered once a run: the same tagline again opens nothing
   host.ExpectDialog("STEALTAG", [](ui::Dialog& d) {
+    EXPECT_EQ(d.Text(sd::kText).Text(), "Trains are fun too");
     d.Text(sd::kText).SetText("");
     d.Button(sd::kStopStealing).SetChecked(true);
     d.Command(ui::kDialogOk);
   });
   host.ExpectMessage("Nothing to steal!");
-  Show(1);
+  ShowTagged({" " + kMark + " Wrenmail 1.0 " + kMark + " Trains are fun too", kBoardLine});
   EXPECT_EQ(W().Shared().settings.noTaglineGrab, 1);
   Show(2);  // stopped: nothing more
   EXPECT_EQ(Tags(), kTagFile);
   EXPECT_EQ(W().Shared().settings.currentTagline.view(), "Man");
+}
+
+// The same tagline in other letters or spacing is the same offer.
+TEST_F(GrabTest, OfferedOnceARunWhateverTheAnswer) {
+  host.ExpectDialog("STEALTAG", [](ui::Dialog& d) { d.Command(ui::kDialogOk); });
+  ShowTagged({kReaderLine, kBoardLine});
+  Show(2);
+  ShowTagged({" " + kMark + " Wrenmail 1.0 " + kMark + " BIKES  are   fun", kBoardLine});
+  EXPECT_EQ(Tags(), kTagFile + "Bikes are fun\r\n");
+}
+
+// A packet read message by message, its endings as boards write them: only the readers'
+// taglines are offered, each once, never a time of day, an origin or a board's program line.
+TEST_F(GrabTest, ReadingAPacketOffersOnlyTaglinesEachOnce) {
+  const std::string program =
+      " " + kMark + " Synchronet " + kMark + " Burgerville BBS - burgerville.synchro.net";
+  const std::vector<std::vector<std::string>> endings = {
+      {"  By: Digital Man to All on Sat Oct 12 2024 03:27:52 pm", "", "Leaves.", "---", program},
+      {"Body.", "--- Mystic BBS v1.12 A47 2020/12/04 (Linux/64)",
+       " * Origin: Agency BBS | agency.bbs.nz (21:1/101)", "SEEN-BY: 1/100 101 102"},
+      {"Hi.", "---", kReaderLine, program},
+      {"Body.", " * Wildcat! 5.0 * Home Base", "PCRelay:X -> RelayNet"},
+      {"Again.", "---", kReaderLine, program},
+      {"See you.", "", " * OLX 1.53 * Nothing is foolproof to a talented fool.", program},
+  };
+  std::vector<TestMessage> messages;
+  for (const auto& lines : endings) {
+    TestMessage m;
+    m.lines = lines;
+    messages.push_back(m);
+  }
+  std::vector<std::string> offered;
+  for (int i = 0; i < 2; ++i)
+    host.ExpectDialog("STEALTAG", [&](ui::Dialog& d) {
+      offered.push_back(d.Text(sd::kText).Text());
+      d.Command(ui::kDialogCancel);
+    });
+  LoadInbox(MessageFile(messages));
+  for (long n = 1; n <= static_cast<long>(messages.size()); ++n) Show(n);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Bikes are fun",
+                                               "Nothing is foolproof to a talented fool."}));
 }
 
 TEST_F(GrabTest, OnlyOneMarkedLineOffersNothing) {

@@ -4,7 +4,6 @@
 // holds no partial packet and REP still holds the reply packet.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "packets/board_transfer.h"
 #include "support/child_process.h"
+#include "support/local_servers.h"
 #include "support/processes.h"
 #include "support/scratch_dir.h"
 
@@ -33,7 +33,7 @@ using wm::testing::WriteBytes;
 
 const std::string kServers = std::string(WRENMAIL_TEST_SOURCE_DIR) + "/support/servers/";
 constexpr const char* kPython = "/usr/bin/python3";
-constexpr const char* kPassword = "board secret";
+constexpr const char* kPassword = wm::testing::kServerPassword;
 
 // Bytes that differ all along, so a piece out of place shows.
 std::string PacketBytes(std::size_t size, unsigned seed) {
@@ -56,25 +56,16 @@ std::vector<std::string> Names(const fs::path& dir) {
   return names;
 }
 
-std::string Me() {
-  const passwd* pw = getpwuid(geteuid());
-  return pw ? pw->pw_name : "root";
-}
-
 // The folders of a home (QWK, REP, BACKUPS) and the folder a server serves.
 class Transfers : public ::testing::Test {
  protected:
-  Transfers() : dir_("transfers") {
+  Transfers() : dir_("transfers"), servers_(dir_.path()) {
     for (const char* d : {"QWK", "REP", "BACKUPS", "served", "keys"})
       fs::create_directories(dir_ / d);
     options_.connectTimeout = std::chrono::seconds(10);
     options_.stallTimeout = std::chrono::seconds(10);
     options_.knownHostsFile = (dir_ / "wr.hst").string();
   }
-  ~Transfers() override {
-    for (auto& s : servers_) s->Stop();
-  }
-
   fs::path Dir(const char* name) const { return dir_ / name; }
   static Board MakeBoard(const std::string& url, const std::string& user = "sysop") {
     return Board{"Vertrauen", "VERT", url, user};
@@ -89,21 +80,12 @@ class Transfers : public ::testing::Test {
 
   // Starts a server listening on `port`; empty when it started, else why not.
   std::string Start(const std::vector<std::string>& argv, int port, const std::string& log) {
-    servers_.push_back(std::make_unique<BackgroundProgram>(argv, dir_ / log));
-    if (!servers_.back()->Started() || !wm::testing::WaitForPort(port))
-      return argv[0] + " did not start: " + ReadBytes(dir_ / log);
-    return "";
+    return servers_.Start(argv, port, log);
   }
-  BackgroundProgram& Server() { return *servers_.back(); }
+  BackgroundProgram& Server() { return servers_.Last(); }
 
   std::string StartFtp(int port, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> argv{kPython,      kServers + "ftp_server.py",
-                                  "--port",     std::to_string(port),
-                                  "--root",     Dir("served").string(),
-                                  "--user",     "sysop",
-                                  "--password", kPassword};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return Start(argv, port, "ftp.log");
+    return servers_.StartFtp(port, Dir("served"), extra);
   }
 
   // A certificate for 127.0.0.1 of the test's own making, trusted only through caFile.
@@ -124,8 +106,69 @@ class Transfers : public ::testing::Test {
 
   ScratchDir dir_;
   net::Options options_;
-  std::vector<std::unique_ptr<BackgroundProgram>> servers_;
+  wm::testing::LocalServers servers_;
 };
+
+// ---- what the window shows and does around a transfer ----
+
+TEST(TransferProgress, TheDialogsLineAndBar) {
+  struct Case {
+    const char* name;
+    std::uint64_t bytes, total;
+    double rate;
+    const char* line;
+    int percent;
+  } cases[] = {
+      {"at-the-start", 0, 0, 0, "0 bytes", -1},
+      {"size-unknown", 1'234'567, 0, 0, "1,234,567 bytes", -1},
+      {"with-size-and-rate", 1'048'576, 3'001'387, 327'680,
+       "1,048,576 of 3,001,387 bytes, 320 KB/s", 34},
+      {"fast", 52'428'800, 104'857'600, 12.5 * 1024 * 1024,
+       "52,428,800 of 104,857,600 bytes, 12.5 MB/s", 50},
+      {"slow", 999, 1000, 512, "999 of 1,000 bytes, 512 bytes/s", 99},
+      {"more-than-said", 2000, 1000, 0, "2,000 of 1,000 bytes", 100},
+  };
+  for (const Case& c : cases) {
+    net::Progress p;
+    p.bytes = c.bytes;
+    p.total = c.total;
+    p.bytesPerSecond = c.rate;
+    EXPECT_EQ(ProgressText(p), c.line) << c.name;
+    EXPECT_EQ(ProgressPercent(p), c.percent) << c.name;
+  }
+}
+
+// A download copied in as `wrenmail FILE` does: beside the packets waiting, the source as it
+// was, and each failure said with nothing left behind.
+TEST(PacketCopies, TakeTheNextFreeNameAndLeaveNothingWhenTheyFail) {
+  ScratchDir dir("copies");
+  fs::create_directories(dir / "QWK");
+  WriteBytes(dir / "Downloads/vision3.qwk", "the download");
+  WriteBytes(dir / "QWK/VISION3.QWK", "waiting");
+  CopiedPacket copied =
+      CopyPacketInto((dir / "Downloads/vision3.qwk").string(), (dir / "QWK").string());
+  EXPECT_EQ(copied.name, "vision3.QW1");
+  EXPECT_EQ(ReadBytes(dir / "QWK/vision3.QW1"), "the download");
+  EXPECT_EQ(ReadBytes(dir / "QWK/VISION3.QWK"), "waiting");
+  EXPECT_EQ(ReadBytes(dir / "Downloads/vision3.qwk"), "the download");
+
+  CopiedPacket missing =
+      CopyPacketInto((dir / "Downloads/NONE.QWK").string(), (dir / "QWK").string());
+  EXPECT_EQ(missing.name, "");
+  EXPECT_NE(missing.message.find("cannot be read: No such file or directory"), std::string::npos);
+  CopiedPacket nowhere =
+      CopyPacketInto((dir / "Downloads/vision3.qwk").string(), (dir / "NO-QWK").string());
+  EXPECT_NE(nowhere.message.find("cannot be copied into"), std::string::npos);
+
+  for (const char* name : {"VISION3.QW2", "VISION3.QW3", "VISION3.QW4", "VISION3.QW5",
+                           "VISION3.QW6", "VISION3.QW7", "VISION3.QW8", "VISION3.QW9"})
+    WriteBytes(dir / "QWK" / name, "waiting");
+  CopiedPacket full =
+      CopyPacketInto((dir / "Downloads/vision3.qwk").string(), (dir / "QWK").string());
+  EXPECT_EQ(full.name, "");
+  EXPECT_NE(full.message.find("Ten packets of that name wait"), std::string::npos);
+  EXPECT_EQ(Names(dir / "QWK").size(), 10u) << "no temporary file is left";
+}
 
 // ---- FTP ----
 
@@ -313,43 +356,13 @@ TEST_F(Transfers, FtpsChecksTheServersCertificate) {
 class SftpTransfers : public Transfers {
  protected:
   // Host keys A and B, the user's key and one the server does not know.
-  std::string MakeKeys() {
-    for (const char* name : {"host_a", "host_b", "user", "stranger"}) {
-      wm::testing::ProgramRun made = RunProgram(
-          {"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", (Dir("keys") / name).string()});
-      if (made.exitCode != 0) return "ssh-keygen cannot make keys: " + made.output;
-    }
-    fs::copy_file(Dir("keys") / "user.pub", Dir("keys") / "authorized_keys");
-    return "";
-  }
-  std::string Fingerprint(const char* hostKey) {
-    std::string out = RunProgram({"ssh-keygen", "-l", "-E", "sha256", "-f",
-                                  (Dir("keys") / hostKey).string() + ".pub"})
-                          .output;
-    std::size_t at = out.find("SHA256:");
-    return at == std::string::npos ? "" : out.substr(at, out.find(' ', at) - at);
-  }
+  std::string MakeKeys() { return servers_.MakeSshKeys(); }
+  std::string Fingerprint(const char* hostKey) { return servers_.Fingerprint(hostKey); }
   // A private sshd with only SFTP and public-key logins, on `port`, showing `hostKey`.
-  std::string StartSshd(int port, const char* hostKey) {
-    if (geteuid() == 0 && !fs::exists("/run/sshd")) {
-      // The privilege separation folder the Debian service makes when it starts.
-      std::error_code error;
-      fs::create_directories("/run/sshd", error);
-    }
-    const fs::path config = Dir("keys") / (std::string("sshd-") + hostKey + ".conf");
-    WriteBytes(config, "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " +
-                           (Dir("keys") / hostKey).string() + "\nPidFile " +
-                           (Dir("keys") / "sshd.pid").string() + "\nAuthorizedKeysFile " +
-                           (Dir("keys") / "authorized_keys").string() +
-                           "\nPubkeyAuthentication yes\nPasswordAuthentication no\n"
-                           "KbdInteractiveAuthentication no\nUsePAM no\nStrictModes no\n"
-                           "PermitRootLogin prohibit-password\nSubsystem sftp internal-sftp\n"
-                           "LogLevel ERROR\n");
-    return Start({"/usr/sbin/sshd", "-D", "-e", "-f", config.string()}, port, "sshd.log");
-  }
+  std::string StartSshd(int port, const char* hostKey) { return servers_.StartSshd(port, hostKey); }
   Board SftpBoard(int port) const {
     return MakeBoard("sftp://127.0.0.1:" + std::to_string(port) + Dir("served").string() + "/",
-                     Me());
+                     wm::testing::TestUser());
   }
 };
 

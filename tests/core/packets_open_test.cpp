@@ -446,6 +446,48 @@ TEST_F(OpenQwk, OkGivenWhileTheUnarchiverStillRunsWaitsForTheWholeInbox) {
   EXPECT_EQ(W().Parts().store.State().messageCount, 500);
 }
 
+// WORK holds one packet: after a first board's packet with its screens, DOOR.ID, HEADERS.DAT
+// and indexes, a second board's packet leaves none of them; the OUTBOX and the replies'
+// records stay, and files an earlier version left in WORK go to BACKUPS.
+TEST_F(OpenQwk, ASecondBoardsPacketLeavesNothingOfTheFirstInWork) {
+  if (!UseRealUnarchiver()) GTEST_SKIP() << "the pkunzip command is not built";
+  TestControl first = TwoConferences();
+  first.packetId = "1,FIRST";
+  WriteZip(Qwk("FIRST.QWK"), {{"CONTROL.DAT", ControlDat(first)},
+                              {"MESSAGES.DAT", MessageFile(ThreeMessages())},
+                              {"WELCOME", "Welcome to the first board\r\n"},
+                              {"DOOR.ID", "DOOR = FIRSTDOOR\r\nCONTROLNAME = FIRSTDOOR\r\n"},
+                              {"HEADERS.DAT", "[80]\r\nSubject: the first board's\r\n"},
+                              {"000.NDX", std::string(5, '\0')}});
+  host.ExpectDialog("PACKET", PressOk());
+  host.ExpectMessage(kUnpackWait);
+  host.ExpectDialog("INFO", PressOk());
+  W().Command(101);
+  ASSERT_TRUE(FileExists(Work("DOOR.ID")));
+  std::filesystem::remove(Qwk("FIRST.QWK"));
+  // The user's replies to the first board, and a file an earlier version's unpack left.
+  const std::string outbox = MessageFile({});
+  WriteFile(Work("FIRST.MSG"), outbox);
+  MakeDirs(Work("REPLY"));
+  WriteFile(Work("REPLY/HEADERS.DAT"), "[80]\r\nSubject: a reply's\r\n");
+  WriteFile(Work("TOREADER.EXT"), "left by an earlier version");
+
+  TestControl second = TwoConferences();
+  second.packetId = "1,SECOND";
+  MakePacket(Qwk("SECOND.QWK"), second, ThreeMessages());
+  host.ExpectDialog("PACKET", PressOk());
+  host.ExpectMessage(kUnpackWait);
+  host.ExpectDialog("INFO", PressOk());
+  W().Command(101);
+  EXPECT_EQ(ListDir(Work()), (std::vector<std::string>{".pkunzip-packet", "CONTROL.DAT",
+                                                       "FIRST.MSG", "MESSAGES.DAT", "REPLY"}));
+  EXPECT_EQ(ReadFile(Work("FIRST.MSG")), outbox);
+  EXPECT_EQ(ReadFile(Work("REPLY/HEADERS.DAT")), "[80]\r\nSubject: a reply's\r\n");
+  EXPECT_EQ(ReadFile(Home("BACKUPS/TOREADER.EXT")), "left by an earlier version");
+  EXPECT_EQ(W().Parts().packets.State().outboxName, "SECOND.MSG");
+  EXPECT_TRUE(host.Unused().empty());
+}
+
 // A packet the real unarchiver cannot unpack is reported with its reason, and WORK keeps
 // the INBOX it held; nothing else is shown.
 TEST_F(OpenQwk, PacketsThatDoNotUnpackSayWhyAndLeaveWorkAsItWas) {
@@ -469,7 +511,9 @@ TEST_F(OpenQwk, PacketsThatDoNotUnpackSayWhyAndLeaveWorkAsItWas) {
     WriteFile(Qwk("BAD.QWK"), c.packet);
     host.ExpectDialog("PACKET", PressOk());
     host.ExpectMessage(kUnpackWait);
-    host.ExpectMessageContaining(std::string("The packet could not be unpacked:\r\n") + c.reason);
+    // The message names the packet at fault.
+    host.ExpectMessageContaining(std::string("The packet BAD.QWK could not be unpacked:\r\n") +
+                                 c.reason);
     W().Command(101);
     EXPECT_EQ(ListDir(Work()), (std::vector<std::string>{"CONTROL.DAT", "MESSAGES.DAT"}));
     EXPECT_EQ(ReadFile(Work("MESSAGES.DAT")), "old messages");
@@ -506,7 +550,7 @@ TEST_F(OpenQwk, HostilePacketLeavesTheOutboxByteForByte) {
                                {"attack.msg", MessageFile({})}});
   host.ExpectDialog("PACKET", PressOk());
   host.ExpectMessage(kUnpackWait);
-  host.ExpectMessageContaining("Some files of the packet were not unpacked");
+  host.ExpectMessageContaining("Some files of the packet ATTACK.QWK were not unpacked");
   host.ExpectDialog("INFO", PressOk());
   W().Command(101);
   EXPECT_EQ(ReadFile(Work("ATTACK.MSG")), outbox);

@@ -337,22 +337,65 @@ TEST(TextTop, KludgeLines) {
   struct {
     const char* line;
     bool kludge;
-  } cases[] = {{"@MSGID: 1", true},     {"@REPLY: 2", true},    {"@VIA: x", true},
-               {"\x01PATH: 1/2", true}, {"SEEN-BY: 1/2", true}, {"@X0Fcolour", false},
-               {"@ home", false},       {"@msgid: 1", false},   {"", false},
-               {"Hello @TZ: x", false}, {"@TZ", false}};
+  } cases[] = {{"@MSGID: 1", true},
+               {"@REPLY: 2", true},
+               {"@VIA: x", true},
+               {"\x01PATH: 1/2", true},
+               {"SEEN-BY: 1/2", true},
+               {"@X0Fcolour", false},
+               {"@ home", false},
+               {"@msgid: 1", false},
+               {"", false},
+               {"Hello @TZ: x", false},
+               {"@TZ", false},
+               // FidoNet's control lines, and Ctrl-A colour codes, which are text.
+               {"\x01INTL 1:2/3 4:5/6", true},
+               {"\x01Via 1:2/3 @20270101", true},
+               {"\x01TZUTC: 0100", true},
+               {"\x01hHello there", false},
+               {"\x01HBright \x01nnormal", false},
+               {"\x01", false}};
   for (const auto& c : cases) EXPECT_EQ(IsKludgeLine(c.line), c.kludge) << c.line;
 }
 
-TEST(ReplyTop, OnlyWhatTheReplyNeeds) {
+TEST(ReplyTop, OnlyWhatTheReplyNeedsAndQwkeLinesFirstForBoardsThatReadThem) {
   using Lines = std::vector<std::string>;
-  EXPECT_EQ(ReplyTopLines("", "MARY SMITH", "Bikes"), Lines{});
-  EXPECT_EQ(ReplyTopLines("<1@b>", "MARY SMITH", "Bikes"), (Lines{"@REPLY: <1@b>"}));
-  EXPECT_EQ(ReplyTopLines("", "MARY SMITH", "Re: Git commit to main/sbbs/master"),
-            (Lines{"Subject: Re: Git commit to main/sbbs/master", ""}));
-  EXPECT_EQ(ReplyTopLines("<1@b>", "Somebody With A Very Long Name", "Re: Git commit to main/sbbs"),
-            (Lines{"@REPLY: <1@b>", "To: Somebody With A Very Long Name",
-                   "Subject: Re: Git commit to main/sbbs", ""}));
+  const std::string longName = "Somebody With A Very Long Name";
+  const std::string longSubject = "Re: Git commit to main/sbbs/master";
+  EXPECT_EQ(ReplyTopLines("", "MARY SMITH", "Bikes", true), Lines{});
+  EXPECT_EQ(ReplyTopLines("<1@b>", "MARY SMITH", "Bikes", true), (Lines{"@REPLY: <1@b>"}));
+  EXPECT_EQ(ReplyTopLines("", "MARY SMITH", longSubject, true),
+            (Lines{"Subject: " + longSubject, ""}));
+  // Readers take QWKE lines from the very first lines: before the kludges.
+  EXPECT_EQ(ReplyTopLines("<1@b>", longName, longSubject, true),
+            (Lines{"To: " + longName, "Subject: " + longSubject, "@REPLY: <1@b>", ""}));
+  // A board that does not read them would post them as text.
+  EXPECT_EQ(ReplyTopLines("<1@b>", longName, longSubject, false), (Lines{"@REPLY: <1@b>"}));
+  EXPECT_EQ(ReplyTopLines("", longName, longSubject, false), Lines{});
+}
+
+TEST(ReplyTop, EveryReplysHeadersSectionSaysItsCharacterSetConferenceAndFields) {
+  ReplySection s;
+  s.offset = 0x280;
+  s.conference = 1001;
+  s.to = "ALL";
+  s.subject = "A new long subject for conference one thousand and one";
+  EXPECT_EQ(ReplyHeadersSection(s),
+            "[280]\r\nUtf8: false\r\nConference: 1001\r\nTo: ALL\r\nSubject: A new long "
+            "subject for conference one thousand and one\r\n\r\n");
+  s.offset = 0x80;
+  s.utf8 = true;
+  s.to = "Ren\xC3\xA9";
+  s.subject =
+      "a\r\nb\x01"
+      "c";  // no line break or control byte gets into the file
+  s.inReplyTo = "<1@b>";
+  EXPECT_EQ(ReplyHeadersSection(s),
+            "[80]\r\nUtf8: true\r\nConference: 1001\r\nTo: Ren\xC3\xA9\r\nSubject: a  b c\r\n"
+            "In-Reply-To: <1@b>\r\n\r\n");
+  EXPECT_EQ(LongestFieldBoardReads({}), 25u);
+  EXPECT_EQ(LongestFieldBoardReads({false, true}), 71u);
+  EXPECT_GE(LongestFieldBoardReads({true, false}), 71u);
 }
 
 // ---- threads ----

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/keyring/secret_service_keyring.h"
+#include "support/local_servers.h"
 #include "support/processes.h"
 #include "support/scratch_dir.h"
 
@@ -17,71 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using wm::testing::BackgroundProgram;
+using wm::testing::KeyringSession;
 using wm::testing::ReadBytes;
 using wm::testing::ScratchDir;
 
-// dbus-run-session with gnome-keyring-daemon in it, the login keyring made and unlocked; the
-// bus's address is written down once the Secret Service answers on it.
-class KeyringSession {
- public:
-  KeyringSession() : dir_("keyring") {
-    for (const char* d : {"home", "runtime"}) fs::create_directories(dir_ / d);
-    fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-    const std::string script =
-        "printf unlock | gnome-keyring-daemon --foreground --unlock --components=secrets &\n"
-        "for i in $(seq 200); do\n"
-        "  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
-        "\\\n"
-        "    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets 2>/dev/null \\\n"
-        "    | grep -q true && break\n"
-        "  sleep 0.05\n"
-        "done\n"
-        "echo \"$DBUS_SESSION_BUS_ADDRESS\" > address.part && mv address.part address\n"
-        "wait\n";
-    const std::string home = (dir_ / "home").string();
-    session_ = std::make_unique<BackgroundProgram>(
-        std::vector<std::string>{"sh", "-c",
-                                 "cd '" + dir_.path().string() + "' && " +
-                                     "exec dbus-run-session -- sh -c '" + EscapeQuotes(script) +
-                                     "'"},
-        dir_ / "log",
-        std::vector<std::string>{"HOME=" + home, "XDG_DATA_HOME=" + home + "/.local/share",
-                                 "XDG_CONFIG_HOME=" + home + "/.config",
-                                 "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(), "DISPLAY="});
-    for (int i = 0; i < 300 && session_->Running() && !fs::exists(dir_ / "address"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::string address = ReadBytes(dir_ / "address");
-    if (!address.empty() && address.back() == '\n') address.pop_back();
-    if (address.empty()) {
-      why_ =
-          "no Secret Service could start in a D-Bus session of its own (dbus-run-session, "
-          "gnome-keyring-daemon): " +
-          ReadBytes(dir_ / "log");
-      return;
-    }
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-  }
-  const std::string& Why() const { return why_; }
-  const ScratchDir& Dir() const { return dir_; }
-
- private:
-  static std::string EscapeQuotes(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out;
-  }
-  ScratchDir dir_;
-  std::unique_ptr<BackgroundProgram> session_;
-  std::string why_;
-};
-
 class DesktopKeyring : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { session_ = new KeyringSession(); }
-  static void TearDownTestSuite() {
-    delete session_;
-    session_ = nullptr;
-  }
+  static void SetUpTestSuite() { session_ = &KeyringSession::Shared(); }
   void SetUp() override {
     if (!session_->Why().empty()) GTEST_SKIP() << session_->Why();
   }

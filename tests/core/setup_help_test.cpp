@@ -51,6 +51,29 @@ TEST_F(RunMenu, EachItemStartsItsCommandLineOrSaysItFailed) {
   EXPECT_TRUE(host.sounds.empty());
 }
 
+// The launcher's report of what it looked for makes the box's second line; the commands that
+// Setup Paths holds say where to name another.
+TEST_F(RunMenu, AFailedStartSaysWhichProgramsWereTriedAndWhatToDo) {
+  host.onStartProgram = [](const ui::ProgramLaunch&) { return false; };
+  host.startReport = "no calculator is installed\ntried: gnome-calculator kcalc xcalc\n";
+  host.ExpectMessage(
+      "Calculator failed\r\nLooked for gnome-calculator, kcalc and xcalc: install one of them.");
+  W().Command(menu::kCalculator);
+  host.startReport = "tried: TELIX\n";
+  host.ExpectMessage(
+      "User telecom failed\r\nLooked for TELIX: install it, or name another in Setup, Paths, "
+      "\"Path/Name-commands to TERM program\".");
+  W().Command(menu::kUserTelecom);
+  host.startReport = "tried: NOTEPAD\n";
+  W().Shared().edit.SetText("my reply");
+  host.ExpectMessage(
+      "User editor failed\r\nLooked for NOTEPAD: install it, or name another in Setup, Paths, "
+      "\"Path/Name-commands to ext. EDITOR\".");
+  W().Command(menu::kUserEditor);
+  EXPECT_EQ(W().Shared().edit.Text(), "my reply");
+  EXPECT_TRUE(host.Unused().empty());
+}
+
 TEST_F(RunMenu, UserTelecomStartsTheTerminalSetInThePaths) {
   W().Shared().settings.pathTable.terminal.set("syncterm bbs.example.org");
   W().Command(menu::kUserTelecom);
@@ -137,7 +160,7 @@ TEST_F(RunMenu, HelpIndexPlaysItsSoundAndShowsTheTip) {
   EXPECT_EQ(host.sounds, std::vector<std::string>{"kaboom.wav"});
   ASSERT_EQ(host.helpShown.size(), 1u);
   EXPECT_EQ(host.helpShown[0], (std::vector<std::string>{
-                                   "Windows help is not yet available, but will be soon.",
+                                   std::string(kHelpIndexFirstLine),
                                    "Quick new user tip: To quote and reply to a message you see,",
                                    "click the blue header to go to edit mode. Drag text to be",
                                    "quoted with mouse. Click on Reply button. Add your new text.",

@@ -2,9 +2,12 @@
 // the scan of the work directories.
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "resources/menu.h"
 #include "support/test_home.h"
+#include "viewer/painters.h"
 
 namespace wm::testing {
 namespace {
@@ -85,6 +88,50 @@ TEST_F(Shell, LayoutStepPlacesTheControlsOnceASize) {
   // A minimised window is ignored.
   W().Resized(0, 0, true);
   EXPECT_EQ(W().Shared().edit.Geometry(), (ui::Rect{1, 2, 3, 4}));
+}
+
+bool Inside(ui::Rect inner, ui::Rect outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+// More than an edge in common: the A and O buttons share their edge column, as they always
+// did.
+bool Overlap(ui::Rect a, ui::Rect b) {
+  return a.x < b.x + b.w - 1 && b.x < a.x + a.w - 1 && a.y < b.y + b.h - 1 && b.y < a.y + a.h - 1;
+}
+
+// At the minimum size and above, every button shows whole: inside the window, above the combo
+// boxes, beside the header panel and the edit box, none on another; at 435 and more pixels
+// high the buttons stand where they always did.
+TEST_F(Shell, AtTheMinimumSizeEveryButtonShowsWhole) {
+  Start();
+  const ui::Size min = MainWindow::MinimumClientSize();
+  EXPECT_EQ(min, (ui::Size{637, 357}));
+  EXPECT_EQ(min.w - 64, HeaderPanelFullWidth()) << "the header panel whole beside the buttons";
+  for (ui::Size size : {min, ui::Size{min.w, min.h + 1}, ui::Size{700, 400}, ui::Size{640, 434},
+                        ui::Size{712, 435}, ui::Size{712, 474}, ui::Size{1600, 1000}}) {
+    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+    W().Resized(size.w, size.h, false);
+    const int combosTop = W().Shared().lists.databaseList.Geometry().y;
+    ASSERT_EQ(combosTop, size.h - 24);
+    const ui::Rect room{0, 0, size.w, combosTop};
+    std::vector<ui::Rect> placed;
+    for (const auto& [id, button] : W().Buttons()) {
+      ui::Rect r = button->Geometry();
+      r.y = std::max(r.y, 0);  // the first button stands a pixel above the client area
+      r.h = button->Geometry().h - (r.y - button->Geometry().y);
+      EXPECT_TRUE(Inside(r, room)) << id;
+      EXPECT_GE(button->Geometry().h, id == ids::kPersonalButton ? 16 : 22) << id;
+      EXPECT_FALSE(Overlap(r, W().Shared().edit.Geometry())) << id;
+      EXPECT_GE(r.x, HeaderPanelFullWidth()) << id;
+      for (const ui::Rect& other : placed) EXPECT_FALSE(Overlap(r, other)) << id;
+      placed.push_back(r);
+    }
+    if (size.h >= 435) {
+      EXPECT_EQ(W().Button(ids::kExitButton).Geometry(), (ui::Rect{size.w - 64, 359, 64, 30}));
+      EXPECT_EQ(W().Button(ids::kOtherButton).Geometry().y, 389);
+    }
+  }
 }
 
 TEST_F(Shell, MovesFollowOnlyANormalWindow) {

@@ -69,6 +69,12 @@ TEST_F(StartUpDecisions, InboxAndPacketAnsweredNoKeepsTheInbox) {
 
 TEST_F(StartUpDecisions, InboxAndPacketAnsweredYesMovesTheInboxAndOpensThePacket) {
   PutInbox();
+  // The whole packet goes to BACKUPS, not its two files; the OUTBOX and its records stay.
+  WriteFile(Home("WORK/HEADERS.DAT"), "[80]\r\nSubject: the old board's\r\n");
+  WriteFile(Home("WORK/DOOR.ID"), "DOOR = OLDDOOR\r\n");
+  WriteFile(Home("WORK/MYBBS.MSG"), std::string(128, ' '));
+  MakeDirs(Home("WORK/REPLY"));
+  WriteFile(Home("WORK/REPLY/HEADERS.DAT"), "[80]\r\n");
   WriteFile(Home("QWK/MYBBS.QWK"), "PK");
   UnpackOnStart("Fresh packet message");
   host.ExpectMessage(kBothQuestion, ui::Answer::Yes);
@@ -76,9 +82,14 @@ TEST_F(StartUpDecisions, InboxAndPacketAnsweredYesMovesTheInboxAndOpensThePacket
   host.ExpectMessage("When PKUnzip finishes click on OK");
   host.ExpectMessage("No welcome file found!");  // an INBOX without its welcome screen
   host.ExpectDialog("INFO", headless::PressOk());
+  host.ExpectMessage(kOutboxQuestion, ui::Answer::No);
   StartUp();
   EXPECT_EQ(ReadFile(Home("BACKUPS/MESSAGES.DAT")).size(), 384u);
   EXPECT_TRUE(FileExists(Home("BACKUPS/CONTROL.DAT")));
+  EXPECT_TRUE(FileExists(Home("BACKUPS/HEADERS.DAT")));
+  EXPECT_TRUE(FileExists(Home("BACKUPS/DOOR.ID")));
+  EXPECT_TRUE(FileExists(Home("WORK/MYBBS.MSG")));
+  EXPECT_TRUE(FileExists(Home("WORK/REPLY/HEADERS.DAT")));
   ASSERT_EQ(host.programs.size(), 1u);
   EXPECT_EQ(host.programs[0].commandText, "PKUNZIP");
   EXPECT_EQ(host.programs[0].extraArguments, (std::vector<std::string>{"MYBBS.QWK", Home("WORK")}));

@@ -100,6 +100,25 @@ TEST(Addressee, WholeWordsWithoutRegardToCase) {
     EXPECT_EQ(AddressedTo(AddresseeOf(c.line), c.user), c.addressed) << c.name;
 }
 
+// The part of a conference entry that a narrow combo box keeps whole.
+TEST(ConferenceEntry, TheNumberIsKeptWhole) {
+  struct Case {
+    const char* entry;
+    std::size_t at;
+  } cases[] = {
+      {"DOVE-Net General - 400", 16},
+      {"Chat - 10", 4},
+      {"A - B - 7", 5},
+      {"400", 0},
+      {"Main", 4},
+      {"Name-400", 8},
+      {"Name -400", 9},
+      {"", 0},
+      {" - 5", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConferenceNumberAt(c.entry), c.at) << c.entry;
+}
+
 TEST_F(Lists, NamesBeforeTheArrowDoNotCount) {
   W().Shared().settings.controlInfo.userName.set("SYSOP");
   LoadInbox(MessageFile({Message("SYSOP", "MARY", "x"), Message(" ALL", "MARY", "x"),

@@ -32,10 +32,13 @@ TEST(ViewSwitchesFile, WhatTheFileSaysAndWhatItLeavesOff) {
     EXPECT_EQ(got.threadView, c.want.threadView) << c.name;
     EXPECT_EQ(got.replyHeaders, c.want.replyHeaders) << c.name;
   }
-  for (ViewSwitches s :
-       {ViewSwitches{}, ViewSwitches{true, false, true}, ViewSwitches{false, true, false},
-        ViewSwitches{false, false, false, false, true, false},
-        ViewSwitches{true, true, true, true, false, true}}) {
+  ViewSwitches cutWithHearts, allOn;
+  cutWithHearts.wrapLines = false;
+  cutWithHearts.heartCodes = true;
+  allOn.kludgeLines = allOn.threadView = allOn.utf8Replies = allOn.pipeCodes = true;
+  allOn.replyHeaders = true;
+  for (ViewSwitches s : {ViewSwitches{}, ViewSwitches{true, false, true},
+                         ViewSwitches{false, true, false}, cutWithHearts, allOn}) {
     ViewSwitches back = ParseViewSwitches(FormatViewSwitches(s));
     EXPECT_EQ(back.kludgeLines, s.kludgeLines);
     EXPECT_EQ(back.threadView, s.threadView);
@@ -82,6 +85,14 @@ TEST_F(ViewSwitchesRun, EachSwitchIsKeptForTheNextRunAndShownChecked) {
   EXPECT_FALSE(W().Parts().display.Switches().kludgeLines);
   EXPECT_TRUE(W().Parts().display.Switches().threadView);
   EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kThreadView));
+  // Setup|UTF-8 Replies is kept with them.
+  EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kUtf8Replies));
+  host.ExpectMessageContaining("written in UTF-8 too");
+  W().Command(menu::kUtf8Replies);
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kUtf8Replies));
+  Restart();
+  EXPECT_TRUE(W().Parts().display.Switches().utf8Replies);
+  EXPECT_NE(ReadFile(Home("wrview.cfg")).find("Utf8Replies=on\r\n"), std::string::npos);
 
   // Long lines are wrapped until the user says otherwise, in the edit box too; heart and pipe
   // codes are text until he says otherwise.

@@ -71,6 +71,35 @@ TEST(MessageText, SplitsAtLineEnds) {
   }
 }
 
+// A text in UTF-8 ends its lines in LF (CR LF too), as boards that read UTF-8 write them; a
+// 0xE3 ends a line only where it begins no character.
+TEST(MessageText, Utf8TextsEndTheirLinesInLf) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"lf",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e\ncaf\xC3\xA9\n",
+       {"Gr\xC3\xBC\xC3\x9F"
+        "e",
+        "caf\xC3\xA9"}},
+      {"cr-lf", "one\r\ntwo\r\n", {"one", "two"}},
+      {"a-character-led-by-0xE3-stays-whole",
+       "\xE3\x81\x82\xE3\x81\x84\n",
+       {"\xE3\x81\x82\xE3\x81\x84"}},
+      {"0xE3-as-the-qwk-line-end-still", "one\xE3two\xE3", {"one", "two"}},
+      {"last-line-without-its-end", "one\ntwo", {"one", "two"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitMessageText(c.text, true).lines, c.lines) << c.name;
+  }
+  // In the DOS set a LF is a character of the line, as ever.
+  EXPECT_EQ(SplitMessageText("a\nb\xE3"s).lines, (std::vector<std::string>{"a\nb"}));
+}
+
 TEST(MessageText, CodesChooseThePainter) {
   struct Case {
     const char* name;

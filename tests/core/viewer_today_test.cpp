@@ -273,44 +273,56 @@ TEST_F(Today, ThreadViewListsWhoAnsweredWhomAndNextFollowsIt) {
   EXPECT_EQ(Entries(W().Shared().lists.offsetList)[3], std::to_string(offsets[3]));
 }
 
-TEST_F(Today, ReplyCarriesTheIdAndTheLongFieldsAndReadsBack) {
-  LoadPacket();
-  Show(1);
-  W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
-  W().ButtonClicked(ids::kQuoteButton);
-  host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
-    // The dialog holds the cut forms, as the header will.
-    EXPECT_EQ(d.List(send_dialog::kTo).EditText(), "Somebody With A Very Long");
-    EXPECT_EQ(d.List(send_dialog::kSubject).EditText(), "Git commit to main/sbbs/m");
-    d.Command(ui::kDialogOk);
-  });
-  W().ButtonClicked(ids::kSendButton);
+// A packet with HEADERS.DAT: its board reads the reply's long fields there, and QWKE lines
+// only when the packet came with TOREADER.EXT (they then stand first).
+TEST_F(Today, ReplyCarriesTheIdAndTheLongFieldsWhereTheBoardReadsThemAndReadsBack) {
+  for (bool qwke : {false, true}) {
+    SCOPED_TRACE(qwke ? "with TOREADER.EXT" : "HEADERS.DAT alone");
+    std::filesystem::remove(Work("MYBBS.MSG"));
+    if (qwke) WriteFile(Work("TOREADER.EXT"), "ALIAS JOHN DOE\r\n");
+    LoadPacket();
+    Show(1);
+    W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
+    W().ButtonClicked(ids::kQuoteButton);
+    host.ExpectDialog("MESSAGE", [](ui::Dialog& d) {
+      // The dialog holds the long forms the board reads; the header gets their cut.
+      EXPECT_EQ(d.List(send_dialog::kTo).EditText(), kLongFrom);
+      EXPECT_EQ(d.List(send_dialog::kSubject).EditText(), kLongSubject);
+      d.Command(ui::kDialogOk);
+    });
+    W().ButtonClicked(ids::kSendButton);
 
-  std::string outbox = ReadFile(Work("MYBBS.MSG"));
-  ASSERT_EQ(outbox.size() % 128, 0u);
-  const std::string header = outbox.substr(128, 128);
-  EXPECT_EQ(header.substr(21, 25), "Somebody With A Very Long");
-  EXPECT_EQ(header.substr(71, 25), "Git commit to main/sbbs/m");
-  const std::string top = "@REPLY: <1@testbbs>\xE3To: " + kLongFrom +
-                          "\xE3Subject: " + kLongSubject +
-                          "\xE3\xE3SW> Hello all.\xE3";  // its @MSGID line not quoted
-  EXPECT_EQ(outbox.substr(256, top.size()), top);
+    std::string outbox = ReadFile(Work("MYBBS.MSG"));
+    ASSERT_EQ(outbox.size() % 128, 0u);
+    const std::string header = outbox.substr(128, 128);
+    EXPECT_EQ(header.substr(21, 25), "Somebody With A Very Long");
+    EXPECT_EQ(header.substr(71, 25), "Git commit to main/sbbs/m");
+    const std::string qwkeLines =
+        qwke ? "To: " + kLongFrom + "\xE3Subject: " + kLongSubject + "\xE3" : std::string();
+    const std::string top = qwkeLines + "@REPLY: <1@testbbs>\xE3" + (qwke ? "\xE3" : "") +
+                            "SW> Hello all.\xE3";  // its @MSGID line not quoted
+    EXPECT_EQ(outbox.substr(256, top.size()), top);
+    EXPECT_EQ(ReadFile(Work("REPLY/HEADERS.DAT")),
+              "[80]\r\nUtf8: false\r\nConference: 0\r\nTo: " + kLongFrom +
+                  "\r\nSubject: " + kLongSubject + "\r\nIn-Reply-To: <1@testbbs>\r\n\r\n");
 
-  // The project's own reader: the OUTBOX as a database shows the long fields.
-  Load(DatabaseKind::Outbox, "MYBBS.MSG");
-  ASSERT_EQ(W().Parts().store.State().messageCount, 1);
-  EXPECT_EQ(W().Shared().lists.summaryList.TextCopy(0),
-            "JOHN DOE > Somebody With : " + kLongSubject);
-  Show(1);
-  EXPECT_EQ(W().Shared().currentMessage.longFields.replyTo, "<1@testbbs>");
-  EXPECT_EQ(W().Shared().currentMessage.longFields.to, kLongFrom);
-  EXPECT_TRUE(W().Shared().edit.Text().starts_with("@REPLY: <1@testbbs>\r\nSW> Hello all."));
+    // The project's own reader: the OUTBOX as a database shows the long fields.
+    Load(DatabaseKind::Outbox, "MYBBS.MSG");
+    ASSERT_EQ(W().Parts().store.State().messageCount, 1);
+    EXPECT_EQ(W().Shared().lists.summaryList.TextCopy(0),
+              "JOHN DOE > Somebody With : " + kLongSubject);
+    Show(1);
+    EXPECT_EQ(W().Shared().currentMessage.longFields.replyTo, "<1@testbbs>");
+    EXPECT_EQ(W().Shared().currentMessage.longFields.to, kLongFrom);
+    // Its QWKE lines are not shown.
+    EXPECT_TRUE(W().Shared().edit.Text().starts_with("@REPLY: <1@testbbs>\r\nSW> Hello all."))
+        << W().Shared().edit.Text();
+  }
 }
 
-TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
+TEST_F(Today, ReplyPacketGetsAHeadersDatByDefaultForAPacketThatCameWithOne) {
   LoadPacket();
-  host.ExpectMessageContaining("HEADERS.DAT section");
-  W().Command(menu::kReplyHeaders);
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kReplyHeaders));
   auto reply = [&] {
     Show(1);
     W().Shared().edit.SetSelection(0, W().Shared().edit.Length());
@@ -320,8 +332,9 @@ TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
   };
   reply();
   reply();
-  const std::string section =
-      "To: " + kLongFrom + "\r\nSubject: " + kLongSubject + "\r\nIn-Reply-To: <1@testbbs>\r\n\r\n";
+  const std::string section = "Utf8: false\r\nConference: 0\r\nTo: " + kLongFrom +
+                              "\r\nSubject: " + kLongSubject +
+                              "\r\nIn-Reply-To: <1@testbbs>\r\n\r\n";
   const std::string outbox = ReadFile(Work("MYBBS.MSG"));
   const std::size_t second =
       128 + 128 * static_cast<std::size_t>(BlockCount(outbox.substr(128 + 116, 6)));
@@ -351,6 +364,17 @@ TEST_F(Today, ReplyPacketGetsAHeadersDatWhenAsked) {
   std::filesystem::remove(Work("MYBBS.MSG"));
   reply();
   EXPECT_EQ(ReadFile(Work("REPLY/HEADERS.DAT")), "[80]\r\n" + section);
+
+  // The user's choice wins and lasts: off, a new OUTBOX's replies get none.
+  host.ExpectMessageContaining("no HEADERS.DAT");
+  W().Command(menu::kReplyHeaders);
+  EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kReplyHeaders));
+  EXPECT_EQ(ReadFile(Home("wrview.cfg")),
+            "KludgeLines=off\r\nThreadView=off\r\nReplyHeaders=off\r\nWrapLines=on\r\n"
+            "HeartCodes=off\r\nPipeCodes=off\r\n");
+  std::filesystem::remove(Work("MYBBS.MSG"));
+  reply();
+  EXPECT_FALSE(FileExists(Work("REPLY/HEADERS.DAT")));
 }
 
 TEST_F(Today, DeletingFromTheInboxMovesTheHeadersDatSectionsWithTheMessages) {

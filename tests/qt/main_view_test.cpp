@@ -15,9 +15,11 @@
 #include <QTextCursor>
 #include <QToolTip>
 
+#include "platform/qt/control_views.h"
 #include "platform/qt/cp437.h"
 #include "qt_window_fixture.h"
 #include "resources/menu.h"
+#include "resources/shortcuts.h"
 #include "support/packet_builder.h"
 
 namespace wm::testing {
@@ -63,7 +65,11 @@ TEST_F(MainViewTest, MenuBarShowsEveryItemOfMenu1) {
       EXPECT_EQ(action->isSeparator(), item.separator) << popup.text << " item " << i;
       if (item.separator) continue;
       EXPECT_EQ(action->data().toInt(), item.id) << item.text;
-      EXPECT_EQ(action->text(), FromCp437(item.text)) << item.id;
+      // A shortcut stands after a tab, as a menu shows it.
+      QString text = FromCp437(item.text);
+      std::string_view shortcut = keys::ShortcutText(keys::MenuCommand(item.id));
+      if (!shortcut.empty()) text += u'\t' + FromCp437(shortcut);
+      EXPECT_EQ(action->text(), text) << item.id;
       EXPECT_EQ(action->isEnabled(), !item.greyed) << item.id;
     }
   }
@@ -178,6 +184,45 @@ TEST_F(MainViewTest, ControlsStandWhereTheLayoutStepPutsThem) {
   EXPECT_FALSE(view->EditBox()->isVisible());
   window->Shared().lists.summaryList.Show(false);
   EXPECT_FALSE(view->Combo(534)->isVisible());
+}
+
+// The window is never made smaller than the size at which every button and the header panel
+// show whole; there the buttons are all inside it and above the combo boxes, which show
+// whole at the bottom edge, and the conference's number is never cut.
+TEST_F(MainViewTest, AtTheMinimumSizeEveryButtonShows) {
+  ExpectDialog("PARUSE", PressOk());  // the INBOX loads
+  StartUp();
+  window->Shared().lists.dbConferenceList.Add("DOVE-Net General Discussion - 400");
+  window->Shared().lists.dbConferenceList.Select(
+      window->Shared().lists.dbConferenceList.FindPrefix("DOVE"));
+  const ui::Size least = MainWindow::MinimumClientSize();
+  host.MoveMainWindow({0, 0, 300, 200});  // far below it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Client()->size() == QSize(least.w, least.h); }))
+      << view->Client()->width() << " x " << view->Client()->height();
+  const QRect client = view->Client()->rect();
+  const int combosTop = least.h - 24;
+  for (const auto& [id, model] : window->Buttons()) {
+    QPushButton* b = view->Button(id);
+    EXPECT_TRUE(b->isVisible()) << id;
+    QRect shown = b->geometry().intersected(client);
+    EXPECT_GE(shown.height(), b->height() - 1) << id << ": whole but the pixel above";
+    EXPECT_LE(b->geometry().bottom(), combosTop - 1) << id << ": above the combo boxes";
+    EXPECT_GE(b->x(), least.w - 64) << id;
+  }
+  int x = 0;
+  for (int id : {ids::kDatabaseList, ids::kDbConferenceList, ids::kSummaryList}) {
+    QComboBox* combo = view->Combo(id);
+    EXPECT_EQ(combo->x(), x) << id << ": no ground between the boxes";
+    EXPECT_EQ(combo->geometry().bottom(), client.bottom()) << id << ": none under them";
+    EXPECT_GE(combo->height(), combo->sizeHint().height()) << id << ": not cut";
+    x = combo->geometry().right() + 1;
+  }
+  EXPECT_EQ(x, least.w);
+  auto* conference = static_cast<qt::ListComboBox*>(view->Combo(ids::kDbConferenceList));
+  const QString shown = conference->FieldText(conference->width() - 40);
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(" - 400"))) << shown.toStdString();
+  EXPECT_LT(shown.size(), QStringLiteral("DOVE-Net General Discussion - 400").size());
+  EXPECT_EQ(conference->FieldText(2000), QStringLiteral("DOVE-Net General Discussion - 400"));
 }
 
 TEST_F(MainViewTest, ExitButtonAsksAndOnlyOkEndsTheProgram) {

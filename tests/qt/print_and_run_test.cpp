@@ -288,7 +288,7 @@ TEST_F(HelpWindowTest, HelpShowsTheFiveLinesAndHelpOpensTheManualWithItsIndex) {
 
 TEST_F(HelpWindowTest, AMissingManualIsToldNotShown) {
   ExpectBox("The manual /nowhere/manual.html could not be opened: No such file or directory");
-  host.OpenHelpFile("/nowhere/manual.html");
+  host.OpenHelpFile("/nowhere/manual.html", {});
 }
 
 TEST(HelpSections, ComeFromTheHeadingsWithAnId) {

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include "support/scratch_dir.h"
 
 namespace wm::testing {
 
@@ -87,6 +90,30 @@ std::string Unprivileged() {
     return std::string("cannot become nobody: ") + std::strerror(errno);
   }
   return "";
+}
+
+pid_t StartProgram(const std::vector<std::string>& argv, const std::filesystem::path& errFile,
+                   const std::vector<std::string>& env) {
+  std::vector<std::string> copies = argv;
+  std::vector<std::string> envCopies = env;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (auto& a : copies) args.push_back(a.data());
+    args.push_back(nullptr);
+    for (auto& e : envCopies) putenv(e.data());
+    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, 2);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+ProgramEnd WaitProgram(pid_t pid, const std::filesystem::path& errFile) {
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return {-1, "cannot start the program"};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(errFile)};
 }
 
 }  // namespace wm::testing

@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace wm::testing {
 
@@ -21,5 +24,18 @@ std::function<std::string()> SmallDisk(const std::filesystem::path& mountPoint,
 // Setup for InChild: a user without the right to write into folders it does not own (as
 // root, the child becomes nobody).
 std::string Unprivileged();
+
+// Starts a program (`argv`, its path first) with its standard error going to `errFile` and
+// `env` ("NAME=value") added to its environment; -1 when it cannot be started.
+pid_t StartProgram(const std::vector<std::string>& argv, const std::filesystem::path& errFile,
+                   const std::vector<std::string>& env = {});
+
+struct ProgramEnd {
+  int status;  // the exit status; -1 when a signal ended it
+  std::string err;
+};
+
+// Waits for a program StartProgram started.
+ProgramEnd WaitProgram(pid_t pid, const std::filesystem::path& errFile);
 
 }  // namespace wm::testing

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "extraction.h"
+#include "packets/work_commit.h"
 #include "support/archives.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
@@ -52,9 +53,12 @@ class TempDir : public wm::testing::ScratchDir {
   TempDir() : ScratchDir("pkunzip") {}
 };
 
+// The names in a folder, but for the record of the last unpack (looked at on its own).
 std::vector<std::string> Listing(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename() != kRecordFile) names.push_back(entry.path().filename());
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -304,29 +308,34 @@ TEST_P(ZipExtract, SkipsEntriesThatWouldLeaveTheDirectory) {
   EXPECT_NE(err.find("skipped: MAIL/.PKUNZIP-1-0.TMP: unsafe name\n"), std::string::npos) << err;
 }
 
-// The new packet takes the earlier one's place whole: every file of the earlier packet goes,
-// whatever its case, and the OUTBOX, its backup and every folder (the reply packet's
-// HEADERS.DAT among them) stay as they were.
+// The new packet takes the earlier one's place whole: every file the earlier unpack put there
+// goes, and any of a new file's name in another case; the OUTBOX, its backup, every folder
+// (the reply packet's HEADERS.DAT among them) and a file no unpack put there stay as they were.
 TEST_P(ZipExtract, TheNewPacketTakesTheEarlierOnesPlace) {
-  WriteBytes(work_ / "control.dat", "old control");
-  WriteBytes(work_ / "DOOR.ID", "the old board's door");
-  WriteBytes(work_ / "000.NDX", "old index");
-  WriteBytes(work_ / "MESSAGES.bak", "the old INBOX before a deletion");
+  WriteArchive(zip_, {{"CONTROL.DAT", "old control"},
+                      {"DOOR.ID", "the old board's door"},
+                      {"000.NDX", "old index"},
+                      {"WELCOME", "Welcome to the old board"}});
+  ASSERT_EQ(Run().status, ExtractStatus::kOk);
+  WriteBytes(work_ / "news.txt", "news of the user's");
+  WriteBytes(work_ / "NOTES.TXT", "notes of the user's");
   WriteBytes(work_ / "MYBBS.MSG", "an unsent reply");
   WriteBytes(work_ / "MYBBS.bak", "the OUTBOX before a reply was deleted");
   WriteBytes(work_ / "REPLY" / "HEADERS.DAT", "the replies' long fields");
   fs::create_directory(work_ / "MINE");
-  WriteArchive(zip_, {{"CONTROL.DAT", "new control"},
+  WriteArchive(zip_, {{"control.dat", "new control"},
                       {"OLD/NEWS.TXT", "new news", Kind::kFile, /*stored=*/true}});
   ASSERT_EQ(Run().status, ExtractStatus::kOk);
-  EXPECT_EQ(Listing(work_), (std::vector<std::string>{"CONTROL.DAT", "MINE", "MYBBS.MSG",
-                                                      "MYBBS.bak", "NEWS.TXT", "REPLY"}));
-  EXPECT_EQ(ReadBytes(work_ / "CONTROL.DAT"), "new control");
+  EXPECT_EQ(Listing(work_), (std::vector<std::string>{"MINE", "MYBBS.MSG", "MYBBS.bak", "NEWS.TXT",
+                                                      "NOTES.TXT", "REPLY", "control.dat"}));
+  EXPECT_EQ(ReadBytes(work_ / "control.dat"), "new control");
   EXPECT_EQ(ReadBytes(work_ / "NEWS.TXT"), "new news");
+  EXPECT_EQ(ReadBytes(work_ / "NOTES.TXT"), "notes of the user's");
   EXPECT_EQ(ReadBytes(work_ / "MYBBS.MSG"), "an unsent reply");
   EXPECT_EQ(ReadBytes(work_ / "MYBBS.bak"), "the OUTBOX before a reply was deleted");
   EXPECT_EQ(Listing(work_ / "REPLY"), std::vector<std::string>{"HEADERS.DAT"});
   EXPECT_EQ(ReadBytes(work_ / "REPLY" / "HEADERS.DAT"), "the replies' long fields");
+  EXPECT_EQ(UnpackedNames(work_.string()), (std::vector<std::string>{"control.dat", "NEWS.TXT"}));
 }
 
 // Two entries that would take one name in WORK (on a DOS disk, or flattened out of their
@@ -644,32 +653,17 @@ TEST(RealPackets, ExtractAlikeThroughBothReaders) {
 
 // ---- the command ---------------------------------------------------------------------------
 
-struct CommandRun {
-  int status;
-  std::string err;
-};
+using CommandRun = wm::testing::ProgramEnd;
 
 // Starts the command with its stderr going to `errFile`.
 pid_t StartCommand(const std::vector<std::string>& args, const fs::path& errFile) {
-  std::vector<std::string> copies = {PKUNZIP_COMMAND};
-  copies.insert(copies.end(), args.begin(), args.end());
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) dup2(fd, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
+  std::vector<std::string> argv = {PKUNZIP_COMMAND};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return wm::testing::StartProgram(argv, errFile);
 }
 
 CommandRun WaitCommand(pid_t pid, const fs::path& errFile) {
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return {-1, "cannot start " PKUNZIP_COMMAND};
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(errFile)};
+  return wm::testing::WaitProgram(pid, errFile);
 }
 
 CommandRun RunCommand(const std::vector<std::string>& args, const fs::path& errFile) {
@@ -1051,8 +1045,9 @@ TEST(Command, LeftoversOfAKilledRunAreRemovedByTheNext) {
 
   const auto third = RunCommand({(temp / "NEW.QWK").string(), work.string()}, temp / "third.txt");
   EXPECT_EQ(third.status, 0) << third.err;
-  EXPECT_EQ(Listing(work),
-            (std::vector<std::string>{".pkunzip-folder.tmp", "CONTROL.DAT", "MYBBS.MSG"}));
+  // MESSAGES.DAT was not put there by an unpack: it stays.
+  EXPECT_EQ(Listing(work), (std::vector<std::string>{".pkunzip-folder.tmp", "CONTROL.DAT",
+                                                     "MESSAGES.DAT", "MYBBS.MSG"}));
   EXPECT_EQ(ReadBytes(work / "CONTROL.DAT"), "new control");
 }
 

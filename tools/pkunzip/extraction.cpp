@@ -17,7 +17,7 @@ namespace {
 // Left free on the file system after unpacking: the replies are written there next.
 constexpr uint64_t kReserveBytes = 1 << 20;
 // Written data is handed to the disk in pieces of this size while the rest is inflated, so
-// that making the file last at its end waits for little.
+// that making the packet last at the commit waits for little.
 constexpr uint64_t kFlushBytes = uint64_t{8} << 20;
 
 std::string Megabytes(uint64_t bytes) {
@@ -126,9 +126,10 @@ bool FlatDirectory::Finish(File& file, std::optional<timespec> mtime, int& error
     const timespec times[2] = {*mtime, *mtime};
     futimens(file.fd_, times);
   }
-  const bool kept = stage_.Keep(file.fd_, error);
-  if (close(std::exchange(file.fd_, -1)) != 0 && kept) error = errno;
-  if (!kept || error != 0) {
+  // The disk starts on the rest of the file now; the commit waits for it.
+  flusher_->Post(file.fd_, file.flushed_, 0);
+  if (close(std::exchange(file.fd_, -1)) != 0) {
+    error = errno;
     unlinkat(stage_.StageFd(), file.name_.c_str(), 0);
     return false;
   }
@@ -171,8 +172,7 @@ bool FlatDirectory::File::Write(const void* data, size_t size, int& error) {
     written_ += static_cast<uint64_t>(n);
   }
   if (written_ - flushed_ >= kFlushBytes) {
-    sync_file_range(fd_, static_cast<off_t>(flushed_), static_cast<off_t>(written_ - flushed_),
-                    SYNC_FILE_RANGE_WRITE);
+    dir_->flusher_->Post(fd_, flushed_, written_ - flushed_);
     flushed_ = written_;
   }
   return true;

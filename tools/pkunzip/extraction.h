@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "common/names.h"
+#include "flusher.h"
 #include "packets/work_commit.h"
 #include "unarchive.h"
 
@@ -80,8 +82,8 @@ class FlatDirectory {
   };
 
   std::optional<File> Begin(std::string name, int& error);
-  // Closes the file, sets its modification time when there is one, makes it last and
-  // keeps it for Commit.
+  // Closes the file, sets its modification time when there is one, hands it to the disk to
+  // write and keeps it for Commit.
   bool Finish(File& file, std::optional<timespec> mtime, int& error);
   int FinishedCount() const { return static_cast<int>(finished_.size()); }
 
@@ -95,6 +97,7 @@ class FlatDirectory {
   explicit FlatDirectory(WorkStage stage);
 
   WorkStage stage_;
+  std::unique_ptr<Flusher> flusher_ = std::make_unique<Flusher>();
   std::map<std::string, std::string> repliesByFoldedName_;
   std::set<std::string> foldedFolders_;
   std::vector<std::string> finished_;

@@ -9,9 +9,10 @@
 
 // pkunzip ARCHIVE DIRECTORY: unpacks every file of a mail packet into DIRECTORY, all or
 // nothing. The files are written into DIRECTORY/.pkunzip-stage and put in place of the
-// earlier packet's in one commit (a journal); the OUTBOXes (*.MSG), their backups and every
-// folder (REPLY among them) stay as they are, every other file of DIRECTORY goes. A run
-// that was killed or cut off by a power cut is finished or undone by the next one.
+// earlier packet's in one commit (a journal, kept as DIRECTORY/.pkunzip-packet): the files
+// the earlier run put there go, and any of a new file's name in another case; the OUTBOXes
+// (*.MSG), their backups, every folder (REPLY among them) and files no run put there stay as
+// they are. A run killed or cut off by a power cut is finished or undone by the next one.
 // Lines on stderr:
 //   skipped: NAME: a link | not a plain file | unsafe name      (an entry left out; still 0)
 //   reply kept: FILE (entry NAME skipped)          the entry would replace FILE   (status 3)
@@ -31,14 +32,17 @@
 //   cannot read ARCHIVE: WHY
 //   cannot write to DIRECTORY: WHY    missing, not a directory, read only, a folder in the
 //                                     way, another pkunzip unpacking there, an I/O error
+//   cannot write to DIRECTORY: WHY (the next run puts the packet in place)
+//                                     a step after the commit point failed
 //   disk full: DIRECTORY has N MB free, the packet needs M MB | NAME needs more
-//   disk full: DIRECTORY has no room for NAME   (the file system said so while writing)
+//   disk full: DIRECTORY has no room for NAME | the packet   (the file system said so)
 //   too large: NAME expands more than 200 times its packed size
 //   too large: the packet expands more than 200 times its size
 //   cannot unpack: WHAT               out of memory
 //   usage: pkunzip ARCHIVE DIRECTORY
 //
-// Exit status; with any but 0 and 3 the directory holds the earlier packet as it was:
+// Exit status; with any but 0 and 3 the directory holds the earlier packet as it was (but
+// after "the next run puts the packet in place", whose commit the next run finishes):
 //   0  unpacked
 //   1  damaged archive, encrypted or unsupported entry (or out of memory)
 //   2  usage

@@ -7,8 +7,9 @@ namespace wm::headless {
 namespace {
 
 const char* KindName(int kind) {
-  static const char* const names[] = {"message box", "message box",    "dialog",
-                                      "file dialog", "save-as dialog", "input dialog"};
+  static const char* const names[] = {"message box",    "message box",    "dialog",
+                                      "file dialog",    "save-as dialog", "input dialog",
+                                      "password input", "progress dialog"};
   return names[kind];
 }
 
@@ -79,6 +80,14 @@ void ScriptedHost::ExpectInput(std::optional<std::string> result) {
   steps_.push_back({Step::Input, "", {}, {}, std::move(result)});
 }
 
+void ScriptedHost::ExpectPassword(std::optional<std::string> result) {
+  steps_.push_back({Step::Password, "", {}, {}, std::move(result)});
+}
+
+void ScriptedHost::ExpectProgress(std::string caption, bool cancel) {
+  steps_.push_back({Step::Progress, std::move(caption), {}, {}, {}, cancel});
+}
+
 void ScriptedHost::AlwaysDialog(std::string name, DialogAction action) {
   always_[std::move(name)] = std::move(action);
 }
@@ -108,7 +117,8 @@ ScriptedHost::Step ScriptedHost::Next(Step::Kind kind, std::string_view what,
   bool kindMatches =
       isMessage ? (s.kind == Step::Message || s.kind == Step::MessagePart) : s.kind == kind;
   bool textMatches = true;
-  if (s.kind == Step::Message || s.kind == Step::Dialog) textMatches = s.text == what;
+  if (s.kind == Step::Message || s.kind == Step::Dialog || s.kind == Step::Progress)
+    textMatches = s.text == what;
   if (s.kind == Step::MessagePart) textMatches = what.find(s.text) != std::string_view::npos;
   if (!kindMatches || !textMatches)
     throw ScriptError("expected " + std::string(KindName(s.kind)) + " \"" + s.text + "\", got " +
@@ -122,7 +132,7 @@ ui::Answer ScriptedHost::MessageBox(std::string_view text, std::string_view capt
   messages.push_back({std::string(text), std::string(caption), buttons});
   if (answerAll)
     return buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoDefaultNo ? ui::Answer::Yes
-                                                                                  : ui::Answer::Ok;
+                                                                                   : ui::Answer::Ok;
   std::string named = std::string("with the buttons ") + ButtonsName(buttons);
   Step s = Next(Step::Message, text, named);
   // A script cannot press a button the box does not have, nor leave a choice unsaid.
@@ -184,6 +194,46 @@ std::optional<std::string> ScriptedHost::InputDialog(std::string_view caption,
                                                      std::size_t maxLength) {
   inputs.push_back({std::string(caption), std::string(prompt), std::string(initial), maxLength});
   return Next(Step::Input, caption).result;
+}
+
+std::optional<std::string> ScriptedHost::PasswordInput(std::string_view caption,
+                                                       std::string_view prompt) {
+  passwordsAsked.emplace_back(caption, prompt);
+  return Next(Step::Password, caption).result;
+}
+
+namespace {
+
+// The user of a progress dialog: the reports are kept, and Cancel is pressed at the first
+// one when the script says so.
+class ScriptedWork : public ui::BackgroundWork {
+ public:
+  ScriptedWork(std::vector<std::string>& reports,
+               const std::function<void(const std::string&)>& onReport, bool cancel)
+      : reports_(reports), onReport_(onReport), cancelAtReport_(cancel) {}
+  void Report(std::string line, int) override {
+    if (onReport_) onReport_(line);
+    reports_.push_back(std::move(line));
+    if (cancelAtReport_) cancel_ = true;
+  }
+  const std::atomic<bool>& CancelFlag() const override { return cancel_; }
+
+ private:
+  std::vector<std::string>& reports_;
+  const std::function<void(const std::string&)>& onReport_;
+  bool cancelAtReport_;
+  std::atomic<bool> cancel_{false};
+};
+
+}  // namespace
+
+bool ScriptedHost::RunInBackground(std::string_view caption, std::string_view text,
+                                   const std::function<void(ui::BackgroundWork&)>& step) {
+  progressShown.emplace_back(caption, text);
+  Step s = Next(Step::Progress, caption);
+  ScriptedWork work(progressReports, onProgressReport, s.cancel);
+  step(work);
+  return true;
 }
 
 bool ScriptedHost::StartProgram(const ui::ProgramLaunch& launch) {

@@ -44,6 +44,11 @@ class ScriptedHost : public ui::Host {
   // The Save As dialog.
   void ExpectFileSave(std::optional<std::string> result);
   void ExpectInput(std::optional<std::string> result);
+  // The masked input of a password: what the user types, or nullopt for Cancel.
+  void ExpectPassword(std::optional<std::string> result);
+  // A step run in the background under this caption (run at once, on the test's thread).
+  // With cancel, the user presses Cancel when the first report shows.
+  void ExpectProgress(std::string caption, bool cancel = false);
   // A dialog that may come any number of times, outside the ordered script (the progress
   // dialog of every load, for instance).
   void AlwaysDialog(std::string name, DialogAction action);
@@ -69,6 +74,16 @@ class ScriptedHost : public ui::Host {
     std::size_t maxLength = 0;
   };
   std::vector<InputAsked> inputs;
+  // The password inputs asked (caption and prompt); what was typed is kept nowhere.
+  std::vector<std::pair<std::string, std::string>> passwordsAsked;
+  // The progress dialogs shown (caption and text), and every line reported in them.
+  std::vector<std::pair<std::string, std::string>> progressShown;
+  std::vector<std::string> progressReports;
+  // Runs at every report (a test may kill a server there, in the middle of a transfer).
+  std::function<void(const std::string& line)> onProgressReport;
+  // The packet files handed to the running instance; what that instance says to each.
+  std::vector<std::string> handedOver;
+  bool runningInstanceTakes = true;
   // The file dialogs asked, open and save alike: the directory each started in, and its mask.
   std::vector<std::pair<std::string, std::string>> fileDialogs;
   std::vector<std::string> helpFilesOpened;
@@ -113,6 +128,10 @@ class ScriptedHost : public ui::Host {
   std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
                                          std::string_view initial,
                                          std::size_t maxLength = 255) override;
+  std::optional<std::string> PasswordInput(std::string_view caption,
+                                           std::string_view prompt) override;
+  bool RunInBackground(std::string_view caption, std::string_view text,
+                       const std::function<void(ui::BackgroundWork&)>& step) override;
   void SetTitle(std::string_view title) override { titles.emplace_back(title); }
   void ShowMainWindow() override { shown = true; }
   void MoveMainWindow(ui::Rect outer) override { windowRect = outer; }
@@ -130,7 +149,10 @@ class ScriptedHost : public ui::Host {
   void CloseWave() override {}
   ui::PrintResult SpoolFile(const ui::PrintJob& job) override;
   std::vector<std::string> Printers() override { return printers; }
-  void OpenHelpFile(std::string_view path) override { helpFilesOpened.emplace_back(path); }
+  void OpenHelpFile(std::string_view path, std::string_view section) override {
+    helpFilesOpened.push_back(std::string(path) +
+                              (section.empty() ? "" : "#" + std::string(section)));
+  }
   void SetClipboardText(std::string_view bytes,
                         ui::TextEncoding = ui::TextEncoding::Cp437) override {
     clipboard = bytes;
@@ -142,14 +164,19 @@ class ScriptedHost : public ui::Host {
   std::uint32_t RandomSeed() override { return seed; }
   ui::Size ScreenSize() override { return screen; }
   bool AnotherInstanceRunning() override { return anotherInstance; }
+  bool HandToRunningInstance(std::string_view path) override {
+    handedOver.emplace_back(path);
+    return runningInstanceTakes;
+  }
 
  private:
   struct Step {
-    enum Kind { Message, MessagePart, Dialog, FileOpen, FileSave, Input } kind;
+    enum Kind { Message, MessagePart, Dialog, FileOpen, FileSave, Input, Password, Progress } kind;
     std::string text;
     std::optional<ui::Answer> answer;  // unset: the box must have OK alone
     DialogAction action;
     std::optional<std::string> result;
+    bool cancel = false;
   };
   // The next step, which must be of this kind and match this text; `detail` names more of
   // what came (a box's buttons) in the error.

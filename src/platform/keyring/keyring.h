@@ -34,4 +34,7 @@ class Keyring {
   virtual Answer Forget(std::string_view url, std::string_view user) = 0;
 };
 
+// The keyring of a program given none: every step says that none runs.
+Keyring& NoKeyring();
+
 }  // namespace wm::keyring

@@ -71,6 +71,7 @@ struct State {
   bool hostKeyUnknown = false;
   bool hostKeyChanged = false;
   std::string fingerprint;
+  Clock::time_point start = Clock::now();
   Clock::time_point lastReport{};
 };
 
@@ -112,6 +113,10 @@ int OnProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
   Progress progress;
   progress.bytes = static_cast<std::uint64_t>(state->upload ? upNow : downNow);
   progress.total = static_cast<std::uint64_t>(state->upload ? upTotal : downTotal);
+  // The rate since the transfer began, once it has run long enough to mean something.
+  const std::chrono::duration<double> elapsed = now - state->start;
+  if (elapsed.count() >= 0.2)
+    progress.bytesPerSecond = static_cast<double>(progress.bytes) / elapsed.count();
   options.progress(progress);
   return 0;
 }

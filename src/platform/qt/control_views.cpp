@@ -9,6 +9,8 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -144,6 +146,34 @@ void ListComboBox::showPopup() {
   view()->setTextElideMode(Qt::ElideRight);
   view()->setMinimumWidth(std::min(std::max(wanted, width()), screen));
   QComboBox::showPopup();
+}
+
+QString ListComboBox::FieldText(int width) const {
+  QString text = currentText();
+  const QFontMetrics metrics = fontMetrics();
+  if (!keptEnd || metrics.horizontalAdvance(text) <= width) return text;
+  auto* list = qobject_cast<ListModel*>(model());
+  if (!list || currentIndex() < 0 || currentIndex() >= list->List().Count()) return text;
+  // Code page 437 has one character a byte: the offset in bytes is the offset in the text.
+  const auto at = static_cast<qsizetype>(keptEnd(list->List().Text(currentIndex())));
+  QString end = text.mid(at);
+  const int room = width - metrics.horizontalAdvance(end);
+  if (room <= 0) return end;
+  return metrics.elidedText(text.left(at), Qt::ElideRight, room) + end;
+}
+
+void ListComboBox::paintEvent(QPaintEvent* event) {
+  if (!keptEnd) return QComboBox::paintEvent(event);
+  // As QComboBox paints itself, with the field's text cut where it must be.
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  option.currentText = FieldText(field.width());
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 ListModel* BindCombo(QComboBox& combo, ui::ListControl& list, CoreGuard& guard,

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/qt/core_guard.h"
 #include "platform/ui/controls.h"
@@ -78,6 +79,14 @@ class ListComboBox : public QComboBox {
  public:
   using QComboBox::QComboBox;
   void showPopup() override;
+  // The field keeps the end of its text whole from this offset (the entry's bytes) and cuts
+  // the rest with "...", when the whole text does not fit: "DOVE-Net Gen... - 400".
+  std::function<std::size_t(std::string_view entry)> keptEnd;
+  // The text the field shows in this width.
+  QString FieldText(int width) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A combo box on a ListControl: the model's selection is its current entry; a choice by

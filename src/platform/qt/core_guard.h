@@ -24,16 +24,22 @@ class CoreGuard {
   template <typename F>
   void Run(F&& call) noexcept {
     if (failed_) return;
+    ++depth_;
     try {
       std::forward<F>(call)();
+      --depth_;
     } catch (const std::exception& e) {
+      --depth_;
       Fail(e.what());
     } catch (...) {
+      --depth_;
       Fail(nullptr);
     }
   }
 
   bool Failed() const { return failed_; }
+  // A call into the core is running (the event loop of one of its dialogs is what runs now).
+  bool Busy() const { return depth_ > 0; }
 
   // What the user is told: that the program must end, and the error's own text.
   static std::string ReportText(const char* what);
@@ -44,6 +50,7 @@ class CoreGuard {
   std::function<void(const std::string&)> report_;
   std::function<void()> end_;
   bool failed_ = false;
+  int depth_ = 0;
 };
 
 // Ends every running event loop, a dialog's too, with this exit code, without asking the

@@ -37,7 +37,7 @@ HelpWindow::HelpWindow(const QString& html, const QString& baseDir, QWidget* par
     auto* item = new QListWidgetItem(s.title, index_);
     item->setData(Qt::UserRole, s.anchor);
   }
-  connect(index_, &QListWidget::currentRowChanged, this, &HelpWindow::ShowSection);
+  connect(index_, &QListWidget::currentRowChanged, this, qOverload<int>(&HelpWindow::ShowSection));
 
   auto* close = new QPushButton(QStringLiteral("Close"), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -52,6 +52,15 @@ HelpWindow::HelpWindow(const QString& html, const QString& baseDir, QWidget* par
 void HelpWindow::ShowSection(int row) {
   if (QListWidgetItem* item = index_->item(row))
     page_->scrollToAnchor(item->data(Qt::UserRole).toString());
+}
+
+void HelpWindow::ShowSection(const QString& anchor) {
+  for (int row = 0; row < index_->count(); ++row) {
+    if (index_->item(row)->data(Qt::UserRole).toString() == anchor) {
+      index_->setCurrentRow(row);
+      return;
+    }
+  }
 }
 
 }  // namespace wm::qt

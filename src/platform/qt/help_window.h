@@ -19,6 +19,8 @@ class HelpWindow : public QDialog {
   QTextBrowser* Page() const { return page_; }
   // Shows the section of that index entry.
   void ShowSection(int row);
+  // Shows the section of that id, its index entry chosen; the top when there is none.
+  void ShowSection(const QString& anchor);
 
  private:
   QListWidget* index_;

@@ -1,11 +1,11 @@
 #include "platform/qt/main_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -18,6 +18,7 @@
 
 #include "platform/qt/button_pictures.h"
 #include "platform/qt/cp437.h"
+#include "platform/qt/key_chords.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_host.h"
 #include "resources/menu.h"
@@ -102,6 +103,7 @@ class ClientArea : public QWidget {
     Display::MessageScroll range = window_.Parts().display.MessageScrollRange();
     switch (event->key()) {
       case Qt::Key_PageDown:
+      case Qt::Key_Space:  // at the message's end the shortcut goes on to the next one
         ScrollTo(range.first + range.page);
         break;
       case Qt::Key_PageUp:
@@ -169,10 +171,13 @@ void AddItems(QMenu& menu, const std::vector<ui::MenuItem>& items, MainWindow& w
       QMenu* sub = menu.addMenu(FromCp437(item.text));
       AddItems(*sub, item.items, window, guard);
     } else {
-      QAction* action = menu.addAction(FromCp437(item.text));
+      // The shortcut is shown after a tab; the main window's key filter runs it, so it
+      // never fires while a dialog is open or the edit box needs the key.
+      QString text = FromCp437(item.text);
+      std::string_view shortcut = keys::ShortcutText(keys::MenuCommand(item.id));
+      if (!shortcut.empty()) text += u'\t' + FromCp437(shortcut);
+      QAction* action = menu.addAction(text);
       action->setData(item.id);
-      // Reading on through the unread mail wants a key, not a trip to the menu.
-      if (item.id == menu::kNextUnread) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
       action->setEnabled(!item.greyed);
       int id = item.id;
       if (item.checkable) {
@@ -215,6 +220,9 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
   for (const auto& [id, model] : window_.Buttons()) {
     auto* button = new PictureButton(id, client_);
     buttons_[id] = button;
+    button->setToolTip(FromCp437(MainWindow::ButtonTooltip(id)));
+    // A click leaves the keyboard where the user reads or writes, as a tool bar does.
+    button->setFocusPolicy(Qt::TabFocus);
     int buttonId = id;
     connect(button, &QPushButton::clicked, this,
             [this, buttonId] { host_.Guard().Run([&] { window_.ButtonClicked(buttonId); }); });
@@ -223,22 +231,61 @@ MainView::MainView(MainWindow& window, QtHost& host) : window_(window), host_(ho
         std::make_unique<Binding>(control, [button, &control] { ApplyState(*button, control); }));
   }
 
+  QFont comboFont(QStringLiteral("DejaVu Sans"));
+  comboFont.setPixelSize(12);
   for (ui::ListControl* list :
        {&window_.Shared().lists.databaseList, &window_.Shared().lists.dbConferenceList,
         &window_.Shared().lists.summaryList}) {
     auto* combo = new ListComboBox(client_);
     combos_[list->Id()] = combo;
     int id = list->Id();
+    // The strip of combo boxes is 24 pixels high whatever the desktop's font: a font that
+    // fits it, and the desktop's colours rather than the window's green ground.
+    combo->setFont(comboFont);
+    combo->setPalette(QApplication::palette(combo));
+    // A conference is told by its number: the name is cut, never the number.
+    if (id == ids::kDbConferenceList) combo->keptEnd = ConferenceNumberAt;
     BindCombo(*combo, *list, host_.Guard(), [this, id] { window_.ComboSelected(id); });
   }
 
+  // Below this every button and the header panel would no longer show whole.
+  const ui::Size least = MainWindow::MinimumClientSize();
+  client_->setMinimumSize(least.w, least.h);
+
   const Settings& s = window_.Shared().settings;
   MoveOuter({s.windowX.get(), s.windowY.get(), s.windowWidth.get(), s.windowHeight.get()});
+  client_->setFocus();
+  qApp->installEventFilter(this);
   host_.SetMainView(this);
 }
 
 MainView::~MainView() {
+  qApp->removeEventFilter(this);
   host_.SetMainView(nullptr);
+}
+
+// Every key pressed in this window passes here before the widget with the keyboard sees it;
+// the core decides whether it is a shortcut. Only its first receiver asks (the widget with
+// the keyboard, or the window itself): a key not taken goes on to the parents as Qt sends it.
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+  // The edit box hidden for the colour view hands the keyboard to the message area there.
+  if (watched == edit_ && event->type() == QEvent::Hide && focusWidget() == edit_)
+    client_->setFocus();
+  if (event->type() != QEvent::KeyPress || destroyed_) return false;
+  QWidget* first = focusWidget() ? focusWidget() : this;
+  if (watched != first) return false;
+  std::optional<keys::Chord> chord = ChordOf(*static_cast<QKeyEvent*>(event));
+  if (!chord) return false;
+  keys::Focus focus = keys::Focus::MessageArea;
+  if (first == edit_)
+    focus = keys::Focus::EditBox;
+  else if (first != client_ && first != this)
+    focus = keys::Focus::Control;
+  const bool dialogOpen =
+      QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+  bool ran = false;
+  host_.Guard().Run([&] { ran = window_.KeyPressed(*chord, focus, dialogOpen); });
+  return ran;
 }
 
 void MainView::BuildMenus() {

@@ -48,6 +48,7 @@ class MainView : public QMainWindow {
   void DropDown(int id) const;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 

@@ -14,12 +14,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -30,11 +34,16 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
 
 #include "platform/qt/cp437.h"
 #include "platform/qt/cups_spooler.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/main_view.h"
+#include "platform/qt/progress_window.h"
 
 namespace wm::qt {
 
@@ -98,8 +107,10 @@ class LetterMessageBox : public QMessageBox {
 
   void keyPressEvent(QKeyEvent* event) override {
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      // Answered at once: a key typed right after the answer is the user's next word, not
+      // one for a box still waiting for its button's animation.
       if (QAbstractButton* answer = button(ButtonOfKey(event->key()))) {
-        answer->animateClick();
+        answer->click();
         return;
       }
     }
@@ -121,6 +132,49 @@ class LetterMessageBox : public QMessageBox {
         return NoButton;
     }
   }
+};
+
+// Keys typed in the moment between a box's answer and the program's return from it: Qt
+// delivers them before the program has acted on the answer, to the widget that had the focus
+// before the box (the button that asked), where they are lost. They are held and handed on
+// once the program is done: to the dialog it went on to, or to the window with the keyboard
+// (the main window, whose focus is the edit box after Clear), even before the window system
+// has made it active again.
+class HeldKeys : public QObject {
+ public:
+  ~HeldKeys() override { qApp->removeEventFilter(this); }
+  void Hold() { qApp->installEventFilter(this); }
+  void HandOn(const QPointer<QWidget>& mainWindow) {
+    qApp->removeEventFilter(this);
+    if (keys_.empty()) return;
+    QTimer::singleShot(0, qApp, [keys = std::move(keys_), mainWindow] {
+      QWindow* to = nullptr;
+      if (QWidget* modal = QApplication::activeModalWidget())
+        to = modal->windowHandle();
+      else if (QGuiApplication::focusWindow())
+        to = QGuiApplication::focusWindow();
+      else if (mainWindow)
+        to = mainWindow->windowHandle();
+      if (!to) return;
+      for (const auto& key : keys) QCoreApplication::sendEvent(to, key.get());
+    });
+    keys_.clear();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    // Taken where it first arrives (its window), so it reaches no widget now.
+    auto* key = static_cast<QKeyEvent*>(event);
+    keys_.push_back(std::make_shared<QKeyEvent>(
+        type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+        key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count()));
+    return true;
+  }
+
+ private:
+  std::vector<std::shared_ptr<QKeyEvent>> keys_;
 };
 
 }  // namespace
@@ -181,6 +235,12 @@ QString QtHost::DefaultLockPath() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath();
   return dir + QStringLiteral("/wrenmail.lock");
+}
+
+QString QtHost::HandOverPath() const {
+  QString path = lockPath_;
+  if (path.endsWith(QStringLiteral(".lock"))) path.chop(5);
+  return path + QStringLiteral(".socket");
 }
 
 QWidget* QtHost::DialogParent() const {
@@ -255,7 +315,11 @@ ui::Answer QtHost::ShowMessageBox(std::string_view text, std::string_view captio
       box.setDefaultButton(QMessageBox::No);
       break;
   }
-  switch (box.exec()) {
+  HeldKeys held;
+  QObject::connect(&box, &QDialog::finished, &box, [&held] { held.Hold(); });
+  const int answer = box.exec();
+  held.HandOn(view_);
+  switch (answer) {
     case QMessageBox::Yes:
       return ui::Answer::Yes;
     case QMessageBox::No:
@@ -320,6 +384,39 @@ std::optional<std::string> QtHost::InputDialog(std::string_view caption, std::st
     field->setMaxLength(static_cast<int>(std::min<std::size_t>(maxLength, 32767)));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return ToCp437(dialog.textValue());
+}
+
+std::optional<std::string> QtHost::PasswordInput(std::string_view caption,
+                                                 std::string_view prompt) {
+  if (guard_.Failed()) return std::nullopt;
+  if (answerPassword) return answerPassword(caption, prompt);
+  QInputDialog dialog(DialogParent());
+  dialog.setWindowTitle(FromCp437(caption));
+  dialog.setLabelText(FromCp437(prompt));
+  dialog.setTextEchoMode(QLineEdit::Password);
+  if (auto* field = dialog.findChild<QLineEdit*>()) {
+    // Nothing typed may leave through the clipboard or the desktop's input history.
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
+}
+
+bool QtHost::RunInBackground(std::string_view caption, std::string_view text,
+                             const std::function<void(ui::BackgroundWork&)>& step) {
+  if (guard_.Failed()) return false;
+  ProgressWindow window(DialogParent(), FromCp437(caption), FromCp437(text));
+  if (onProgressShown) QTimer::singleShot(0, &window, [this, &window] { onProgressShown(window); });
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  try {
+    window.Run(step);
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  return true;
 }
 
 // ---- the main window ----
@@ -558,7 +655,7 @@ std::vector<std::string> QtHost::Printers() {
   return CupsPrinters();
 }
 
-void QtHost::OpenHelpFile(std::string_view path) {
+void QtHost::OpenHelpFile(std::string_view path, std::string_view section) {
   if (guard_.Failed()) return;
   QFile file(FromPath(path));
   if (!file.open(QIODevice::ReadOnly)) {
@@ -569,6 +666,7 @@ void QtHost::OpenHelpFile(std::string_view path) {
   }
   QString html = QString::fromUtf8(file.readAll());
   HelpWindow window(html, QFileInfo(file).absolutePath(), DialogParent());
+  if (!section.empty()) window.ShowSection(FromCp437(section));
   if (onHelpWindowShown) {
     window.show();
     onHelpWindowShown(window);
@@ -614,8 +712,81 @@ bool QtHost::AnotherInstanceRunning() {
     lock_ = std::make_unique<QLockFile>(lockPath_);
     lock_->setStaleLockTime(0);
     anotherInstance_ = !lock_->tryLock(0);
+    if (!anotherInstance_) ListenForHandOvers();
   }
   return anotherInstance_;
+}
+
+// A second start writes the packet's path as one line; the running instance answers "ok"
+// once it has taken it, so the second start knows it may end.
+bool QtHost::HandToRunningInstance(std::string_view path) {
+  QLocalSocket socket;
+  socket.connectToServer(HandOverPath());
+  if (!socket.waitForConnected(3000)) return false;
+  socket.write(QByteArray(path.data(), static_cast<qsizetype>(path.size())) + '\n');
+  if (!socket.waitForBytesWritten(3000)) return false;
+  QByteArray answer;
+  while (!answer.contains('\n') && socket.waitForReadyRead(5000)) answer += socket.readAll();
+  return answer.startsWith("ok\n");
+}
+
+void QtHost::ListenForHandOvers() {
+  handOverServer_ = std::make_unique<QLocalServer>();
+  handOverServer_->setSocketOptions(QLocalServer::UserAccessOption);
+  // The lock is ours, so a socket left there is one a program that died left behind.
+  QLocalServer::removeServer(HandOverPath());
+  if (!handOverServer_->listen(HandOverPath())) {
+    handOverServer_.reset();  // a second start then says that one is running, as before
+    return;
+  }
+  QObject::connect(handOverServer_.get(), &QLocalServer::newConnection, [this] { TakeHandOver(); });
+  handOverTimer_ = std::make_unique<QTimer>();
+  handOverTimer_->setInterval(200);
+  QObject::connect(handOverTimer_.get(), &QTimer::timeout, [this] { OpenHandedOver(); });
+}
+
+void QtHost::TakeHandOver() {
+  while (QLocalSocket* socket = handOverServer_->nextPendingConnection()) {
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+      if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > 65536) socket->abort();  // no path is that long
+        return;
+      }
+      QByteArray line = socket->readLine(65536);
+      line.chop(1);
+      if (line.isEmpty() || guard_.Failed()) {
+        socket->abort();
+        return;
+      }
+      handedOver_.push_back(line.toStdString());
+      socket->write("ok\n");
+      socket->flush();
+      socket->disconnectFromServer();
+      handOverTimer_->start();
+      // The window comes to the front, unless it has gone already (the program is ending).
+      if (view_ && view_->isVisible()) {
+        if (view_->isMinimized()) view_->showNormal();
+        view_->raise();
+        view_->activateWindow();
+      }
+    });
+  }
+}
+
+void QtHost::OpenHandedOver() {
+  // Opened only from the program's own loop: not in the middle of a command, nor while one
+  // of its dialogs waits for the user.
+  if (guard_.Failed() || guard_.Busy() || QApplication::activeModalWidget() != nullptr ||
+      QApplication::activePopupWidget() != nullptr)
+    return;
+  if (handedOver_.empty()) {
+    handOverTimer_->stop();
+    return;
+  }
+  std::string path = std::move(handedOver_.front());
+  handedOver_.pop_front();
+  if (view_) guard_.Run([&] { view_->Window().OpenPacketFile(path); });
 }
 
 }  // namespace wm::qt

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/qt/dialog_view.h"
 #include "platform/ui/host.h"
 
+class QLocalServer;
 class QLockFile;
 class QProcess;
 class QSoundEffect;
@@ -35,6 +37,9 @@ class QtHost : public ui::Host {
 
   // The user's runtime directory + "/wrenmail.lock".
   static QString DefaultLockPath();
+  // Where the running instance takes packet files from a second start: the lock's path
+  // with ".socket" for ".lock".
+  QString HandOverPath() const;
 
   void SetMainView(MainView* view) { view_ = view; }
   MainView* View() const { return view_; }
@@ -57,6 +62,11 @@ class QtHost : public ui::Host {
       answerFileOpen;
   std::function<std::optional<std::string>(std::string_view caption, std::string_view prompt)>
       answerInput;
+  std::function<std::optional<std::string>(std::string_view caption, std::string_view prompt)>
+      answerPassword;
+  // When set, the progress dialog of a step run in the background is handed to it once it
+  // shows (the step runs on meanwhile).
+  std::function<void(QDialog& window)> onProgressShown;
   DialogHook onDialogShown;
   // When set, the help window is handed to it once it shows, instead of waiting for the
   // user; it is closed afterwards.
@@ -74,6 +84,10 @@ class QtHost : public ui::Host {
   std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
                                          std::string_view initial,
                                          std::size_t maxLength = 255) override;
+  std::optional<std::string> PasswordInput(std::string_view caption,
+                                           std::string_view prompt) override;
+  bool RunInBackground(std::string_view caption, std::string_view text,
+                       const std::function<void(ui::BackgroundWork&)>& step) override;
 
   void SetTitle(std::string_view title) override;
   void ShowMainWindow() override;
@@ -93,7 +107,7 @@ class QtHost : public ui::Host {
   void CloseWave() override;
   ui::PrintResult SpoolFile(const ui::PrintJob& job) override;
   std::vector<std::string> Printers() override;
-  void OpenHelpFile(std::string_view path) override;
+  void OpenHelpFile(std::string_view path, std::string_view section) override;
   void SetClipboardText(std::string_view bytes,
                         ui::TextEncoding encoding = ui::TextEncoding::Cp437) override;
   std::string ClipboardText(ui::TextEncoding encoding = ui::TextEncoding::Cp437) override;
@@ -101,8 +115,14 @@ class QtHost : public ui::Host {
   std::uint32_t RandomSeed() override;
   ui::Size ScreenSize() override;
   bool AnotherInstanceRunning() override;
+  bool HandToRunningInstance(std::string_view path) override;
 
  private:
+  // The running instance: listens for packet files a second start hands over, and opens
+  // each once the window is idle (no dialog up, no command running).
+  void ListenForHandOvers();
+  void TakeHandOver();
+  void OpenHandedOver();
   QWidget* DialogParent() const;
   ui::Answer ShowMessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
                             ui::Icon icon);
@@ -120,6 +140,9 @@ class QtHost : public ui::Host {
   QString lockPath_;
   std::unique_ptr<QLockFile> lock_;
   bool anotherInstance_ = false;
+  std::unique_ptr<QLocalServer> handOverServer_;
+  std::deque<std::string> handedOver_;
+  std::unique_ptr<QTimer> handOverTimer_;
   std::map<int, std::unique_ptr<QTimer>> timers_;
   std::map<int, std::unique_ptr<QProcess>> waited_;
   // Programs StartProgram left running, whose ends are collected (never caused) here.

@@ -3,7 +3,9 @@
 // help engine and the clock. Handed to MainWindow when it is made; the Qt host is the real
 // one, the scripted host plays the user in tests.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +62,18 @@ struct ProgramEnd {
   bool Ok() const { return started && exitCode == 0; }
 };
 
+// What a step that runs off the window's thread may do there: say how far it is, and learn
+// whether the user pressed Cancel.
+class BackgroundWork {
+ public:
+  virtual ~BackgroundWork() = default;
+  // A line for the progress dialog ("1,200,000 of 3,000,000 bytes, 850 KB a second") and how
+  // far, in percent (-1 while not known); the latest shows.
+  virtual void Report(std::string line, int percent) = 0;
+  // Set once the user pressed Cancel; the step ends as soon as it can.
+  virtual const std::atomic<bool>& CancelFlag() const = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -82,6 +96,17 @@ class Host {
   virtual std::optional<std::string> InputDialog(std::string_view caption, std::string_view prompt,
                                                  std::string_view initial,
                                                  std::size_t maxLength = 255) = 0;
+  // The one-line input dialog with what is typed masked, for a password: never shown, never
+  // kept. The text as typed (UTF-8), or nullopt on Cancel.
+  virtual std::optional<std::string> PasswordInput(std::string_view caption,
+                                                   std::string_view prompt) = 0;
+  // Runs `step` on a worker thread while a modal progress dialog under `caption` shows
+  // `text`, the step's reports and a Cancel button; returns once the step has ended (an
+  // exception it threw is thrown here). The step works only on what it was given: nothing of
+  // the core's state is touched from its thread. False when it was not run (the program is
+  // ending).
+  virtual bool RunInBackground(std::string_view caption, std::string_view text,
+                               const std::function<void(BackgroundWork&)>& step) = 0;
 
   // ---- the main window ----
   virtual void SetTitle(std::string_view title) = 0;
@@ -120,8 +145,9 @@ class Host {
   virtual PrintResult SpoolFile(const PrintJob& job) = 0;
   // The printers the spooler offers, by name.
   virtual std::vector<std::string> Printers() = 0;
-  // Shows the program's manual (an HTML file) in a help window with its index.
-  virtual void OpenHelpFile(std::string_view path) = 0;
+  // Shows the program's manual (an HTML file) in a help window with its index, at the
+  // section of that id (empty: at its top).
+  virtual void OpenHelpFile(std::string_view path, std::string_view section) = 0;
   // The clipboard holds text: the bytes are shown, and what it holds is made bytes again, as
   // the edit box does in its encoding (UTF-8 for a message marked so, else code page 437).
   virtual void SetClipboardText(std::string_view bytes,
@@ -132,6 +158,9 @@ class Host {
   virtual Size ScreenSize() = 0;
   // True when another instance of the program was already running at start.
   virtual bool AnotherInstanceRunning() = 0;
+  // Hands a packet file named at start to that running instance, which opens it; false
+  // when none took it.
+  virtual bool HandToRunningInstance(std::string_view path) = 0;
 };
 
 }  // namespace wm::ui
