@@ -15,10 +15,12 @@
 // HEADERS.DAT (a Message-ID for each), one-block poll, ballot and vote records among them
 // (one after every twelfth message, as in a real packet of 2,037 messages with 157) and
 // VOTING.DAT, and a wrread.dat that marks every other message read beside 100,000 marks of
-// older packets. LoadWithVotes is today's load of it; VotesAndMarks is what the load adds
-// once the walk calls it (VOTING.DAT and wrread.dat read, each message tested against the
-// ballots, keyed and given its mark), run over the same messages walked before, so that the
-// sum of the two against the first is the load with polls and marks against the load without.
+// older packets. LoadWithVotes is the real load of it (the walk reads VOTING.DAT, leaves the
+// ballots and votes out, keys each message and gives it its mark), a load of a run and the
+// first one of a run (wrread.dat read too); LoadWithoutVotes the load of the same MESSAGES.DAT
+// and HEADERS.DAT without VOTING.DAT and wrread.dat beside them, in the same run. VotesAndMarks
+// times the additions apart, over the same messages walked before: VOTING.DAT, wrread.dat, and
+// the messages' part.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -137,6 +139,10 @@ struct VotingDatabase {
   Database db;
   std::string home;
   long records = 0, hiddenRecords = 0, polls = 0, marks = 0;
+  // The same MESSAGES.DAT and HEADERS.DAT (links to them) without VOTING.DAT, and a home
+  // without wrread.dat.
+  Database without;
+  std::string homeWithout;
 };
 
 // The packet with polls and votes, its HEADERS.DAT and VOTING.DAT, and the read marks.
@@ -221,22 +227,66 @@ const VotingDatabase& MakeVotingDatabase() {
   wm::dos::FileSystem fs(v.home);
   marks.Save(fs, v.home);
   v.db.bytes = fsys::file_size(v.db.path);
+  v.without.dir = TempRoot() + "/work-without-voting";
+  v.homeWithout = TempRoot() + "/home-without-voting";
+  fsys::create_directories(v.without.dir);
+  fsys::create_directories(v.homeWithout);
+  v.without.path = v.without.dir + "/MESSAGES.DAT";
+  fsys::create_hard_link(v.db.path, v.without.path);
+  fsys::create_hard_link(v.db.dir + "/HEADERS.DAT", v.without.dir + "/HEADERS.DAT");
+  v.without.bytes = v.db.bytes;
   return v;
+}
+
+// The board's packet loaded in a window whose home is `home` (where wrread.dat is, or not).
+std::unique_ptr<Loader> VotingLoader(const Database& db, const std::string& home) {
+  auto loader = std::make_unique<Loader>(db);
+  loader->window.Shared().settings.homeDir.set(home);
+  loader->window.Shared().settings.controlInfo.packetId.set(std::string("1,") + kBoard);
+  return loader;
 }
 
 double votesAndMarksBytesPerMessage = 0;
 
-// Today's load of the packet with polls, votes and marks: the walk the additions come on top of.
+// The load of the packet with polls, votes and marks; arg 1: the first load of a run, which
+// reads wrread.dat too (a new window each time).
 void LoadWithVotes(benchmark::State& state) {
   const VotingDatabase& v = MakeVotingDatabase();
-  auto loader = std::make_unique<Loader>(v.db);
+  const bool first = state.range(1) != 0;
+  auto loader = VotingLoader(v.db, v.home);
+  // The load at start-up, and wrread.dat written as a change of marks makes it: what each
+  // load of the run comes after.
+  loader->window.Parts().store.LoadDatabase();
+  loader->window.Parts().store.SaveReadMarks();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (first) loader = VotingLoader(v.db, v.home);
+    loader->Prepare();
+    state.ResumeTiming();
+    loader->window.Parts().store.LoadDatabase();
+  }
+  const wm::LoadedDatabase& loaded = loader->window.Parts().store.State();
+  if (loaded.messageCount != kVotingMessages + v.polls || loaded.votesHidden != v.hiddenRecords)
+    state.SkipWithError("the ballots and votes are not left out");
+  if (loaded.marks.Unread() != kVotingMessages / 2 + v.polls)
+    state.SkipWithError("wrong unread count");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * v.db.bytes));
+}
+
+// The same load without VOTING.DAT and wrread.dat: the records listed as empty messages, no
+// mark to find.
+void LoadWithoutVotes(benchmark::State& state) {
+  const VotingDatabase& v = MakeVotingDatabase();
+  auto loader = VotingLoader(v.without, v.homeWithout);
   for (auto _ : state) {
     state.PauseTiming();
     loader->Prepare();
     state.ResumeTiming();
     loader->window.Parts().store.LoadDatabase();
   }
-  if (loader->window.Parts().store.State().messageCount != kVotingMessages + v.records)
+  const wm::LoadedDatabase& loaded = loader->window.Parts().store.State();
+  if (loaded.messageCount != kVotingMessages + v.records ||
+      loaded.marks.Unread() != loaded.messageCount)
     state.SkipWithError("wrong message count");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * v.db.bytes));
 }
@@ -311,7 +361,12 @@ void SequentialRead(benchmark::State& state) {
 
 BENCHMARK(LoadDatabase)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SequentialRead)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadWithVotes)->Arg(kVotingMessages)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWithVotes)
+    ->ArgNames({"messages", "first"})
+    ->Args({kVotingMessages, 0})
+    ->Args({kVotingMessages, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWithoutVotes)->Arg(kVotingMessages)->Unit(benchmark::kMillisecond);
 BENCHMARK(VotesAndMarks)->Arg(kVotingMessages)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public wm::bench::RatioReporter {
@@ -333,22 +388,24 @@ class RatioReporter : public wm::bench::RatioReporter {
     double load20 = time("LoadDatabase", 20'000), load100 = time("LoadDatabase", 100'000);
     if (load20 > 0 && load100 > 0)
       out << "  growth 100,000 vs 20,000: " << load100 / load20 << " (target <= 5.5)\n";
-    const double walk = time("LoadWithVotes", kVotingMessages),
+    const std::string votes = "LoadWithVotes/messages:" + std::to_string(kVotingMessages);
+    const double with = Time(votes + "/first:0"), first = Time(votes + "/first:1"),
+                 without = time("LoadWithoutVotes", kVotingMessages),
                  added = time("VotesAndMarks", kVotingMessages);
-    if (walk > 0 && added > 0) {
+    if (with > 0 && first > 0 && without > 0 && added > 0) {
       const VotingDatabase& v = MakeVotingDatabase();
-      // wrread.dat is read once a run (the figure of the first load); VOTING.DAT at each load.
-      const double marksFile = addedPartsMs.at("marks");
       out << "\nThe load of " << kVotingMessages << " messages with " << v.records
           << " poll and vote records, VOTING.DAT and " << v.marks
-          << " read marks against the same load without them (target <= 1.1):\n  a load "
-          << (walk + added - marksFile) / walk << ", the first load of a run (wrread.dat read "
-          << "too) " << (walk + added) / walk << "; the additions "
-          << (added - marksFile) * 1e6 / kVotingMessages << " ns a message, the walk "
-          << walk * 1e6 / kVotingMessages << " ns; the loaded database's marks "
+          << " read marks against the same load without VOTING.DAT and wrread.dat (target <= "
+          << "1.1):\n  a load " << with / without << " (" << with << " ms against " << without
+          << " ms), the first load of a run (wrread.dat read too) " << first / without
+          << "\n  the additions apart: " << added << " ms, "
+          << (added - addedPartsMs.at("marks")) * 1e6 / kVotingMessages
+          << " ns a message besides wrread.dat; the loaded database's marks "
           << votesAndMarksBytesPerMessage << " bytes/message\n  parts (last repetition): "
-          << "VOTING.DAT " << addedPartsMs.at("voting") << " ms, wrread.dat " << marksFile
-          << " ms, the messages " << addedPartsMs.at("messages") << " ms\n";
+          << "VOTING.DAT " << addedPartsMs.at("voting") << " ms, wrread.dat "
+          << addedPartsMs.at("marks") << " ms, the messages " << addedPartsMs.at("messages")
+          << " ms\n";
     }
   }
 };

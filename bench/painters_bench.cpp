@@ -88,57 +88,13 @@ BENCHMARK(BM_PaintCoded)
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
 
-enum Kind { kPlain, kAt, kAnsi, kCtrlA };
+using Kind = wm::bench::CodeKind;
+constexpr Kind kPlain = wm::bench::kPlainCodes, kAt = wm::bench::kAtCodes,
+               kAnsi = wm::bench::kAnsiCodes, kCtrlA = wm::bench::kCtrlACodes;
 const char* const kKindNames[] = {"plain", "@X", "ANSI", "Ctrl-A"};
 
-// The colour code that begins a paragraph or a coloured word, and the one that ends it.
-std::string Colour(Kind kind, int i) {
-  const char* hex = "0123456789ABCDEF";
-  switch (kind) {
-    case kAt:
-      return std::string("@X0") + hex[9 + i % 7];
-    case kAnsi:
-      return "\x1b[1;" + std::to_string(31 + i % 7) + "m";
-    case kCtrlA:
-      return std::string("\x01h\x01") + "rgybmcw"[i % 7];
-    default:
-      return {};
-  }
-}
-std::string Normal(Kind kind) {
-  return kind == kAt ? "@X07" : kind == kAnsi ? "\x1b[0m" : kind == kCtrlA ? "\x01n" : "";
-}
-
-// 19,000 characters of text (codes not counted): paragraphs of one line each, empty lines
-// between them, a block of quoted lines now and then, a tagline.
 std::vector<std::string> LongMessage(Kind kind) {
-  wm::bench::TextMaker words(23);
-  std::vector<std::string> lines;
-  std::size_t chars = 0;
-  for (int i = 0; chars < 18900; ++i) {
-    if (i % 4 == 3) {
-      for (int q = 0; q < 4; ++q) {
-        lines.push_back("JD> " + words.Line(68));
-        chars += lines.back().size();
-      }
-    } else {
-      std::string paragraph = Colour(kind, i);
-      const std::size_t length = 300 + static_cast<std::size_t>(words.Below(600));
-      for (int w = 0; paragraph.size() < length; ++w) {
-        const std::string word = words.Word();
-        chars += word.size() + 1;
-        if (w % 9 == 4 && kind != kPlain)
-          paragraph += Colour(kind, i + w) + word + Normal(kind) + " ";
-        else
-          paragraph += word + " ";
-      }
-      lines.push_back(paragraph + Normal(kind));
-    }
-    lines.emplace_back();
-  }
-  lines.push_back("---");
-  lines.push_back(" \xFE WR 1.10 \xFE Boards today send each paragraph as one line.");
-  return lines;
+  return wm::bench::LongMessageLines(kind);
 }
 
 wm::MessagePaint LongPaint(const std::vector<std::string>& lines, bool wrap) {

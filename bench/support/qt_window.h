@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/qt/main_view.h"
 #include "platform/qt/qt_host.h"
@@ -36,8 +38,9 @@ class QtBenchWindow {
 double SecondsSince(std::chrono::steady_clock::time_point from);
 
 // The main of a benchmark of the main window: the application offscreen, then one `W` made
-// and kept in `current` while the benchmarks run.
-template <class W>
+// and kept in `current` while the benchmarks run; with a `Reporter` (a RatioReporter with a
+// PrintSummary), its summary printed after them.
+template <class W, class Reporter = void>
 int RunWithWindow(int argc, char** argv, W*& current) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
@@ -45,7 +48,13 @@ int RunWithWindow(int argc, char** argv, W*& current) {
   {
     W window;
     current = &window;
-    benchmark::RunSpecifiedBenchmarks();
+    if constexpr (std::is_void_v<Reporter>) {
+      benchmark::RunSpecifiedBenchmarks();
+    } else {
+      Reporter reporter;
+      benchmark::RunSpecifiedBenchmarks(&reporter);
+      reporter.PrintSummary(std::cout);
+    }
     current = nullptr;
   }
   benchmark::Shutdown();

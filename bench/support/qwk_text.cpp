@@ -132,4 +132,59 @@ std::string ControlDat(const Board& board) {
   return c + board.trailer;
 }
 
+namespace {
+
+// The colour code that begins a paragraph or a coloured word, and the one that ends it.
+std::string Colour(CodeKind kind, int i) {
+  const char* hex = "0123456789ABCDEF";
+  switch (kind) {
+    case kAtCodes:
+      return std::string("@X0") + hex[9 + i % 7];
+    case kAnsiCodes:
+      return "\x1b[1;" + std::to_string(31 + i % 7) + "m";
+    case kCtrlACodes:
+      return std::string("\x01h\x01") + "rgybmcw"[i % 7];
+    default:
+      return {};
+  }
+}
+std::string Normal(CodeKind kind) {
+  return kind == kAtCodes      ? "@X07"
+         : kind == kAnsiCodes  ? "\x1b[0m"
+         : kind == kCtrlACodes ? "\x01n"
+                               : "";
+}
+
+}  // namespace
+
+std::vector<std::string> LongMessageLines(CodeKind kind) {
+  TextMaker words(23);
+  std::vector<std::string> lines;
+  std::size_t chars = 0;
+  for (int i = 0; chars < 18900; ++i) {
+    if (i % 4 == 3) {
+      for (int q = 0; q < 4; ++q) {
+        lines.push_back("JD> " + words.Line(68));
+        chars += lines.back().size();
+      }
+    } else {
+      std::string paragraph = Colour(kind, i);
+      const std::size_t length = 300 + static_cast<std::size_t>(words.Below(600));
+      for (int w = 0; paragraph.size() < length; ++w) {
+        const std::string word = words.Word();
+        chars += word.size() + 1;
+        if (w % 9 == 4 && kind != kPlainCodes)
+          paragraph += Colour(kind, i + w) + word + Normal(kind) + " ";
+        else
+          paragraph += word + " ";
+      }
+      lines.push_back(paragraph + Normal(kind));
+    }
+    lines.emplace_back();
+  }
+  lines.push_back("---");
+  lines.push_back(" \xFE WR 1.10 \xFE Boards today send each paragraph as one line.");
+  return lines;
+}
+
 }  // namespace wm::bench

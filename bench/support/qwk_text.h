@@ -29,6 +29,15 @@ class TextMaker {
   std::uniform_real_distribution<double> unit_{0.0, 1.0};
 };
 
+// The codes a benchmark's message is coloured with.
+enum CodeKind { kPlainCodes, kAtCodes, kAnsiCodes, kCtrlACodes };
+
+// A message of 19,000 characters (codes not counted) as boards send one today: paragraphs
+// of one line each (300 to 900 characters), empty lines between them, a block of four quoted
+// lines after every third paragraph, a tagline; coloured with a code at each paragraph and
+// around every ninth word.
+std::vector<std::string> LongMessageLines(CodeKind kind);
+
 // "FIRST LAST" for 60 first names and 50 last names: 3,000 names.
 std::vector<std::string> BoardNames();
 

@@ -33,6 +33,7 @@ void Compose::QuoteMessage() {
   std::string quoted = inReply(edit.Range(plan.start, plan.end));
   // Kludge lines the view hides are the board's, not the author's words: not quoted.
   if (!display.Switches().kludgeLines) quoted = WithoutKludgeLines(quoted);
+  quoted = WithoutCodesQuoted(quoted, display.State().codes);  // his words, not his colours
   // The initials are the author's: taken before the reply is addressed to him.
   std::string initials =
       AuthorInitials(inReply(settings.currentHeader.from.view()), reply == ui::TextEncoding::Utf8);

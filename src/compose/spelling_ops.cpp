@@ -97,18 +97,20 @@ void Compose::CheckSpelling() {
 // The colour view leaves hidden kludge lines out: its rows are the edit box's lines less
 // those above. The word's cells are where the view draws the line: codes take none, a UTF-8
 // character one.
+// The word's cells as the colour view draws its line, wrapped or not: codes take none, a
+// UTF-8 character one. The view leaves hidden kludge lines out: its lines are the edit box's
+// less those above.
 void Compose::MarkInColorView(const UnknownWord& word, bool utf8) {
-  int row = word.line;
+  int shown = word.line;
   if (!display.Switches().kludgeLines)
     for (int k = 0; k < word.line; ++k)
-      if (IsKludgeLine(edit.Line(k))) --row;
+      if (IsKludgeLine(edit.Line(k))) --shown;
+  const ShownPlace place = display.PlaceOfShown(static_cast<std::size_t>(shown), word.word.start);
+  const auto cells = static_cast<int>(CellCount(word.text, utf8));
   Display::MessageScroll scroll = display.MessageScrollRange();
-  if (row < scroll.first || row >= scroll.first + scroll.page) display.ScrollMessageArea(row);
-  const std::string line = edit.Line(word.line).substr(0, kMaxCheckedLine);
-  const bool at = display.State().hasAtCodes, ansi = display.State().hasAnsiCodes;
-  const int column = ShownColumn(line, word.word.start, utf8, at, ansi);
-  const int last = ShownColumn(line, word.word.start + word.word.length, utf8, at, ansi);
-  state_.spellMark = ComposeState::SpellMark{row, column, last - column};
+  if (place.row < scroll.first || place.row >= scroll.first + scroll.page)
+    display.ScrollMessageArea(place.row);
+  state_.spellMark = ComposeState::SpellMark{place.row, place.column, cells};
   host.RepaintMainWindow();
 }
 
@@ -116,10 +118,9 @@ void Compose::MarkInColorView(const UnknownWord& word, bool utf8) {
 void Compose::PaintSpellMark(ui::Canvas& canvas) {
   if (!state_.spellMark) return;
   const ComposeState::SpellMark& m = *state_.spellMark;
-  int row = m.line - display.State().firstLine;
-  if (row < 0) return;
-  ui::Rect cell =
-      ShownCell(m.column, row, display.State().hasAtCodes, display.State().hasAnsiCodes);
+  int row = m.line - display.State().firstRow;
+  if (m.line < 0 || row < 0) return;
+  ui::Rect cell = display.ShownCellAt(m.column, row);
   canvas.Invert({cell.x, cell.y, cell.w * m.length, cell.h});
 }
 

@@ -44,4 +44,7 @@ const ui::DialogTemplate& BoardDialog();   // "BOARD", one board's fields
 // The pack of a database, repair and sort.
 const ui::DialogTemplate& PackingDialog();  // "PACKING", the progress of a pack
 
+// A ballot on a poll.
+const ui::DialogTemplate& VoteDialog();  // "VOTE", the answers chosen
+
 }  // namespace wm::resources

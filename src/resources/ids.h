@@ -36,10 +36,15 @@ constexpr int kWelcome = 252, kBulletins = 253, kNews = 257, kNewFiles = 254, kG
               kEditBoxView = 259;
 // View: the switches (kludge lines shown or hidden, the thread view, HEADERS.DAT in replies)
 constexpr int kKludgeLines = 260, kThreadView = 261, kReplyHeaders = 262;
+// View: long lines wrapped, heart and pipe codes obeyed
+constexpr int kWrapLines = 263, kHeartCodes = 264, kPipeCodes = 265;
 // Messages
 constexpr int kPersonal = 401, kAll = 402, kOther = 403, kSearchQuery = 201, kResults = 202,
               kForward = 408, kInternet = 407, kFirstMessage = 404, kLastMessage = 405,
               kMessageListBox = 406;
+// Messages: read marks, polls and votes
+constexpr int kNextUnread = 409, kMarkUnread = 410, kMarkConferenceRead = 411, kVote = 412,
+              kUpVote = 413, kDownVote = 414;
 // Conferences
 constexpr int kRoute = 505, kSelectConferences = 501, kFirstConference = 502, kLastConference = 503,
               kConferenceListBox = 504;

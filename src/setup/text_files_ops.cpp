@@ -105,7 +105,7 @@ void Files::PrintBuffer() {
   // name.
   std::string path = dos::FileSystem::Join(settings.homeDir.view(), "print.txt");
   try {
-    fs.WriteReplacing(path, PrintText(edit.Text(), header, choice.body));
+    fs.WriteReplacing(path, PrintText(display.PrintedText(), header, choice.body));
   } catch (const dos::IoError& e) {
     ReportFileProblem(path, "written", e);
     return;

@@ -52,6 +52,9 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kThreadView, To<&Subsystems::display, &Display::ThreadView>},
       {N::Menu, menu::kReplyHeaders, To<&Subsystems::display, &Display::ReplyHeaders>},
       {N::Menu, menu::kUtf8Replies, To<&Subsystems::display, &Display::Utf8Replies>},
+      {N::Menu, menu::kWrapLines, To<&Subsystems::display, &Display::WrapLongLines>},
+      {N::Menu, menu::kHeartCodes, To<&Subsystems::display, &Display::HeartCodes>},
+      {N::Menu, menu::kPipeCodes, To<&Subsystems::display, &Display::PipeCodes>},
       // Messages, Conferences, Database
       {N::Menu, menu::kPersonal, To<&Subsystems::display, &Display::PersonalView>},
       {N::Menu, menu::kAll, To<&Subsystems::display, &Display::ToAllView>},
@@ -61,6 +64,13 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kMessageListBox, To<&Subsystems::store, &Store::DropSummaryList>},
       {N::Menu, menu::kConferenceListBox, To<&Subsystems::store, &Store::DropConferenceList>},
       {N::Menu, menu::kDatabaseListBox, To<&Subsystems::store, &Store::DropDatabaseList>},
+      // Messages: read marks, polls and votes
+      {N::Menu, menu::kNextUnread, To<&Subsystems::store, &Store::NextUnread>},
+      {N::Menu, menu::kMarkUnread, To<&Subsystems::store, &Store::MarkUnread>},
+      {N::Menu, menu::kMarkConferenceRead, To<&Subsystems::store, &Store::MarkConferenceRead>},
+      {N::Menu, menu::kVote, To<&Subsystems::store, &Store::VoteOnPoll>},
+      {N::Menu, menu::kUpVote, To<&Subsystems::store, &Store::UpVote>},
+      {N::Menu, menu::kDownVote, To<&Subsystems::store, &Store::DownVote>},
       // Setup
       {N::Menu, menu::kColors, To<&Subsystems::setup, &Setup::SetupColors>},
       // Setup Paths, System, Sounds; search and results; conference groups

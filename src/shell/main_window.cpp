@@ -202,6 +202,7 @@ void MainWindow::ClosingSequence() {
   settings.windowHeight.set(r.h);
   parts_.packets.SaveSettings();
   parts_.packets.SavePathTable();
+  parts_.store.SaveReadMarks();
   parts_.packets.ScanDirectories();
   parts_.packets.ExportOutbox();
   context_.End();

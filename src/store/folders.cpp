@@ -464,12 +464,16 @@ std::vector<KeptInStep> InboxRecords(const dos::FileSystem& fs, const std::strin
   std::vector<KeptInStep> kept;
   const std::string headers = dos::FileSystem::Join(workDir, "HEADERS.DAT");
   if (fs.FileExists(headers)) kept.push_back({fs.Resolve(headers), RecordsBy::HeaderOffset});
-  // An index whose backup would take the name of the messages' or HEADERS.DAT's is no
-  // board's (theirs are named by conference, and PERSONAL) and is left alone.
+  const std::string voting = dos::FileSystem::Join(workDir, "VOTING.DAT");
+  if (fs.FileExists(voting)) kept.push_back({fs.Resolve(voting), RecordsBy::OffsetPairs});
+  // An index whose backup would take the name of the messages', HEADERS.DAT's or
+  // VOTING.DAT's is no board's (theirs are named by conference, and PERSONAL) and is left
+  // alone.
   for (const dos::DirEntry& e : fs.Search(dos::FileSystem::Join(workDir, "*.ndx"))) {
     const std::string backup = BackupFileName(e.name);
     if (dos::EqualNoCase(backup, BackupFileName("MESSAGES.DAT")) ||
-        dos::EqualNoCase(backup, BackupFileName("HEADERS.DAT")))
+        dos::EqualNoCase(backup, BackupFileName("HEADERS.DAT")) ||
+        dos::EqualNoCase(backup, BackupFileName("VOTING.DAT")))
       continue;
     kept.push_back({dos::FileSystem::Join(workDir, e.name), RecordsBy::BlockNumber});
   }
@@ -477,10 +481,14 @@ std::vector<KeptInStep> InboxRecords(const dos::FileSystem& fs, const std::strin
 }
 
 std::vector<KeptInStep> OutboxRecords(const dos::FileSystem& fs, const std::string& workDir) {
-  const std::string headers =
-      dos::FileSystem::Join(dos::FileSystem::Join(workDir, kReplyHeadersDir), "HEADERS.DAT");
-  if (!fs.FileExists(headers)) return {};
-  return {{fs.Resolve(headers), RecordsBy::HeaderOffset}};
+  std::vector<KeptInStep> kept;
+  const std::string reply = dos::FileSystem::Join(workDir, kReplyHeadersDir);
+  for (auto [name, by] : {std::pair{"HEADERS.DAT", RecordsBy::HeaderOffset},
+                          std::pair{"VOTING.DAT", RecordsBy::OffsetPairs}}) {
+    const std::string path = dos::FileSystem::Join(reply, name);
+    if (fs.FileExists(path)) kept.push_back({fs.Resolve(path), by});
+  }
+  return kept;
 }
 
 void MessageMoves::Add(std::uint64_t before, std::uint64_t after) {
@@ -505,6 +513,8 @@ std::optional<std::uint64_t> MessageMoves::After(std::uint64_t before) const {
 
 std::string MoveRecords(std::string_view bytes, RecordsBy by, const MessageMoves& moves) {
   if (by == RecordsBy::HeaderOffset) return RenumberHeadersDat(bytes, NewOffsets(moves));
+  if (by == RecordsBy::OffsetPairs)
+    return RenumberHeadersDat(bytes, NewOffsets(moves), /*pairs=*/true);
   // Block 1 is block 0 of the file: the first message's header is block 2.
   return RenumberIndex(bytes, [&](std::uint32_t block) -> std::optional<std::uint32_t> {
     if (block < 2) return std::nullopt;

@@ -88,8 +88,9 @@ std::string WorkingFileName(std::string_view databaseFile);
 // ---- the records beside a database ----
 
 // How a file beside a database names its messages: HEADERS.DAT by the offset of the header
-// (its sections "[80]" and on), an index (*.NDX) by the header's block number.
-enum class RecordsBy { HeaderOffset, BlockNumber };
+// (its sections "[80]" and on), an index (*.NDX) by the header's block number, VOTING.DAT by
+// the offset in pairs of sections (the offset's, then the one saying what the record is).
+enum class RecordsBy { HeaderOffset, BlockNumber, OffsetPairs };
 
 // A file beside a database whose records name its messages by where they lie, so that a
 // rewrite that moves the messages rewrites it with them.
@@ -98,10 +99,11 @@ struct KeptInStep {
   RecordsBy by = RecordsBy::HeaderOffset;
 };
 
-// Those of the INBOX (MESSAGES.DAT) in WORK: HEADERS.DAT and the packet's indexes (*.NDX),
-// such of them as are there.
+// Those of the INBOX (MESSAGES.DAT) in WORK: HEADERS.DAT, VOTING.DAT and the packet's indexes
+// (*.NDX), such of them as are there.
 std::vector<KeptInStep> InboxRecords(const dos::FileSystem& fs, const std::string& workDir);
-// Those of the OUTBOX in WORK: the replies' HEADERS.DAT, under REPLY, when it is there.
+// Those of the OUTBOX in WORK: the replies' HEADERS.DAT and the votes' VOTING.DAT, under
+// REPLY, such of them as are there.
 std::vector<KeptInStep> OutboxRecords(const dos::FileSystem& fs, const std::string& workDir);
 
 // Where the messages of a rewritten database went: each one's header offset before and

@@ -55,6 +55,7 @@ void Store::ResetLists() {
 }
 
 void Store::LoadDatabase() {
+  SaveReadMarks();  // before the marks of another database, or of the same one again
   const long hiddenBefore = state_.twitsHidden;
   ParuseDialog progress(*this);
   host.RunDialog(progress);

@@ -7,6 +7,8 @@
 
 #include "store/long_fields.h"
 #include "store/message_lists.h"
+#include "store/read_marks.h"
+#include "store/voting_table.h"
 
 namespace wm {
 
@@ -20,6 +22,16 @@ struct LoadedDatabase {
   bool buildNameAndSubjectLists = true;
   int previousConference = -1;  // of the header walked last
   long twitsHidden = 0;         // messages of the last walk the twit filter left out
+  // Records of the last walk that are ballots, votes and closings (VOTING.DAT names them):
+  // no messages, neither listed nor counted.
+  long votesHidden = 0;
+  // The INBOX's polls and votes, from its VOTING.DAT; empty for another database.
+  VotingTable votes;
+  // The read marks of the INBOX's messages, by header offset; none for a folder or the
+  // OUTBOX (the user's own keeping: no board's packet to go on reading).
+  LoadedMarks marks;
+  // The header offset of the message ShowCurrentMessage read last; -1 after a walk.
+  long shownOffset = -1;
   // Long To, From and Subject, ids and character sets, by header offset (HEADERS.DAT and
   // the tops of the texts); filled by every walk.
   LongFieldsTable longFields;

@@ -67,23 +67,30 @@ std::string OutboxFile::MissingSections(std::uint64_t except) {
   return missing;
 }
 
-void OutboxFile::AppendSections(std::string_view sections) {
-  if (sections.empty()) return;
+std::string OutboxFile::VotingPath() const {
+  return dos::FileSystem::Join(dos::FileSystem::Join(workDir_, kReplyHeadersDir), "VOTING.DAT");
+}
+
+void OutboxFile::ForgetOldRecords() {
+  if (fs_.FileExists(Path())) return;
+  for (const std::string& path : {HeadersPath(), VotingPath()})
+    if (fs_.FileExists(path)) fs_.Delete(path);
+}
+
+void OutboxFile::AppendSection(const std::string& path, std::string_view section) {
   const std::string dir = dos::FileSystem::Join(workDir_, kReplyHeadersDir);
   if (!fs_.Exists(dir)) fs_.MakeDir(dir);
-  dos::File file =
-      fs_.FileExists(HeadersPath()) ? fs_.OpenForAppend(HeadersPath()) : fs_.Create(HeadersPath());
-  file.Write(sections);
+  dos::File file = fs_.FileExists(path) ? fs_.OpenForAppend(path) : fs_.Create(path);
+  file.Write(section);
   file.Close();
 }
 
 ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime& when) {
   ReplyAppended out;
   bool sections = withHeaders_, backfill = false;
-  // A new OUTBOX starts a new HEADERS.DAT too: the old one's offsets were another OUTBOX's.
   try {
     const bool outbox = fs_.FileExists(Path());
-    if (!outbox && fs_.FileExists(HeadersPath())) fs_.Delete(HeadersPath());
+    ForgetOldRecords();
     // Once the replies have a HEADERS.DAT, every reply gets its section: a board that reads
     // the file takes a message without one for a damaged packet. The replies before the
     // file was made get theirs with the first one; the file is read no further, so a Send
@@ -107,8 +114,9 @@ ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime&
     section.to = reply.to;
     section.subject = reply.subject;
     section.inReplyTo = reply.answersId;
-    AppendSections((backfill ? MissingSections(out.message.headerOffset) : std::string()) +
-                   ReplyHeadersSection(section));
+    AppendSection(HeadersPath(),
+                  (backfill ? MissingSections(out.message.headerOffset) : std::string()) +
+                      ReplyHeadersSection(section));
   } catch (const dos::IoError& e) {
     out.headersError = e;
   }
@@ -117,11 +125,40 @@ ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime&
 
 std::optional<dos::IoError> OutboxFile::CompleteHeaders() {
   try {
-    if (fs_.FileExists(HeadersPath())) AppendSections(MissingSections(kNoOffset));
+    if (fs_.FileExists(HeadersPath())) {
+      const std::string missing = MissingSections(kNoOffset);
+      if (!missing.empty()) AppendSection(HeadersPath(), missing);
+    }
   } catch (const dos::IoError& e) {
     return e;
   }
   return std::nullopt;
+}
+
+AppendOutcome OutboxFile::AppendVote(const OutgoingVote& vote) {
+  AppendOutcome out;
+  try {
+    ForgetOldRecords();
+  } catch (const dos::IoError& e) {
+    out.error = e;
+    return out;
+  }
+  out = AppendReply(fs_, Path(), bbsid_, VoteRecordFields(vote), vote.when, {});
+  if (out.status != AppendOutcome::Status::Written) return out;
+  try {
+    AppendSection(VotingPath(),
+                  VotingSection(static_cast<std::uint32_t>(out.headerOffset), vote, bbsid_));
+  } catch (const dos::IoError& e) {
+    // A record without its section is no vote to the board, and would be one empty message
+    // more: it goes again.
+    try {
+      Remove(out.headerOffset, {});
+    } catch (const dos::IoError&) {  // the board then takes it for nothing, as said above
+    }
+    out.status = AppendOutcome::Status::Failed;
+    out.error = e;
+  }
+  return out;
 }
 
 std::vector<std::uint64_t> OutboxFile::List() {

@@ -1,8 +1,8 @@
 #pragma once
 // The replies waiting in WORK for the reply packet: the OUTBOX (<BBSID>.MSG) and the records
-// a board reads beside it (the replies' HEADERS.DAT under REPLY). Every change goes through
-// here, so the records never go out of step with the OUTBOX: a reply appended with its
-// section, one removed, all rewritten by a pack or a sort.
+// a board reads beside it (the replies' HEADERS.DAT and the votes' VOTING.DAT, under REPLY).
+// Every change goes through here, so the records never go out of step with the OUTBOX: a
+// reply or a vote appended with its section, one removed, all rewritten by a pack or a sort.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "packets/reply_writer.h"
+#include "packets/voting_dat.h"
 #include "platform/dos/dos.h"
 #include "platform/ui/host.h"
 #include "store/folders.h"
@@ -47,9 +48,14 @@ class OutboxFile final : public ReplyPacket {
   RemoveResult Remove(std::uint64_t headerOffset, const BadBlocksFound& badBlocks) override;
   PackResult Rewrite(PackOptions options, const BadBlocksFound& badBlocks,
                      const PackProgress& progress) override;
+  // A ballot or a vote: its record of one block (VoteRecordFields) and its two sections in
+  // VOTING.DAT (VotingSection), keyed by where the record went. Both or neither: a section
+  // that cannot be written takes the record out again, and the failure is returned.
+  AppendOutcome AppendVote(const OutgoingVote& vote);
 
   std::string Path() const;
   std::string HeadersPath() const;  // the replies' HEADERS.DAT
+  std::string VotingPath() const;   // the votes' VOTING.DAT
 
   // Gives every reply in the OUTBOX a section when the replies have a HEADERS.DAT, as the
   // reply packet is made: an OUTBOX kept from before (sections only for long fields) is
@@ -61,7 +67,11 @@ class OutboxFile final : public ReplyPacket {
   static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
   // The sections of the replies that have none in HEADERS.DAT, but the one at `except`.
   std::string MissingSections(std::uint64_t except);
-  void AppendSections(std::string_view sections);
+  // A new OUTBOX starts the records beside it anew: the old ones' offsets were another
+  // OUTBOX's. Throws dos::IoError.
+  void ForgetOldRecords();
+  // Appends a section to a file under REPLY, made with its folder when missing.
+  void AppendSection(const std::string& path, std::string_view section);
 
   dos::FileSystem& fs_;
   std::string workDir_, outboxName_, bbsid_;

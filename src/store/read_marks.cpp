@@ -333,6 +333,12 @@ bool LoadedMarks::IsRead(std::uint32_t offset) const {
   return e != nullptr && e->read;
 }
 
+std::optional<std::uint16_t> LoadedMarks::ConferenceOf(std::uint32_t offset) const {
+  const Entry* e = Find(offset);
+  if (e == nullptr) return std::nullopt;
+  return e->conference;
+}
+
 bool LoadedMarks::SetAll(ReadKey key, bool read) {
   bool changed = false;
   for (Entry& e : entries_) {

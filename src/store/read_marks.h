@@ -141,6 +141,8 @@ class LoadedMarks {
   std::size_t Size() const { return entries_.size(); }
   // Whether the listed message at `offset` is read; false for an offset not listed.
   bool IsRead(std::uint32_t offset) const;
+  // Its conference; none for an offset not listed.
+  std::optional<std::uint16_t> ConferenceOf(std::uint32_t offset) const;
   // Mark the message at `offset` read or unread, and every listed message of the same key
   // with it. True when a mark changed.
   bool MarkRead(ReadMarks& marks, std::uint32_t offset) { return Mark(marks, offset, true); }

@@ -37,6 +37,27 @@ class Store : public Subsystem {
   void SyncSelections();
   void ConferenceNumberOf(std::string_view conferenceName);
 
+  // ---- read marks (wrread.dat) and votes ----
+  // Messages|Next Unread: the next unread message of the INBOX after the one shown, in file
+  // order and across conferences (from the first again at the end).
+  void NextUnread();
+  void MarkUnread();          // Messages|Mark Unread: the message shown
+  void MarkConferenceRead();  // Messages|Mark Conference Read: the shown message's conference
+  // Whether the message shown is read; none where the database keeps no marks.
+  std::optional<bool> ShownIsRead() const;
+  // The up and down votes the packet carries on the message shown.
+  MessageVotes ShownVotes() const;
+  // Writes wrread.dat when a mark changed since it was read or last written (at exit, and
+  // before another database is loaded); a failure is told, the marks hold for the run.
+  void SaveReadMarks();
+  // Messages|Vote: a ballot on the poll shown; Up-vote and Down-vote: a vote on the message
+  // shown. Each goes into the OUTBOX as a record of one block and its VOTING.DAT section.
+  void VoteOnPoll();
+  void UpVote();
+  void DownVote();
+  // The poll shown, with its tallies; none when the message shown is no poll.
+  const VotingRecord* ShownPoll() const;
+
   // ---- the combo boxes ----
   void FillDatabaseList();
   void SelectCurrentDatabase();
@@ -98,8 +119,12 @@ class Store : public Subsystem {
   const std::vector<RouteRule>& RouteRules() const { return routes_; }
   void SetRouteRules(std::vector<RouteRule> rules);  // kept in wr.rte
   const TwitFilter& Twits() const { return twits_; }
-  // A packet was unpacked: its messages are still to be routed, once, when it can be read.
-  void PacketUnpacked(bool readable) { routePending_ = readable; }
+  // A packet was unpacked: its messages are still to be routed, once, when it can be read;
+  // and its walk begins a new load of the read marks.
+  void PacketUnpacked(bool readable) {
+    routePending_ = readable;
+    marksLoadPending_ = true;
+  }
   bool RoutePending() const { return routePending_; }
   // Appends the messages of the conferences the rules route to their folders; once for each
   // packet unpacked.
@@ -124,11 +149,22 @@ class Store : public Subsystem {
   friend class ParuseDialog;
   void SaveTwitFilter();
   void SaveRouterRules();
+  // The walk's part in the marks: wrread.dat read once a run, a new load begun for a packet.
+  void BeginMarks();
+  // The marks changed: the lists show them again.
+  void MarksShown();
+  // A vote on the message shown, or a ballot on the poll shown (its answers chosen in the
+  // Vote dialog), into the OUTBOX; the user told why when the board would not take it.
+  void CastVote(VotingKind kind);
 
   LoadedDatabase state_;
   TwitFilter twits_;
   std::vector<RouteRule> routes_;
   bool routePending_ = false;
+  ReadMarks readMarks_;  // wrread.dat: the marks of this and earlier packets
+  bool readMarksLoaded_ = false;
+  bool marksLoadPending_ = true;   // the first walk of the INBOX in a run, or of a new packet
+  bool readMarksChanged_ = false;  // since wrread.dat was read or written
 };
 
 }  // namespace wm

@@ -28,6 +28,13 @@ std::string Store::ExistingDatabaseFile() {
 void Store::WalkDatabase(ParuseDialog& progress) {
   state_.messageCount = 0;
   state_.twitsHidden = 0;
+  state_.votesHidden = 0;
+  state_.shownOffset = -1;
+  state_.votes.Clear();
+  state_.marks.Clear();
+  const bool inbox = settings.Kind() == DatabaseKind::Inbox;
+  // A board's messages are known by the board's identifier and their ids or numbers.
+  const ReadKeys keys(BBSID(settings.controlInfo.packetId.view()));
   if (state_.buildNameAndSubjectLists) {
     lists.names.Start(lists.nameList);
     lists.subjects.Start(lists.subjectList);
@@ -35,12 +42,16 @@ void Store::WalkDatabase(ParuseDialog& progress) {
   state_.longFields.Clear();
   std::string path = ExistingDatabaseFile();
   if (!path.empty()) {
-    // HEADERS.DAT speaks of MESSAGES.DAT's offsets only; the replies' own, of the OUTBOX's.
-    if (settings.Kind() == DatabaseKind::Inbox)
+    // HEADERS.DAT and VOTING.DAT speak of MESSAGES.DAT's offsets only; the replies' own
+    // HEADERS.DAT, of the OUTBOX's.
+    if (inbox) {
       ReadHeadersDatIn(fs, DatabaseDirectory(), state_.longFields);
-    else if (settings.Kind() == DatabaseKind::Outbox)
+      ReadVotingDatIn(fs, DatabaseDirectory(), state_.votes);
+      BeginMarks();
+    } else if (settings.Kind() == DatabaseKind::Outbox) {
       ReadHeadersDatIn(fs, dos::FileSystem::Join(DatabaseDirectory(), kReplyHeadersDir),
                        state_.longFields);
+    }
     dos::File file = fs.Open(path);
     FileSource source(file);
     state_.previousConference = -1;
@@ -52,6 +63,11 @@ void Store::WalkDatabase(ParuseDialog& progress) {
     callbacks.message = [&](const ScannedMessage& m) {
       const auto offset = static_cast<std::uint32_t>(m.headerOffset);
       const WalkedFields walked = TakeWalkedFields(state_.longFields, m);
+      // A ballot or a vote is counted on what it answers, never listed itself.
+      if (state_.votes.Hides(offset, m.header)) {
+        ++state_.votesHidden;
+        return;
+      }
       // A twit's message stays in the file and out of every list.
       if (IsTwit(twits_, m.header, walked.fields)) {
         ++state_.twitsHidden;
@@ -63,6 +79,9 @@ void Store::WalkDatabase(ParuseDialog& progress) {
       currentMessage.currentConferenceNumber = HeaderConference(m.header);
       state_.longFields.Supply(offset, walked.own);
       AddToLists(offset, walked.fields);
+      if (inbox)
+        state_.marks.Add(offset, keys.OfHeader(m.header, walked.fields.id),
+                         HeaderConference(m.header));
       ++state_.messageCount;
       lastTextAt = m.headerOffset + kBlockSize;
       lastTextBytes = static_cast<std::size_t>(TextLength(m.blockCount));
@@ -84,6 +103,8 @@ void Store::WalkDatabase(ParuseDialog& progress) {
     file.Close();
   }
   state_.longFields.Finish();
+  if (inbox) state_.marks.Resolve(readMarks_);
+  MarksShown();
   // The summary line of a UTF-8 message is shown as UTF-8; offsetList runs beside it.
   lists.summaryList.utf8Entry = [this](int i) {
     long offset = 0;
@@ -141,7 +162,17 @@ void Store::ShowCurrentMessage() {
   file.Read(currentMessage.text.data(), textBytes);
   file.Close();
 
-  display.PrepareText();
+  // A poll is shown as one, in place of its empty record; whatever is shown is read.
+  const auto at = static_cast<std::uint32_t>(start);
+  state_.shownOffset = offset;
+  if (const VotingRecord* poll = state_.votes.PollAt(at))
+    display.PreparePoll(PollLines(*poll, state_.votes.TallyOf(*poll)), poll->utf8);
+  else
+    display.PrepareText();
+  if (state_.marks.MarkRead(readMarks_, at)) {
+    readMarksChanged_ = true;
+    MarksShown();
+  }
   host.RepaintMainWindow();
   display.RefreshMessageArea();
   SyncSelections();

@@ -31,7 +31,6 @@ void Display::PrepareText() {
                                         currentMessage.longFields.utf8);
   state_.hasAtCodes = split.hasAtCodes;
   state_.hasAnsiCodes = split.hasAnsiCodes;
-  state_.firstLine = 0;
   if (split.warnZeroByte) {
     host.MessageBox(kZeroByteWarning, kCaption, ui::Buttons::Ok);
     // The text is kept as it is shown: its zero bytes are blanks from now on.
@@ -48,8 +47,33 @@ void Display::PrepareText() {
   // The edit box shows the text as the colour view does; its bytes stay as they are.
   edit.SetEncoding(currentMessage.longFields.utf8 ? ui::TextEncoding::Utf8
                                                   : ui::TextEncoding::Cp437);
+  TakeCodes(split.lines);
   FillEditBox(edit, split.lines);
   compose.MessageShown();  // the box holds a message read, not yet a reply
+}
+
+void Display::PreparePoll(const std::vector<std::string>& lines, bool utf8) {
+  EditBusy busy(ctx);
+  state_.hasAtCodes = state_.hasAnsiCodes = false;
+  edit.SetEncoding(utf8 ? ui::TextEncoding::Utf8 : ui::TextEncoding::Cp437);
+  TakeCodes(lines);
+  FillEditBox(edit, lines);
+  compose.MessageShown();
+}
+
+void Display::TakeCodes(std::span<const std::string> lines) {
+  state_.codes = FindColorCodes(lines, Codes());
+  state_.firstRow = 0;
+}
+
+void Display::CodesSwitched() {
+  // A text file shown chose its codes as a message does; a reply begun keeps the codes of
+  // the message it answers.
+  const int first = state_.firstRow;
+  TakeCodes(ShownLines());
+  state_.firstRow = first;
+  host.RepaintMainWindow();
+  SaveViewSwitches();
 }
 
 void Display::Paint(ui::Canvas& canvas) {
@@ -81,6 +105,9 @@ void Display::PaintHeaderPanel(ui::Canvas& canvas) {
   values.conference = settings.listLine.view();
   values.reference = h.reference.view();
   values.status = h.status.view();
+  values.read = store.ShownIsRead();
+  const std::string votes = VotesText(store.ShownVotes());
+  values.votes = votes;
   wm::PaintHeaderPanel(canvas, values);
 }
 
@@ -97,23 +124,63 @@ void Display::RefreshMessageArea() {
 // quoted there is what the colour view shows.
 void Display::PaintMessageArea(ui::Canvas& canvas) {
   std::vector<std::string> lines = ShownLines();
+  MessagePaint paint = ShownPaint(lines);
+  state_.firstRow =
+      std::clamp(state_.firstRow, 0, std::max(0, ShownRows(paint) - LinesThatFit(client_)));
+  paint.first = state_.firstRow;
+  const ui::TextEncoding outer = canvas.Encoding();
+  if (paint.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
+  PaintMessage(canvas, paint);
+  compose.PaintSpellMark(canvas);
+  canvas.SetEncoding(outer);
+}
+
+// Every code the text holds is obeyed at once; ANSI art is drawn as the caller's terminal
+// drew it, and the text around it wrapped while the switch is on.
+MessagePaint Display::ShownPaint(std::span<const std::string> lines) const {
   MessagePaint paint;
   paint.lines = lines;
   paint.client = client_;
   paint.colors = {state_.colorScheme, settings.backgroundColor, settings.messageColor,
                   settings.quoteColor, settings.tagColor};
   paint.to = settings.currentHeader.to.view();
-  state_.firstLine =
-      std::clamp(state_.firstLine, 0, MaxFirstLine(static_cast<int>(lines.size()), client_));
-  paint.first = state_.firstLine;
   // As the edit box holds it: a message marked UTF-8, never a board's text file or another
   // text put in the emptied box.
   paint.utf8 = edit.Encoding() == ui::TextEncoding::Utf8 && !compose.State().replyStarted;
-  const ui::TextEncoding outer = canvas.Encoding();
-  if (paint.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
-  PaintColorText(canvas, paint, state_.hasAtCodes, state_.hasAnsiCodes);
-  compose.PaintSpellMark(canvas);
-  canvas.SetEncoding(outer);
+  paint.codes = state_.codes;
+  paint.wrap = switches_.wrapLines;
+  paint.terminal = true;
+  return paint;
+}
+
+int Display::ShownRows(const MessagePaint& paint) const {
+  RowsKept key;
+  key.revision = edit.Revision();
+  key.columns = CharsPerLine(paint.client);
+  key.wrap = paint.wrap;
+  key.kludgeLines = switches_.kludgeLines;
+  key.utf8 = paint.utf8;
+  key.codes = paint.codes;
+  const RowsKept& kept = rowsKept_;
+  if (kept.revision == key.revision && kept.columns == key.columns && kept.wrap == key.wrap &&
+      kept.kludgeLines == key.kludgeLines && kept.utf8 == key.utf8 && kept.codes == key.codes)
+    return kept.rows;
+  key.rows = MessageRows(paint);
+  rowsKept_ = key;
+  return key.rows;
+}
+
+ShownPlace Display::PlaceOfShown(std::size_t line, std::size_t at) const {
+  const std::vector<std::string> lines = ShownLines();
+  return PlaceOf(ShownPaint(lines), line, at);
+}
+
+std::string Display::PrintedText() const {
+  if (!switches_.wrapLines) return edit.Text();
+  const std::vector<std::string> lines = ShownLines();
+  MessagePaint paint = ShownPaint(lines);
+  paint.columns = 80;
+  return EditBoxText(MessageRowTexts(paint));
 }
 
 std::vector<std::string> Display::ShownLines() const {
@@ -125,22 +192,22 @@ std::vector<std::string> Display::ShownLines() const {
 
 void Display::ShowKludgeLines() {
   switches_.kludgeLines = !switches_.kludgeLines;
-  state_.firstLine = 0;
+  state_.firstRow = 0;
   RefreshMessageArea();
   host.RepaintMainWindow();
   SaveViewSwitches();
 }
 
 Display::MessageScroll Display::MessageScrollRange() const {
-  int lines = static_cast<int>(ShownLines().size());
-  int last = MaxFirstLine(lines, client_);
-  return {std::clamp(state_.firstLine, 0, last), last, std::max(1, LinesThatFit(client_))};
+  const std::vector<std::string> lines = ShownLines();
+  const int last = std::max(0, ShownRows(ShownPaint(lines)) - LinesThatFit(client_));
+  return {std::clamp(state_.firstRow, 0, last), last, std::max(1, LinesThatFit(client_))};
 }
 
-void Display::ScrollMessageArea(int firstLine) {
-  int first = std::clamp(firstLine, 0, MessageScrollRange().last);
-  if (first == state_.firstLine) return;
-  state_.firstLine = first;
+void Display::ScrollMessageArea(int firstRow) {
+  int first = std::clamp(firstRow, 0, MessageScrollRange().last);
+  if (first == state_.firstRow) return;
+  state_.firstRow = first;
   if (state_.colorTextView) host.RepaintMainWindow();
 }
 
@@ -191,7 +258,7 @@ void Display::ShowTextFile(std::string_view name) {
     else if (ContainsAnsiCode(line))
       state_.hasAnsiCodes = true;
   }
-  state_.firstLine = 0;
+  TakeCodes(lines);
   {
     EditBusy busy(ctx);
     edit.Show(false);
@@ -218,7 +285,9 @@ std::string Display::HeaderPanelTooltip() const {
       "\r\nNum: " + PositionText(h.number.view(), store.State().currentNumber, store.ViewCount());
   out += "\r\nConf: " + settings.listLine.str();
   out += "\r\nRef: " + std::string(TrimRightView(h.reference.view()));
-  out += "\r\nStatus: " + std::string(StatusWords(h.status.view()));
+  out += "\r\nStatus: " + std::string(StatusWords(h.status.view(), store.ShownIsRead()));
+  if (const std::string votes = VotesText(store.ShownVotes()); !votes.empty())
+    out += "\r\nVotes: " + votes;
   if (!l.id.empty()) out += "\r\nId: " + l.id;
   if (!l.replyTo.empty()) out += "\r\nAnswers: " + l.replyTo;
   return out;

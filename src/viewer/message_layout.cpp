@@ -38,7 +38,7 @@ class Builder {
     const std::vector<LineRun> art =
         paint_.terminal && codes_.ansi ? ArtRuns(lines, paint_.utf8) : std::vector<LineRun>{};
     auto run = art.begin();
-    for (std::size_t k = 0; k < lines.size();) {
+    for (std::size_t k = 0; k < lines.size() && !Done();) {
       if (run != art.end() && run->begin == k) {
         Art(*run);
         k = run->end;
@@ -54,6 +54,10 @@ class Builder {
  private:
   bool Keeps(int row) const {
     return row >= request_.keepFrom && row - request_.keepFrom < request_.keepCount;
+  }
+  bool Done() const {
+    return request_.stopWhenKept && out_.Kept() >= request_.keepCount &&
+           request_.placeLine == static_cast<std::size_t>(-1);
   }
 
   void Row(std::span<const ScreenCell> cells) {

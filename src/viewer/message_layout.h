@@ -17,6 +17,9 @@ struct LayoutRequest {
   int columns = 0;  // cells a row (at least 1 is taken)
   int keepFrom = 0, keepCount = 0;
   std::size_t placeLine = static_cast<std::size_t>(-1), placeAt = 0;
+  // Stop once all the rows to keep are laid out (a page shown): `rows` then counts only up to
+  // them, and is the whole message's only where fewer were kept.
+  bool stopWhenKept = false;
 };
 
 struct MessageLayout {

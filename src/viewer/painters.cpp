@@ -87,12 +87,16 @@ MessageLayout LayOutShown(const MessagePaint& paint) {
   request.columns = RowColumns(paint);
   request.keepCount = LinesThatFit(paint.client);
   request.keepFrom = std::max(0, paint.first);
+  // A full page is all that is drawn; a page short of rows is the message's end, and its
+  // rows are then all counted.
+  request.stopWhenKept = true;
   if (!paint.wrap && !(paint.terminal && paint.codes.ansi))  // a row a line
     request.keepFrom = std::min(request.keepFrom,
                                 MaxFirstLine(static_cast<int>(paint.lines.size()), paint.client));
   MessageLayout layout = LayOutMessage(paint, request);
   const int last = std::max(0, layout.rows - request.keepCount);
-  if (request.keepFrom > last) {  // scrolled past the end: the end is shown
+  if (layout.Kept() < request.keepCount && request.keepFrom > last) {
+    // Scrolled past the end: the end is shown.
     request.keepFrom = last;
     layout = LayOutMessage(paint, request);
   }
@@ -274,6 +278,13 @@ std::string_view StatusWords(std::string_view status) {
   return "Public, Unread";
 }
 
+std::string_view StatusWords(std::string_view status, std::optional<bool> read) {
+  if (!read) return StatusWords(status);
+  if (Contains(status, "+") || Contains(status, "*"))
+    return *read ? "Private, Read" : "Private, Unread";
+  return *read ? "Public, Read" : "Public, Unread";
+}
+
 std::string PositionText(std::string_view number, long position, long count) {
   while (!number.empty() && (number.back() == ' ' || number.back() == '\0'))
     number.remove_suffix(1);
@@ -375,7 +386,10 @@ void PaintHeaderPanel(ui::Canvas& canvas, const HeaderPanelValues& values) {
   value(valueX, 7, PositionText(values.number, values.position, values.count));
   value(valueX, 21, values.conference);
   value(valueX, 35, values.reference);
-  value(valueX, 49, StatusWords(values.status));
+  const std::string_view status = StatusWords(values.status, values.read);
+  value(valueX, 49, status);
+  if (!values.votes.empty())
+    value(valueX + kCellWidth * static_cast<int>(status.size() + 2), 49, values.votes);
 }
 
 }  // namespace wm

@@ -17,6 +17,7 @@
 // whole. In a UTF-8 message a character of several bytes takes one cell, and so does each
 // byte that is no part of a character (drawn as U+FFFD).
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -182,6 +183,10 @@ struct HeaderPanelValues {
   long position = 0, count = 0;  // the current number and the length of the view's list
   std::string_view conference;   // the conference name
   std::string_view reference, status;
+  // Whether the message is read, where the database keeps read marks; none: the status says.
+  std::optional<bool> read;
+  // Its up and down votes ("+3 -1", VotesText), after the status; empty for none.
+  std::string_view votes;
   // To, From and Subject are UTF-8 (HEADERS.DAT said so of the message).
   bool utf8 = false;
   ColorScheme colors = ColorScheme::Standard();
@@ -198,6 +203,9 @@ int HeaderPanelFullWidth();
 // "Public, Read" for "-", "Private, Unread" for "+", "Private, Read" for "*", otherwise
 // "Public, Unread".
 std::string_view StatusWords(std::string_view status);
+// The same with the reader's own mark in place of the board's: "Private, Read" for a "+"
+// the user has read. None: as above.
+std::string_view StatusWords(std::string_view status, std::optional<bool> read);
 // "1      " with 1 of 2 gives "1 1 of 2": the number's trailing blanks become one blank, so
 // a number of seven digits never runs into the position.
 std::string PositionText(std::string_view number, long position, long count);

@@ -25,9 +25,10 @@ ViewSwitches ParseViewSwitches(std::string_view bytes) {
     std::string_view name;
     bool ViewSwitches::*flag;
   };
-  const Named names[] = {{"KludgeLines", &ViewSwitches::kludgeLines},
-                         {"ThreadView", &ViewSwitches::threadView},
-                         {"Utf8Replies", &ViewSwitches::utf8Replies}};
+  const Named names[] = {
+      {"KludgeLines", &ViewSwitches::kludgeLines}, {"ThreadView", &ViewSwitches::threadView},
+      {"Utf8Replies", &ViewSwitches::utf8Replies}, {"WrapLines", &ViewSwitches::wrapLines},
+      {"HeartCodes", &ViewSwitches::heartCodes},   {"PipeCodes", &ViewSwitches::pipeCodes}};
   while (!bytes.empty()) {
     std::size_t end = bytes.find_first_of("\r\n");
     std::string_view line = bytes.substr(0, end);
@@ -50,6 +51,8 @@ std::string FormatViewSwitches(const ViewSwitches& s) {
   };
   std::string out = line("KludgeLines", s.kludgeLines) + line("ThreadView", s.threadView);
   if (s.replyHeaders) out += line("ReplyHeaders", *s.replyHeaders);
+  out += line("WrapLines", s.wrapLines) + line("HeartCodes", s.heartCodes) +
+         line("PipeCodes", s.pipeCodes);
   if (s.utf8Replies) out += line("Utf8Replies", true);
   return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The View menu's switches (kludge lines, thread view, HEADERS.DAT in replies) and the reply
-// character set, kept from one run
-// to the next in a small text file of their own in the home directory (wr.cfg keeps its fixed
+// The View menu's switches (kludge lines, thread view, HEADERS.DAT in replies, long lines
+// wrapped, heart and pipe codes obeyed) and the reply character set, kept from one run to the
+// next in a small text file of their own in the home directory (wr.cfg keeps its fixed
 // layout): a line "Name=on" or "Name=off" a switch.
 
 #include <optional>
@@ -24,6 +24,11 @@ struct ViewSwitches {
   bool ReplyHeadersFor(bool packetHasHeaders) const {
     return replyHeaders.value_or(packetHasHeaders);
   }
+  bool wrapLines = true;  // View|Wrap Long Lines: the colour view and the edit box wrap
+  // View|Heart Codes, View|Pipe Codes: 0x03 and a digit, "|" and two digits are colours. Off
+  // by default: both stand in plain text too (a table of "|12|" figures).
+  bool heartCodes = false;
+  bool pipeCodes = false;
 };
 
 // What the file says; anything it does not say (a missing or empty file, a line of binary

@@ -1,5 +1,6 @@
-// The View menu's switches (kludge lines, thread view, HEADERS.DAT in replies): read at set-up,
-// written at each change, and shown as check marks on their menu items.
+// The View menu's switches (kludge lines, thread view, HEADERS.DAT in replies, long lines
+// wrapped, heart and pipe codes): read at set-up, written at each change, and shown as check
+// marks on their menu items.
 #include <string>
 
 #include "app/subsystems.h"
@@ -30,6 +31,7 @@ void Display::LoadViewSwitches() {
     bytes.clear();
   }
   switches_ = ParseViewSwitches(bytes);
+  edit.SetLinesWrapped(switches_.wrapLines);
 }
 
 void Display::SaveViewSwitches() {
@@ -53,6 +55,12 @@ bool Display::MenuItemChecked(int id) const {
       return ReplyHeadersInForce();
     case menu::kUtf8Replies:
       return switches_.utf8Replies;
+    case menu::kWrapLines:
+      return switches_.wrapLines;
+    case menu::kHeartCodes:
+      return switches_.heartCodes;
+    case menu::kPipeCodes:
+      return switches_.pipeCodes;
     default:
       return false;
   }
@@ -69,6 +77,26 @@ void Display::ThreadView() {
 bool Display::ReplyHeadersInForce() const {
   return switches_.ReplyHeadersFor(
       fs.FileExists(dos::FileSystem::Join(settings.pathTable.workDir.view(), "HEADERS.DAT")));
+}
+
+void Display::WrapLongLines() {
+  switches_.wrapLines = !switches_.wrapLines;
+  edit.SetLinesWrapped(switches_.wrapLines);
+  // The rows above the one shown first are other rows now: the message starts again at the
+  // top.
+  state_.firstRow = 0;
+  host.RepaintMainWindow();
+  SaveViewSwitches();
+}
+
+void Display::HeartCodes() {
+  switches_.heartCodes = !switches_.heartCodes;
+  CodesSwitched();
+}
+
+void Display::PipeCodes() {
+  switches_.pipeCodes = !switches_.pipeCodes;
+  CodesSwitched();
 }
 
 void Display::Utf8Replies() {

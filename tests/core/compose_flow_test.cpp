@@ -94,7 +94,8 @@ TEST_F(ComposeFlow, KludgeLinesAreQuotedOnlyWhenShown) {
 }
 
 // Today's paragraphs of one long line come back whole, re-flowed to the right margin in
-// force; a line begun with a colour code is text; the box's limit holds and is told.
+// force; a line begun with a colour code is text, quoted with its words and without its
+// codes; the box's limit holds and is told.
 TEST_F(ComposeFlow, QuoteReflowsLongLinesKeepsColourLinesAndSaysWhatDidNotFit) {
   std::string paragraph;
   while (paragraph.size() < 330) paragraph += "word" + std::to_string(paragraph.size()) + " ";
@@ -104,7 +105,7 @@ TEST_F(ComposeFlow, QuoteReflowsLongLinesKeepsColourLinesAndSaysWhatDidNotFit) {
   W().ButtonClicked(ids::kQuoteButton);
   const auto& edit = W().Shared().edit;
   ASSERT_GE(edit.LineCount(), 8);
-  EXPECT_EQ(edit.Line(0), "JS> \x01hHello in bright");
+  EXPECT_EQ(edit.Line(0), "JS> Hello in bright");
   std::string words;
   int line = 1;
   for (; edit.Line(line) != "JS> Short line."; ++line) {

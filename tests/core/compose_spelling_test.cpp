@@ -329,7 +329,7 @@ TEST_F(Spelling, TheMarkStandsOnTheRowPaintedWhenKludgeLinesAreHidden) {
       d.Command(ui::kDialogOk);
     });
     W().ButtonClicked(ids::kSpellButton);
-    EXPECT_EQ(W().Parts().display.State().firstLine, 0) << c.line;
+    EXPECT_EQ(W().Parts().display.State().firstRow, 0) << c.line;
     ASSERT_EQ(inverted.size(), 1u) << c.line;
     EXPECT_EQ(inverted[0].rect, (ui::Rect{c.x0 + 8 * c.column, c.y0 + 12 * 1, 8 * 3, 12}))
         << c.line;

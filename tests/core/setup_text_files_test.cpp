@@ -454,9 +454,18 @@ TEST_F(Print, TheBoxGoesToTheSpoolerWithItsCopiesAndPrinter) {
   EXPECT_EQ(host.spooled[0].title, "Wrenmail");
   EXPECT_EQ(host.spooled[0].copies, 2);
   EXPECT_EQ(host.spooled[0].destination, "Cellar");
-  // Entire DataBase checked still prints the edit box alone.
-  EXPECT_EQ(host.spooledText[0], "Dear Mary,\r\n" + longLine + "\r\n");
+  // Entire DataBase checked still prints the edit box alone, wrapped at 80 columns as the
+  // colour view wraps it; with Wrap Long Lines off, each line whole as the box holds it.
+  const std::string p80(80, 'p');
+  EXPECT_EQ(host.spooledText[0], "Dear Mary,\r\n" + p80 + "\r\n" + p80 + "\r\n" + p80 + "\r\n" +
+                                     std::string(60, 'p') + "\r\n");
   EXPECT_TRUE(host.sounds.empty());
+  W().Command(menu::kWrapLines);
+  host.ExpectDialog("PRINT", Choose(false, "1"));
+  host.ExpectMessage(kHint);
+  W().Command(menu::kPrintBuffer);
+  ASSERT_EQ(host.spooledText.size(), 2u);
+  EXPECT_EQ(host.spooledText[1], "Dear Mary,\r\n" + longLine + "\r\n");
 }
 
 TEST_F(Print, TheHeaderIsPrintedWhenAsked) {

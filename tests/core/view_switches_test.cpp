@@ -26,17 +26,26 @@ TEST(ViewSwitchesFile, WhatTheFileSaysAndWhatItLeavesOff) {
   };
   for (const Case& c : cases) {
     ViewSwitches got = ParseViewSwitches(c.bytes);
+    EXPECT_TRUE(got.wrapLines) << c.name << ": wrapped unless the file says otherwise";
+    EXPECT_FALSE(got.heartCodes || got.pipeCodes) << c.name;
     EXPECT_EQ(got.kludgeLines, c.want.kludgeLines) << c.name;
     EXPECT_EQ(got.threadView, c.want.threadView) << c.name;
     EXPECT_EQ(got.replyHeaders, c.want.replyHeaders) << c.name;
   }
   for (ViewSwitches s :
-       {ViewSwitches{}, ViewSwitches{true, false, true}, ViewSwitches{false, true, false}}) {
+       {ViewSwitches{}, ViewSwitches{true, false, true}, ViewSwitches{false, true, false},
+        ViewSwitches{false, false, false, false, true, false},
+        ViewSwitches{true, true, true, true, false, true}}) {
     ViewSwitches back = ParseViewSwitches(FormatViewSwitches(s));
     EXPECT_EQ(back.kludgeLines, s.kludgeLines);
     EXPECT_EQ(back.threadView, s.threadView);
     EXPECT_EQ(back.replyHeaders, s.replyHeaders);
+    EXPECT_EQ(back.wrapLines, s.wrapLines);
+    EXPECT_EQ(back.heartCodes, s.heartCodes);
+    EXPECT_EQ(back.pipeCodes, s.pipeCodes);
   }
+  EXPECT_FALSE(ParseViewSwitches("WrapLines=off\r\n").wrapLines);
+  EXPECT_TRUE(ParseViewSwitches("HeartCodes=on\r\nPipeCodes=yes").pipeCodes);
 }
 
 class ViewSwitchesRun : public WindowTest {
@@ -60,7 +69,8 @@ TEST_F(ViewSwitchesRun, EachSwitchIsKeptForTheNextRunAndShownChecked) {
   EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kReplyHeaders));
   EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kThreadView));
   EXPECT_EQ(ReadFile(Home("wrview.cfg")),
-            "KludgeLines=on\r\nThreadView=off\r\nReplyHeaders=on\r\n");
+            "KludgeLines=on\r\nThreadView=off\r\nReplyHeaders=on\r\nWrapLines=on\r\n"
+            "HeartCodes=off\r\nPipeCodes=off\r\n");
 
   Restart();
   EXPECT_TRUE(W().Parts().display.Switches().kludgeLines);
@@ -80,6 +90,22 @@ TEST_F(ViewSwitchesRun, EachSwitchIsKeptForTheNextRunAndShownChecked) {
   Restart();
   EXPECT_TRUE(W().Parts().display.Switches().utf8Replies);
   EXPECT_NE(ReadFile(Home("wrview.cfg")).find("Utf8Replies=on\r\n"), std::string::npos);
+
+  // Long lines are wrapped until the user says otherwise, in the edit box too; heart and pipe
+  // codes are text until he says otherwise.
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kWrapLines));
+  EXPECT_TRUE(W().Shared().edit.LinesWrapped());
+  EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kHeartCodes));
+  EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kPipeCodes));
+  W().Command(menu::kWrapLines);
+  W().Command(menu::kHeartCodes);
+  W().Command(menu::kPipeCodes);
+  EXPECT_FALSE(W().Shared().edit.LinesWrapped());
+  Restart();
+  EXPECT_FALSE(W().Parts().display.Switches().wrapLines);
+  EXPECT_FALSE(W().Shared().edit.LinesWrapped());
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kHeartCodes));
+  EXPECT_TRUE(W().Parts().display.MenuItemChecked(menu::kPipeCodes));
 }
 
 TEST_F(ViewSwitchesRun, AnUnreadableOrDamagedFileStartsWithTheSwitchesOff) {

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <ostream>
 
 #include "packets/qwk.h"
 #include "packets/qwke.h"
 #include "platform/headless/recording_canvas.h"
 #include "support/archives.h"
+#include "support/painted_cells.h"
 #include "support/test_home.h"
 #include "viewer/message_text.h"
 #include "viewer/painters.h"
@@ -21,28 +20,11 @@ namespace {
 using headless::DrawOp;
 using headless::RecordingCanvas;
 using Lines = std::vector<std::string>;
-using Rows = std::vector<std::string>;
 
-const ColorScheme kScheme = ColorScheme::Standard();
 constexpr int kWide = 71, kNarrow = 30;  // columns: a 640-pixel window, and a narrow one
 
-int PaletteIndex(ui::Color c) {
-  for (int i = 0; i < 16; ++i)
-    if (kScheme[i] == c) return i;
-  return -1;
-}
-
-// What the message area shows: each row's characters (a cell not drawn a blank, no blanks
-// at a row's end, no empty rows at the end), and each drawn cell's colour and ground as hex
-// digits ("." for a cell not drawn, ground "." on the area's own).
-struct Shown {
-  Rows text, colors, grounds;
-};
-
-[[maybe_unused]] std::ostream& operator<<(std::ostream& os, const Rows& rows) {
-  for (const auto& r : rows) os << "\n  [" << r << "]";
-  return os;
-}
+// What the message area shows, cell by cell (support/painted_cells.h).
+using Shown = PaintedCells;
 
 struct Options {
   ColorCodes codes;
@@ -73,56 +55,6 @@ MessagePaint Paint(const Lines& lines, const Options& o, int columns, int rows =
   return p;
 }
 
-// The characters of a text drawn: bytes, or UTF-8 characters.
-std::vector<std::string> Characters(const std::string& text, bool utf8) {
-  std::vector<std::string> out;
-  for (std::size_t p = 0; p < text.size();) {
-    const std::size_t n = utf8 ? std::max<std::size_t>(1, Utf8Length(text, p)) : 1;
-    out.push_back(text.substr(p, n));
-    p += n;
-  }
-  return out;
-}
-
-Shown Cells(const RecordingCanvas& canvas, const ColorCodes& codes) {
-  const ui::Rect origin = ShownCell(0, 0, codes);
-  struct Cell {
-    std::string c;
-    int color = -1, ground = -1;
-  };
-  std::map<int, std::map<int, Cell>> grid;
-  for (const DrawOp& op : canvas.ops) {
-    if (op.kind != DrawOp::Text) continue;
-    EXPECT_EQ((op.x - origin.x) % 8, 0) << op.text;
-    EXPECT_EQ((op.y - origin.y) % 12, 0) << op.text;
-    int column = (op.x - origin.x) / 8;
-    const int row = (op.y - origin.y) / 12;
-    for (const std::string& c : Characters(op.text, op.encoding == ui::TextEncoding::Utf8)) {
-      EXPECT_EQ(grid[row].count(column), 0u) << "drawn twice: " << row << "," << column;
-      grid[row][column++] = {c, PaletteIndex(op.color),
-                             op.hasBackground ? PaletteIndex(op.background) : -1};
-    }
-  }
-  Shown out;
-  const int rows = grid.empty() ? 0 : grid.rbegin()->first + 1;
-  const char* hex = "0123456789ABCDEF";
-  for (int r = 0; r < rows; ++r) {
-    std::string text, colors, grounds;
-    int cells = 0;
-    for (const auto& [column, cell] : grid[r]) {
-      for (; cells < column; ++cells) text += ' ', colors += '.', grounds += '.';
-      ++cells;
-      text += cell.c;
-      colors += hex[cell.color & 15];
-      grounds += cell.ground < 0 ? '.' : hex[cell.ground];
-    }
-    out.text.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-    out.colors.push_back(colors);
-    out.grounds.push_back(grounds);
-  }
-  return out;
-}
-
 Shown Show(const Lines& lines, const Options& o, int columns, int rows = 40) {
   RecordingCanvas canvas;
   const MessagePaint paint = Paint(lines, o, columns, rows);
@@ -130,7 +62,7 @@ Shown Show(const Lines& lines, const Options& o, int columns, int rows = 40) {
   if (o.utf8) canvas.SetEncoding(ui::TextEncoding::Utf8);
   PaintMessage(canvas, paint);
   canvas.SetEncoding(outer);
-  return Cells(canvas, o.codes);
+  return CellsOf(canvas, o.codes);
 }
 
 std::string Repeat(const std::string& s, int n) {

@@ -85,7 +85,7 @@ TEST_F(DisplayTest, EachColourViewPaintsItsColours) {
   plain.to = "JOHN DOE";
   plain.lines = {"\xDB\xDB\xDB\xDB", "JD> \xDB\xDB", "\xC9\xCD\xCD\xBB"};
   at.lines = {"@X1E\xDB\xDB@X4F  @X07\xDB"};
-  ansi.lines = {"\x1b[1;32m\xDB\xDB\x1b[44m  \x1b[0m\xDB\x1b[2J\x1b[31m\xDB"};
+  ansi.lines = {"\x1b[1;32m\xDB\xDB\x1b[44m  \x1b[0m\xDB\x1b[K\x1b[31m\xDB"};
   ShowFolder({plain, at, ansi});
 
   // Plain: message white on black, the quote in dark cyan, frames joined across cells.
@@ -107,7 +107,8 @@ TEST_F(DisplayTest, EachColourViewPaintsItsColours) {
   EXPECT_GT(Share(image, Cell(3, 71, 3, 0), Palette(4)), 0.9);
   EXPECT_GT(Share(image, Cell(3, 71, 4, 0), Palette(7)), 0.9);
 
-  // ANSI: bright green, blanks on blue, the reset's white, a dropped clear, then red.
+  // ANSI: bright green, blanks on blue, the reset's white, an erase of the rest of the row
+  // (the line is drawn as a terminal draws it), then red.
   Show(3);
   image = Grab();
   EXPECT_GT(Share(image, Cell(6, 71, 0, 0), Palette(10)), 0.9);
@@ -116,6 +117,56 @@ TEST_F(DisplayTest, EachColourViewPaintsItsColours) {
   EXPECT_GT(Share(image, Cell(6, 71, 4, 0), Qt::white), 0.9);
   EXPECT_GT(Share(image, Cell(6, 71, 5, 0), Palette(4)), 0.9) << "ESC[31m is dark red";
   EXPECT_EQ(Share(image, Cell(6, 71, 6, 0), Palette(4)), 0.0) << "nothing of the codes drawn";
+}
+
+// Today's mail at the default window size: the end of a long paragraph on screen, a Ctrl-A red
+// word in red without its code letters, a word after ESC[30C thirty columns on, and the edit
+// box wrapping with the switch or scrolling sideways without it.
+TEST_F(DisplayTest, TodaysMailAtTheDefaultSize) {
+  std::string paragraph;  // 330 characters: 47 words of six letters, then "!!"
+  for (int i = 1; i <= 47; ++i)
+    paragraph += (i > 1 ? " word" : "word") + std::string(i < 10 ? "0" : "") + std::to_string(i);
+  paragraph += "!!";
+  TestMessage wide, red, forward;
+  wide.lines = {paragraph};
+  red.lines = {"\x01rCRIMSON\x01n is red"};
+  forward.lines = {"\xDB\xDB\x1b[30C\xDB\xDB"};
+  ShowFolder({wide, red, forward});
+  ASSERT_EQ(CharsPerLine({kClientW, kClientH}), 80);
+  QImage image = Grab();
+  // Row 5 holds "word45 word46 word47!!": its last "!" in cell 21, nothing after it.
+  EXPECT_GT(Share(image, Cell(3, 70, 21, 4), Qt::white), 0.05) << "the paragraph's end";
+  EXPECT_EQ(Share(image, Cell(3, 70, 22, 4), Qt::white), 0.0);
+  EXPECT_GT(Share(image, Cell(3, 70, 0, 3), Qt::white), 0.05) << "row 4 begins with word34";
+
+  Show(2);
+  image = Grab();
+  for (int c = 0; c < 7; ++c)
+    EXPECT_GT(Share(image, Cell(3, 71, c, 0), Palette(4)), 0.05) << "CRIMSON in red, cell " << c;
+  EXPECT_EQ(Share(image, Cell(3, 71, 0, 0), Palette(7)), 0.0) << "no code letter before it";
+  EXPECT_GT(Share(image, Cell(3, 71, 8, 0), Palette(7)), 0.05) << "then normal grey";
+  EXPECT_EQ(Share(image, Cell(3, 71, 7, 0), Palette(4)), 0.0);
+
+  Show(3);
+  image = Grab();
+  EXPECT_GT(Share(image, Cell(6, 71, 1, 0), Qt::white), 0.9);
+  for (int c = 2; c < 32; ++c)
+    EXPECT_EQ(Share(image, Cell(6, 71, c, 0), Qt::white), 0.0) << "cell " << c << " left empty";
+  EXPECT_GT(Share(image, Cell(6, 71, 32, 0), Qt::white), 0.9) << "thirty columns on";
+
+  // The edit box: wrapped with the switch, a line wider than the box scrolls sideways under
+  // a scroll bar without it.
+  Show(1);
+  window->Command(259);
+  QPlainTextEdit* edit = view->EditBox();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
+  EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  window->Command(menu::kWrapLines);
+  QApplication::processEvents();
+  EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->horizontalScrollBar()->isVisible(); }));
+  EXPECT_GT(edit->horizontalScrollBar()->maximum(), 0);
+  window->Command(menu::kWrapLines);
 }
 
 TEST_F(DisplayTest, ALongMessageScrollsToItsLastLine) {
@@ -137,26 +188,26 @@ TEST_F(DisplayTest, ALongMessageScrollsToItsLastLine) {
 
   QTest::mouseClick(view->Client(), Qt::LeftButton, {}, QPoint(100, 200));
   QTest::keyClick(view->Client(), Qt::Key_PageDown);
-  EXPECT_EQ(window->Parts().display.State().firstLine, rows);
+  EXPECT_EQ(window->Parts().display.State().firstRow, rows);
   EXPECT_EQ(bar->value(), rows);
   QTest::keyClick(view->Client(), Qt::Key_End);
-  EXPECT_EQ(window->Parts().display.State().firstLine, last);
+  EXPECT_EQ(window->Parts().display.State().firstRow, last);
   QApplication::processEvents();
   QImage image = Grab();
   EXPECT_GT(Share(image, Cell(3, 70, 0, rows - 1), Qt::white), 0.9) << "line 600 at the bottom";
 
   QTest::keyClick(view->Client(), Qt::Key_Home);
-  EXPECT_EQ(window->Parts().display.State().firstLine, 0);
+  EXPECT_EQ(window->Parts().display.State().firstRow, 0);
   QWheelEvent wheel(QPointF(100, 200), view->Client()->mapToGlobal(QPointF(100, 200)), QPoint(),
                     QPoint(0, -2 * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(view->Client(), &wheel);
-  EXPECT_EQ(window->Parts().display.State().firstLine, 6) << "two notches down, three lines each";
+  EXPECT_EQ(window->Parts().display.State().firstRow, 6) << "two notches down, three lines each";
   bar->setValue(last);
-  EXPECT_EQ(window->Parts().display.State().firstLine, last) << "the scroll bar moves the view";
+  EXPECT_EQ(window->Parts().display.State().firstRow, last) << "the scroll bar moves the view";
 
   Show(2);
-  EXPECT_EQ(window->Parts().display.State().firstLine, 0);
+  EXPECT_EQ(window->Parts().display.State().firstRow, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); })) << "a short message fits";
 }
 

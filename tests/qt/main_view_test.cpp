@@ -593,11 +593,18 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   for (const auto& s : shown) {
     QComboBox* combo = view->Combo(s.id);
     ASSERT_EQ(combo->count(), s.list.Count()) << s.id;
+    // The INBOX's summary lines and conferences show their read marks beside the text.
     for (int i = 0; i < s.list.Count(); ++i)
-      EXPECT_EQ(combo->itemText(i), FromCp437(s.list.Text(i))) << s.id;
+      EXPECT_EQ(combo->itemText(i), FromCp437((s.list.entryPrefix ? s.list.entryPrefix(i) : "") +
+                                              std::string(s.list.Text(i)) +
+                                              (s.list.entrySuffix ? s.list.entrySuffix(i) : "")))
+          << s.id;
     EXPECT_EQ(combo->currentIndex(), s.list.Selection()) << s.id;
   }
+  // The first message shows at start-up: Main is read, Chat's message is not yet.
   EXPECT_EQ(view->Combo(532)->itemText(1), QStringLiteral("Main - 0"));
+  EXPECT_EQ(view->Combo(532)->itemText(0), QStringLiteral("Chat - 1 (1)"));
+  EXPECT_EQ(view->Combo(534)->itemText(1).left(2), QStringLiteral("\u2022 "));
   EXPECT_EQ(view->Combo(539)->currentText(), QStringLiteral("INBOX"));
 
   // The personal message shows first; the user picks the second summary line.
@@ -611,6 +618,7 @@ TEST_F(MainViewTest, ThePacketsListsShowAndChoosingASummaryLineShowsItsMessage) 
   EXPECT_EQ(window->Parts().store.State().currentNumber, 2);
   EXPECT_TRUE(edit->toPlainText().startsWith(QStringLiteral("Text of the second.")));
   EXPECT_EQ(view->Combo(532)->currentText(), QStringLiteral("Chat - 1"));
+  EXPECT_EQ(view->Combo(534)->itemText(1).left(2), QStringLiteral("  ")) << "read now";
 }
 
 // Today's packets: a UTF-8 message's summary line shows as UTF-8 beside a CP437 one, and the
@@ -635,7 +643,7 @@ TEST_F(MainViewTest, Utf8SummaryLinesAndTheHeaderPanelsTooltip) {
   StartUp();
   QComboBox* summary = view->Combo(534);
   ASSERT_EQ(summary->count(), 2);
-  EXPECT_TRUE(summary->itemText(0).startsWith(QStringLiteral("Ren\u00E9 ")));
+  EXPECT_TRUE(summary->itemText(0).startsWith(QStringLiteral("  Ren\u00E9 ")));
   EXPECT_TRUE(summary->itemText(0).endsWith(
       QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e and a subject that goes on")));
   EXPECT_TRUE(summary->itemText(1).contains(QStringLiteral(" : Caf\u00E9 ")));

@@ -148,7 +148,10 @@ TEST_F(PrintThroughCups, TheEditBoxReachesTheQueueWithItsCopies) {
   });
   ExpectBox("Point to Print Manager icon with mouse.");
   window->Command(menu::kPrintBuffer);
-  std::string page = text + "\r\n";
+  // Wrapped at 80 columns, as the colour view wraps it.
+  const std::string x80(80, 'x');
+  std::string page = "Dear Mary,\r\n" + x80 + "\r\n" + x80 + "\r\n" + x80 + "\r\n" +
+                     std::string(60, 'x') + "\r\n\xB0\xB1\xB2 the end\r\n";
   ASSERT_TRUE(WaitFor([&] { return ReadFile(cups.Output()).size() >= 2 * page.size(); }, 20))
       << "printed so far: " << ReadFile(cups.Output()).size() << " bytes";
   EXPECT_EQ(ReadFile(cups.Output()), page + page);

@@ -85,8 +85,12 @@ int ListModel::rowCount(const QModelIndex& parent) const {
 QVariant ListModel::data(const QModelIndex& index, int role) const {
   // The core tells of a removal after the fact, so a view may still ask for a row now gone.
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.Count()) return {};
-  std::string_view text = list_.Text(index.row());
-  return list_.utf8Entry && list_.utf8Entry(index.row()) ? FromUtf8Text(text) : FromCp437(text);
+  const int row = index.row();
+  std::string_view text = list_.Text(row);
+  QString shown = list_.utf8Entry && list_.utf8Entry(row) ? FromUtf8Text(text) : FromCp437(text);
+  if (list_.entryPrefix) shown.prepend(FromCp437(list_.entryPrefix(row)));
+  if (list_.entrySuffix) shown.append(FromCp437(list_.entrySuffix(row)));
+  return shown;
 }
 
 // The list's own selection has already moved with its rows; once Qt has moved the view's,
@@ -121,6 +125,10 @@ void ListModel::SelectionChanged(ui::Control&) {
 
 void ListModel::StateChanged(ui::Control&) {
   if (onState) onState();
+}
+
+void ListModel::EntriesChanged(ui::Control&, int index, int count) {
+  emit dataChanged(this->index(index), this->index(index + count - 1), {Qt::DisplayRole});
 }
 
 void ListComboBox::showPopup() {
@@ -290,7 +298,11 @@ void EditMirror::SelectionChanged(ui::Control&) {
 }
 
 void EditMirror::StateChanged(ui::Control&) {
-  if (widget_) ApplyState(*widget_, model_);
+  if (!widget_) return;
+  ApplyState(*widget_, model_);
+  // A line wider than the box wraps at its width, or scrolls sideways under a scroll bar.
+  const auto wrap = model_.LinesWrapped() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+  if (widget_->lineWrapMode() != wrap) widget_->setLineWrapMode(wrap);
 }
 
 int EditMirror::ToModel(int position) const {

@@ -65,6 +65,7 @@ class ListModel : public QAbstractListModel, public ui::ControlView {
   void Removed(ui::Control&, int index, int count) override;
   void SelectionChanged(ui::Control&) override;
   void StateChanged(ui::Control&) override;
+  void EntriesChanged(ui::Control&, int index, int count) override;
 
  private:
   ui::ListControl& list_;

@@ -91,6 +91,12 @@ void Control::NotifyState() {
   if (view_) view_->StateChanged(*this);
 }
 
+void ListControl::EntriesChanged(int index, int count) {
+  index = std::max(index, 0);
+  count = std::min(count, Count() - index);
+  if (count > 0 && View() != nullptr && !Updating()) View()->EntriesChanged(*this, index, count);
+}
+
 void ButtonControl::SetChecked(bool on) {
   if (on == checked_) return;
   checked_ = on;
@@ -272,6 +278,12 @@ void EditControl::SetEncoding(TextEncoding encoding) {
   NotifyReset();
 }
 
+void EditControl::SetLinesWrapped(bool on) {
+  if (on == linesWrapped_) return;
+  linesWrapped_ = on;
+  NotifyState();
+}
+
 void EditControl::ReplaceSelection(std::string_view text, bool byUser) {
   int start = std::min(selStart_, selEnd_), end = std::max(selStart_, selEnd_);
   if (byUser) {
@@ -352,6 +364,7 @@ std::string EditControl::Range(int start, int end) const {
 
 void EditControl::Changed(bool) {
   linesValid_ = false;
+  ++revision_;
   NotifyReset();
   if (onChange) onChange();
 }

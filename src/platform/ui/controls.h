@@ -30,6 +30,8 @@ class ControlView {
   virtual void Removed(Control& c, int index, int count) = 0;   // list rows
   virtual void SelectionChanged(Control& c) = 0;
   virtual void StateChanged(Control& c) = 0;  // geometry, shown, enabled, checked, text
+  // List rows shown otherwise, their texts the same (a read mark, a count beside them).
+  virtual void EntriesChanged(Control& /*c*/, int /*index*/, int /*count*/) {}
 };
 
 class Control {
@@ -141,6 +143,12 @@ class ListControl : public Control {
   // when it shows an entry; unset, none is. The owner answers (the summary lines know their
   // messages), so the list stores nothing for it.
   std::function<bool(int index)> utf8Entry;
+  // What the platform shows before and after an entry, in the DOS character set (a read
+  // mark, a count of unread messages), asked when it shows the entry; unset, nothing. The
+  // entry's own text, which lookups and choices read, stays as it is.
+  std::function<std::string(int index)> entryPrefix, entrySuffix;
+  // The prefixes or suffixes of these entries changed: the platform shows them again.
+  void EntriesChanged(int index, int count);
   // Heap bytes held by the entries, for the benchmarks.
   std::size_t MemoryBytes() const;
 
@@ -200,6 +208,14 @@ class EditControl : public Control {
 
   bool Modified() const { return modified_; }
   void SetModified(bool on) { modified_ = on; }
+  // Counts the changes of the text: the same number, the same text (what is worked out from
+  // it may be kept until it changes).
+  std::uint64_t Revision() const { return revision_; }
+
+  // How the platform shows a line wider than the box: broken into rows at its width, or on
+  // one row that scrolls sideways. The text is the same either way.
+  bool LinesWrapped() const { return linesWrapped_; }
+  void SetLinesWrapped(bool on);
 
   // The owner's change notification (word wrap hangs on it).
   std::function<void()> onChange;
@@ -212,6 +228,8 @@ class EditControl : public Control {
   int selStart_ = 0, selEnd_ = 0;
   bool modified_ = false;
   TextEncoding encoding_ = TextEncoding::Cp437;
+  bool linesWrapped_ = false;
+  std::uint64_t revision_ = 0;
   mutable std::vector<int> lineStarts_;
   mutable bool linesValid_ = false;
 };
