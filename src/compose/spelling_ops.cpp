@@ -97,19 +97,19 @@ void Compose::CheckSpelling() {
 // The colour view leaves hidden kludge lines out: its rows are the edit box's lines less
 // those above. The word's cells are where the view draws the line: codes take none, a UTF-8
 // character one.
+// The word's cells as the colour view draws its line, wrapped or not: codes take none, a
+// UTF-8 character one. The view leaves hidden kludge lines out: its lines are the edit box's
+// less those above.
 void Compose::MarkInColorView(const UnknownWord& word, bool utf8) {
-  int row = word.line;
+  int shown = word.line;
   if (!display.Switches().kludgeLines)
     for (int k = 0; k < word.line; ++k)
-      if (IsKludgeLine(edit.Line(k))) --row;
-  // Wrapped or not: the place of the word's first byte, its row counted from the top.
-  const ShownPlace place = display.PlaceOfShown(static_cast<std::size_t>(row), word.word.start);
+      if (IsKludgeLine(edit.Line(k))) --shown;
+  const ShownPlace place = display.PlaceOfShown(static_cast<std::size_t>(shown), word.word.start);
+  const auto cells = static_cast<int>(CellCount(word.text, utf8));
   Display::MessageScroll scroll = display.MessageScrollRange();
   if (place.row < scroll.first || place.row >= scroll.first + scroll.page)
     display.ScrollMessageArea(place.row);
-  const std::string line = edit.Line(word.line).substr(0, kMaxCheckedLine);
-  const auto cells = static_cast<int>(
-      CellCount(std::string_view(line).substr(word.word.start, word.word.length), utf8));
   state_.spellMark = ComposeState::SpellMark{place.row, place.column, cells};
   host.RepaintMainWindow();
 }

@@ -52,7 +52,7 @@ bool Packets::PackOutbox(const std::string& outboxName, const std::string& repNa
                       kCaption, ui::Buttons::Ok, ui::Icon::Exclamation);
     if (fs.FileExists(replies.HeadersPath()))
       launch.extraArguments.push_back(replies.HeadersPath());
-    // The votes' VOTING.DAT beside them, under its own name too.
+    // The votes' VOTING.DAT, under its own name too.
     if (fs.FileExists(replies.VotingPath())) launch.extraArguments.push_back(replies.VotingPath());
   }
   launch.workingDirectory = workDir;

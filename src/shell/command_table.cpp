@@ -51,10 +51,10 @@ const std::vector<MainWindow::Route>& MainWindow::Routes() {
       {N::Menu, menu::kKludgeLines, To<&Subsystems::display, &Display::ShowKludgeLines>},
       {N::Menu, menu::kThreadView, To<&Subsystems::display, &Display::ThreadView>},
       {N::Menu, menu::kReplyHeaders, To<&Subsystems::display, &Display::ReplyHeaders>},
+      {N::Menu, menu::kUtf8Replies, To<&Subsystems::display, &Display::Utf8Replies>},
       {N::Menu, menu::kWrapLines, To<&Subsystems::display, &Display::WrapLongLines>},
       {N::Menu, menu::kHeartCodes, To<&Subsystems::display, &Display::HeartCodes>},
       {N::Menu, menu::kPipeCodes, To<&Subsystems::display, &Display::PipeCodes>},
-      {N::Menu, menu::kUtf8Replies, To<&Subsystems::display, &Display::Utf8Replies>},
       // Messages, Conferences, Database
       {N::Menu, menu::kPersonal, To<&Subsystems::display, &Display::PersonalView>},
       {N::Menu, menu::kAll, To<&Subsystems::display, &Display::ToAllView>},

@@ -27,24 +27,6 @@ std::string OutboxFile::HeadersPath() const {
   return dos::FileSystem::Join(dos::FileSystem::Join(workDir_, kReplyHeadersDir), "HEADERS.DAT");
 }
 
-std::string OutboxFile::VotingPath() const {
-  return dos::FileSystem::Join(dos::FileSystem::Join(workDir_, kReplyHeadersDir), "VOTING.DAT");
-}
-
-void OutboxFile::ForgetOldRecords() {
-  if (fs_.FileExists(Path())) return;
-  for (const std::string& path : {HeadersPath(), VotingPath()})
-    if (fs_.FileExists(path)) fs_.Delete(path);
-}
-
-void OutboxFile::AppendSection(const std::string& path, std::string_view section) {
-  const std::string dir = dos::FileSystem::Join(workDir_, kReplyHeadersDir);
-  if (!fs_.Exists(dir)) fs_.MakeDir(dir);
-  dos::File file = fs_.FileExists(path) ? fs_.OpenForAppend(path) : fs_.Create(path);
-  file.Write(section);
-  file.Close();
-}
-
 namespace {
 
 // The section of a reply that was written without one (before HEADERS.DAT was asked for, or
@@ -85,8 +67,22 @@ std::string OutboxFile::MissingSections(std::uint64_t except) {
   return missing;
 }
 
-void OutboxFile::AppendSections(std::string_view sections) {
-  if (!sections.empty()) AppendSection(HeadersPath(), sections);
+std::string OutboxFile::VotingPath() const {
+  return dos::FileSystem::Join(dos::FileSystem::Join(workDir_, kReplyHeadersDir), "VOTING.DAT");
+}
+
+void OutboxFile::ForgetOldRecords() {
+  if (fs_.FileExists(Path())) return;
+  for (const std::string& path : {HeadersPath(), VotingPath()})
+    if (fs_.FileExists(path)) fs_.Delete(path);
+}
+
+void OutboxFile::AppendSection(const std::string& path, std::string_view section) {
+  const std::string dir = dos::FileSystem::Join(workDir_, kReplyHeadersDir);
+  if (!fs_.Exists(dir)) fs_.MakeDir(dir);
+  dos::File file = fs_.FileExists(path) ? fs_.OpenForAppend(path) : fs_.Create(path);
+  file.Write(section);
+  file.Close();
 }
 
 ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime& when) {
@@ -118,12 +114,25 @@ ReplyAppended OutboxFile::Append(const OutgoingReply& reply, const ui::DateTime&
     section.to = reply.to;
     section.subject = reply.subject;
     section.inReplyTo = reply.answersId;
-    AppendSections((backfill ? MissingSections(out.message.headerOffset) : std::string()) +
-                   ReplyHeadersSection(section));
+    AppendSection(HeadersPath(),
+                  (backfill ? MissingSections(out.message.headerOffset) : std::string()) +
+                      ReplyHeadersSection(section));
   } catch (const dos::IoError& e) {
     out.headersError = e;
   }
   return out;
+}
+
+std::optional<dos::IoError> OutboxFile::CompleteHeaders() {
+  try {
+    if (fs_.FileExists(HeadersPath())) {
+      const std::string missing = MissingSections(kNoOffset);
+      if (!missing.empty()) AppendSection(HeadersPath(), missing);
+    }
+  } catch (const dos::IoError& e) {
+    return e;
+  }
+  return std::nullopt;
 }
 
 AppendOutcome OutboxFile::AppendVote(const OutgoingVote& vote) {
@@ -150,15 +159,6 @@ AppendOutcome OutboxFile::AppendVote(const OutgoingVote& vote) {
     out.error = e;
   }
   return out;
-}
-
-std::optional<dos::IoError> OutboxFile::CompleteHeaders() {
-  try {
-    if (fs_.FileExists(HeadersPath())) AppendSections(MissingSections(kNoOffset));
-  } catch (const dos::IoError& e) {
-    return e;
-  }
-  return std::nullopt;
 }
 
 std::vector<std::uint64_t> OutboxFile::List() {

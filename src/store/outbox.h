@@ -48,13 +48,12 @@ class OutboxFile final : public ReplyPacket {
   RemoveResult Remove(std::uint64_t headerOffset, const BadBlocksFound& badBlocks) override;
   PackResult Rewrite(PackOptions options, const BadBlocksFound& badBlocks,
                      const PackProgress& progress) override;
-
-  std::string Path() const;
   // A ballot or a vote: its record of one block (VoteRecordFields) and its two sections in
   // VOTING.DAT (VotingSection), keyed by where the record went. Both or neither: a section
   // that cannot be written takes the record out again, and the failure is returned.
   AppendOutcome AppendVote(const OutgoingVote& vote);
 
+  std::string Path() const;
   std::string HeadersPath() const;  // the replies' HEADERS.DAT
   std::string VotingPath() const;   // the votes' VOTING.DAT
 
@@ -68,7 +67,6 @@ class OutboxFile final : public ReplyPacket {
   static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
   // The sections of the replies that have none in HEADERS.DAT, but the one at `except`.
   std::string MissingSections(std::uint64_t except);
-  void AppendSections(std::string_view sections);
   // A new OUTBOX starts the records beside it anew: the old ones' offsets were another
   // OUTBOX's. Throws dos::IoError.
   void ForgetOldRecords();

@@ -51,9 +51,10 @@ std::string FormatViewSwitches(const ViewSwitches& s) {
   };
   std::string out = line("KludgeLines", s.kludgeLines) + line("ThreadView", s.threadView);
   if (s.replyHeaders) out += line("ReplyHeaders", *s.replyHeaders);
-  if (s.utf8Replies) out += line("Utf8Replies", true);
-  return out + line("WrapLines", s.wrapLines) + line("HeartCodes", s.heartCodes) +
+  out += line("WrapLines", s.wrapLines) + line("HeartCodes", s.heartCodes) +
          line("PipeCodes", s.pipeCodes);
+  if (s.utf8Replies) out += line("Utf8Replies", true);
+  return out;
 }
 
 }  // namespace wm

@@ -20,15 +20,15 @@ struct ViewSwitches {
   std::optional<bool> replyHeaders;
   // A reply to a UTF-8 message, for a board that reads HEADERS.DAT, is written in UTF-8.
   bool utf8Replies = false;
+
+  bool ReplyHeadersFor(bool packetHasHeaders) const {
+    return replyHeaders.value_or(packetHasHeaders);
+  }
   bool wrapLines = true;  // View|Wrap Long Lines: the colour view and the edit box wrap
   // View|Heart Codes, View|Pipe Codes: 0x03 and a digit, "|" and two digits are colours. Off
   // by default: both stand in plain text too (a table of "|12|" figures).
   bool heartCodes = false;
   bool pipeCodes = false;
-
-  bool ReplyHeadersFor(bool packetHasHeaders) const {
-    return replyHeaders.value_or(packetHasHeaders);
-  }
 };
 
 // What the file says; anything it does not say (a missing or empty file, a line of binary

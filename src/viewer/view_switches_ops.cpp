@@ -73,6 +73,12 @@ void Display::ThreadView() {
   SaveViewSwitches();
 }
 
+// The packet answered is the one in WORK: its HEADERS.DAT says its board reads one back.
+bool Display::ReplyHeadersInForce() const {
+  return switches_.ReplyHeadersFor(
+      fs.FileExists(dos::FileSystem::Join(settings.pathTable.workDir.view(), "HEADERS.DAT")));
+}
+
 void Display::WrapLongLines() {
   switches_.wrapLines = !switches_.wrapLines;
   edit.SetLinesWrapped(switches_.wrapLines);
@@ -91,12 +97,6 @@ void Display::HeartCodes() {
 void Display::PipeCodes() {
   switches_.pipeCodes = !switches_.pipeCodes;
   CodesSwitched();
-}
-
-// The packet answered is the one in WORK: its HEADERS.DAT says its board reads one back.
-bool Display::ReplyHeadersInForce() const {
-  return switches_.ReplyHeadersFor(
-      fs.FileExists(dos::FileSystem::Join(settings.pathTable.workDir.view(), "HEADERS.DAT")));
 }
 
 void Display::Utf8Replies() {

@@ -94,8 +94,8 @@ TEST_F(ComposeFlow, KludgeLinesAreQuotedOnlyWhenShown) {
 }
 
 // Today's paragraphs of one long line come back whole, re-flowed to the right margin in
-// force; a line begun with a colour code is text (quoted without the code: the author's
-// words, not his colours); the box's limit holds and is told.
+// force; a line begun with a colour code is text, quoted with its words and without its
+// codes; the box's limit holds and is told.
 TEST_F(ComposeFlow, QuoteReflowsLongLinesKeepsColourLinesAndSaysWhatDidNotFit) {
   std::string paragraph;
   while (paragraph.size() < 330) paragraph += "word" + std::to_string(paragraph.size()) + " ";

@@ -32,13 +32,10 @@ TEST(ViewSwitchesFile, WhatTheFileSaysAndWhatItLeavesOff) {
     EXPECT_EQ(got.threadView, c.want.threadView) << c.name;
     EXPECT_EQ(got.replyHeaders, c.want.replyHeaders) << c.name;
   }
-  ViewSwitches cutWithHearts, allOn;
-  cutWithHearts.wrapLines = false;
-  cutWithHearts.heartCodes = true;
-  allOn.kludgeLines = allOn.threadView = allOn.utf8Replies = allOn.pipeCodes = true;
-  allOn.replyHeaders = true;
-  for (ViewSwitches s : {ViewSwitches{}, ViewSwitches{true, false, true},
-                         ViewSwitches{false, true, false}, cutWithHearts, allOn}) {
+  for (ViewSwitches s :
+       {ViewSwitches{}, ViewSwitches{true, false, true}, ViewSwitches{false, true, false},
+        ViewSwitches{false, false, false, false, true, false},
+        ViewSwitches{true, true, true, true, false, true}}) {
     ViewSwitches back = ParseViewSwitches(FormatViewSwitches(s));
     EXPECT_EQ(back.kludgeLines, s.kludgeLines);
     EXPECT_EQ(back.threadView, s.threadView);

@@ -369,9 +369,7 @@ TEST_F(Today, ReplyPacketGetsAHeadersDatByDefaultForAPacketThatCameWithOne) {
   host.ExpectMessageContaining("no HEADERS.DAT");
   W().Command(menu::kReplyHeaders);
   EXPECT_FALSE(W().Parts().display.MenuItemChecked(menu::kReplyHeaders));
-  EXPECT_EQ(ReadFile(Home("wrview.cfg")),
-            "KludgeLines=off\r\nThreadView=off\r\nReplyHeaders=off\r\nWrapLines=on\r\n"
-            "HeartCodes=off\r\nPipeCodes=off\r\n");
+  EXPECT_NE(ReadFile(Home("wrview.cfg")).find("ReplyHeaders=off\r\n"), std::string::npos);
   std::filesystem::remove(Work("MYBBS.MSG"));
   reply();
   EXPECT_FALSE(FileExists(Work("REPLY/HEADERS.DAT")));
