@@ -16,6 +16,7 @@ constexpr std::array kShortcuts = {
     Shortcut{{kPageDown, kCtrl}, ButtonPress(ids::kNextButton), "Ctrl+PgDown"},
     Shortcut{{kSpace, 0}, ButtonPress(ids::kNextButton), "Space at the end", When::AtMessageEnd},
     Shortcut{{kPageUp, kCtrl}, ButtonPress(ids::kPreviousButton), "Ctrl+PgUp"},
+    Shortcut{{'U', kCtrl}, MenuCommand(menu::kNextUnread), "Ctrl+U"},
     Shortcut{{'R', kCtrl}, ButtonPress(ids::kQuoteButton), "Ctrl+R"},
     Shortcut{{'N', kCtrl}, ButtonPress(ids::kClearButton), "Ctrl+N"},
     Shortcut{{kReturn, kCtrl}, ButtonPress(ids::kSendButton), "Ctrl+Return"},

@@ -153,6 +153,7 @@ class KeyFlow : public StoreTest {
       m.from = "MARY JONES";
       m.to = subject == std::string_view("three") ? "JOHN DOE" : "ALL";
       m.subject = subject;
+      m.number = std::to_string(messages.size() + 1);  // each its own read mark
       m.lines = {std::string("Text of ") + subject + "."};
       messages.push_back(m);
     }
@@ -180,6 +181,8 @@ TEST_F(KeyFlow, EveryShortcutRunsItsCommand) {
     std::function<void()> check;
   };
   const std::vector<Row> rows = {
+      // First, while only the first message was shown: the next unread one is the second.
+      {Ctrl('U'), [] {}, [this] { EXPECT_EQ(SubjectShown(W()), "two"); }},
       {Ctrl(keys::kPageDown), [] {}, [this] { EXPECT_EQ(SubjectShown(W()), "two"); }},
       {Plain(keys::kSpace), [] {}, [this] { EXPECT_EQ(SubjectShown(W()), "two"); }},
       {Ctrl(keys::kPageUp), [this] { Show(2); }, [this] { EXPECT_EQ(SubjectShown(W()), "one"); }},

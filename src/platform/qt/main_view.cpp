@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -179,8 +178,6 @@ void AddItems(QMenu& menu, const std::vector<ui::MenuItem>& items, MainWindow& w
       if (!shortcut.empty()) text += u'\t' + FromCp437(shortcut);
       QAction* action = menu.addAction(text);
       action->setData(item.id);
-      // Reading on through the unread mail wants a key, not a trip to the menu.
-      if (item.id == menu::kNextUnread) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
       action->setEnabled(!item.greyed);
       int id = item.id;
       if (item.checkable) {
