@@ -8,14 +8,8 @@ namespace wm {
 AppContext::AppContext(ui::Host& h, keyring::Keyring& k, std::string startDir, ProgramPaths paths)
     : host(h), keyring(k), fs(std::move(startDir)), programPaths(std::move(paths)) {}
 
-bool AppContext::AskYesNo(std::string_view question) {
-  return host.MessageBox(question, kCaption, ui::Buttons::YesNo, ui::Icon::Question) ==
-         ui::Answer::Yes;
-}
-
-bool AppContext::AskYesNoDefaultNo(std::string_view question) {
-  return host.MessageBox(question, kCaption, ui::Buttons::YesNoDefaultNo, ui::Icon::Question) ==
-         ui::Answer::Yes;
+bool AppContext::AskYesNo(std::string_view question, ui::Buttons buttons) {
+  return host.MessageBox(question, kCaption, buttons, ui::Icon::Question) == ui::Answer::Yes;
 }
 
 void AppContext::ReportFileProblem(std::string_view file, std::string_view step,

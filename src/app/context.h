@@ -46,10 +46,9 @@ class AppContext {
   MessageLists lists;
   ui::EditControl edit{ids::kEditBox};
 
-  // A question with Yes and No under the program's caption; true for Yes.
-  bool AskYesNo(std::string_view question);
-  // The same with No the default: for a question whose Yes moves the user's unsent mail.
-  bool AskYesNoDefaultNo(std::string_view question);
+  // A question with Yes and No under the program's caption; true for Yes. YesNoDefaultNo
+  // for a question whose Yes moves the user's unsent mail.
+  bool AskYesNo(std::string_view question, ui::Buttons buttons = ui::Buttons::YesNo);
   // A failed file step of a command that leaves the program running: the file's name and
   // the reason, in a message box.
   // ("The file /home/me/notes.txt could not be written: No space left on device").

@@ -49,7 +49,9 @@ class Subsystem {
   Files& files;
   Sounds& sounds;
 
-  bool AskYesNo(std::string_view question) { return ctx.AskYesNo(question); }
+  bool AskYesNo(std::string_view question, ui::Buttons buttons = ui::Buttons::YesNo) {
+    return ctx.AskYesNo(question, buttons);
+  }
   void ReportFileProblem(std::string_view file, std::string_view step, const dos::IoError& error) {
     ctx.ReportFileProblem(file, step, error);
   }

@@ -141,13 +141,15 @@ void Packets::RunStartUp(const std::string& packetFile) {
   files.ShowAbout();
   // Yes moves unsent mail out of sight: No is the default, and what moved is named.
   if (state_.replyPacketPresent &&
-      ctx.AskYesNoDefaultNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?"))
+      AskYesNo("The REP dir contains a reply packet.\r\nMove it to the backup dir?",
+               ui::Buttons::YesNoDefaultNo))
     if (auto moved = MoveToBackups(settings.pathTable.repDir.str(), state_.repName))
       host.MessageBox(
           "The reply packet " + state_.repName + " is now in the backup dir:\r\n" + *moved,
           kCaption, ui::Buttons::Ok);
   if (state_.outboxPresent &&
-      ctx.AskYesNoDefaultNo("The OUTBOX contains messages.\r\nMove them to the backup dir?"))
+      AskYesNo("The OUTBOX contains messages.\r\nMove them to the backup dir?",
+               ui::Buttons::YesNoDefaultNo))
     if (auto moved = MoveToBackups(settings.pathTable.workDir.str(), state_.outboxName))
       host.MessageBox("The OUTBOX " + state_.outboxName + " is now in the backup dir:\r\n" + *moved,
                       kCaption, ui::Buttons::Ok);

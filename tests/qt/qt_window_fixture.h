@@ -25,33 +25,6 @@
 
 namespace wm::testing {
 
-// The answer that commits to nothing.
-inline ui::Answer SafestAnswer(ui::Buttons buttons) {
-  switch (buttons) {
-    case ui::Buttons::Ok:
-      return ui::Answer::Ok;
-    case ui::Buttons::OkCancel:
-      return ui::Answer::Cancel;
-    case ui::Buttons::YesNo:
-    case ui::Buttons::YesNoDefaultNo:
-      break;
-  }
-  return ui::Answer::No;
-}
-
-inline bool IsButtonOf(ui::Answer answer, ui::Buttons buttons) {
-  switch (buttons) {
-    case ui::Buttons::Ok:
-      return answer == ui::Answer::Ok;
-    case ui::Buttons::OkCancel:
-      return answer == ui::Answer::Ok || answer == ui::Answer::Cancel;
-    case ui::Buttons::YesNo:
-    case ui::Buttons::YesNoDefaultNo:
-      break;
-  }
-  return answer == ui::Answer::Yes || answer == ui::Answer::No;
-}
-
 // What the user does in a dialog once it shows: it must end the dialog.
 using DialogAction = std::function<void(ui::Dialog& dialog, QDialog& window)>;
 
@@ -183,10 +156,10 @@ class QtWindowTest : public ::testing::Test {
   ui::Answer AnswerBox(std::string_view text, ui::Buttons buttons) {
     asked.emplace_back(text);
     std::optional<Step> s = Take(Step::Box, text);
-    if (!s) return SafestAnswer(buttons);
-    if (!IsButtonOf(s->answer, buttons)) {
+    if (!s) return ui::SafeAnswer(buttons);
+    if (!ui::IsButtonOf(s->answer, buttons)) {
       ADD_FAILURE() << "the answer is no button of the box \"" << text << "\"";
-      return SafestAnswer(buttons);
+      return ui::SafeAnswer(buttons);
     }
     return s->answer;
   }

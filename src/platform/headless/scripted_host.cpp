@@ -41,19 +41,6 @@ const char* AnswerName(ui::Answer answer) {
   return "?";
 }
 
-bool IsButtonOf(ui::Answer answer, ui::Buttons buttons) {
-  switch (buttons) {
-    case ui::Buttons::Ok:
-      return answer == ui::Answer::Ok;
-    case ui::Buttons::OkCancel:
-      return answer == ui::Answer::Ok || answer == ui::Answer::Cancel;
-    case ui::Buttons::YesNo:
-    case ui::Buttons::YesNoDefaultNo:
-      return answer == ui::Answer::Yes || answer == ui::Answer::No;
-  }
-  return false;
-}
-
 }  // namespace
 
 void ScriptedHost::ExpectMessage(std::string text, std::optional<ui::Answer> answer) {
@@ -141,7 +128,7 @@ ui::Answer ScriptedHost::MessageBox(std::string_view text, std::string_view capt
     throw ScriptError("message box \"" + std::string(text) + "\" " + named +
                       " needs an answer in the script");
   }
-  if (!IsButtonOf(*s.answer, buttons))
+  if (!ui::IsButtonOf(*s.answer, buttons))
     throw ScriptError("message box \"" + std::string(text) + "\" " + named + " answered " +
                       AnswerName(*s.answer));
   return *s.answer;

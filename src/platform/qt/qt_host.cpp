@@ -248,29 +248,10 @@ QWidget* QtHost::DialogParent() const {
   return view_ && view_->isVisible() ? view_ : nullptr;
 }
 
-namespace {
-
-// The answer that commits to nothing: a box closed without a button, or one asked once the
-// program is ending.
-ui::Answer SafeAnswer(ui::Buttons buttons) {
-  switch (buttons) {
-    case ui::Buttons::Ok:
-      return ui::Answer::Ok;
-    case ui::Buttons::OkCancel:
-      return ui::Answer::Cancel;
-    case ui::Buttons::YesNo:
-    case ui::Buttons::YesNoDefaultNo:
-      return ui::Answer::No;
-  }
-  return ui::Answer::Cancel;
-}
-
-}  // namespace
-
 ui::Answer QtHost::MessageBox(std::string_view text, std::string_view caption, ui::Buttons buttons,
                               ui::Icon icon) {
   if (guard_.Failed())  // the answer that commits to nothing
-    return SafeAnswer(buttons);
+    return ui::SafeAnswer(buttons);
   return ShowMessageBox(text, caption, buttons, icon);
 }
 
@@ -329,7 +310,7 @@ ui::Answer QtHost::ShowMessageBox(std::string_view text, std::string_view captio
     case QMessageBox::Ok:
       return ui::Answer::Ok;
     default:  // closed without a button
-      return SafeAnswer(buttons);
+      return ui::SafeAnswer(buttons);
   }
 }
 

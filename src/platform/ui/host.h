@@ -23,6 +23,35 @@ struct MenuTemplate;
 // unsent mail, so a Return pressed through the questions leaves it where it is.
 enum class Buttons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class Answer { Ok, Cancel, Yes, No };
+
+// The answer that commits to nothing: a box closed without a button, or asked once the
+// program is ending.
+constexpr Answer SafeAnswer(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok:
+      return Answer::Ok;
+    case Buttons::OkCancel:
+      return Answer::Cancel;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
+      break;
+  }
+  return Answer::No;
+}
+
+// Whether the box has a button for that answer.
+constexpr bool IsButtonOf(Answer answer, Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok:
+      return answer == Answer::Ok;
+    case Buttons::OkCancel:
+      return answer == Answer::Ok || answer == Answer::Cancel;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
+      break;
+  }
+  return answer == Answer::Yes || answer == Answer::No;
+}
 enum class Icon { None, Information, Question, Exclamation, Stop };
 
 struct DateTime {
